@@ -1,0 +1,45 @@
+// menus/menu.h — the menu record: which screen, which entry is highlighted, what runs next.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Entry codes double as highlight values, pending actions and selection names.
+inline constexpr int ENTRADA_INICIAR = 1;
+inline constexpr int ENTRADA_TORNEIOS = 3;
+inline constexpr int ENTRADA_TITULO = 5;
+inline constexpr int ENTRADA_CONTINUAR = 9;
+inline constexpr int ENTRADA_SETA_ESQUERDA = 21;
+inline constexpr int ENTRADA_SETA_DIREITA = 22;
+inline constexpr int ENTRADA_MAPA = 25;
+inline constexpr int ENTRADA_TORNEIO_1 = 31;
+inline constexpr int ENTRADA_TORNEIO_3 = 33;
+inline constexpr int ENTRADA_SAIR = 99;
+
+inline constexpr int ECRA_PRINCIPAL = 1;
+inline constexpr int ECRA_MAPAS = 2;
+inline constexpr int ECRA_TORNEIOS = 3;
+inline constexpr int ECRA_RANKING = 4;
+
+struct Menu {
+    int ecraMenu = ECRA_PRINCIPAL;
+    int realce = 0;            // highlighted entry code; Enter runs it
+    int mapaSeleccionado = 0;  // 0 .. numMapas - 1
+    int accaoPendente = 0;     // code that executarAccaoMenu runs next
+    std::vector<std::string> linhasRanking;  // from the last result submission
+    std::array<unsigned, 15> texturasMenu{};
+    std::array<unsigned, 10> texturasMapas{};
+    bool jogoEmCurso = false;  // copy of jogoIniciado, set before each menu frame
+};
+
+extern Menu menu;
+
+// Loads the catalogue and the menu images and shows the main screen (needs the window).
+void prepararMenu();
+// Draws the current screen.
+void desenharMenu();
+// Selection pass at a window position: sets `realce`, and `accaoPendente` when `clique`.
+void seleccionarMenu(int x, int y, bool clique);
+void realceAcima();
+void realceAbaixo();

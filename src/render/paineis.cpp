@@ -1,0 +1,85 @@
+// render/paineis.cpp — the translucent clock and route panels drawn over the 3D scene.
+#include "render/paineis.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <string>
+
+#include "render/texto.h"
+#include "shell/janela_glut.h"
+#include "shell/jogo.h"
+
+namespace {
+
+void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
+                   double cima) {
+    glViewport(x, y, largura, altura);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(esquerda, direita, baixo, cima);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// Puts the 3D state back; redimensionar also asks for the next frame, so the scene redraws continuously.
+void acabarPainel() {
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    redimensionar(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
+
+void rectangulo(double x0, double y0, double x1, double y1) {
+    glBegin(GL_POLYGON);
+    glVertex2d(x0, y0);
+    glVertex2d(x0, y1);
+    glVertex2d(x1, y1);
+    glVertex2d(x1, y0);
+    glEnd();
+}
+
+}  // namespace
+
+void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto) {
+    const unsigned t = static_cast<unsigned>(segundos);
+    const unsigned h = t / 3600, m = (t % 3600) / 60, s = t % 60;
+    glColor4f(1, 1, 0.7f, 0.8f);
+    rectangulo(-90, 10, 90, 50);
+    glColor4f(0, 0, 0, 1);
+    char linha[96];
+    std::snprintf(linha, sizeof linha, "Tempo decorrido: %uh %um %us", h, m, s);
+    textoCentrado(linha, 0, 20, 0, 0.08);
+    // The time of day is shown without carrying: minutes may pass 59 and hours 23.
+    std::snprintf(linha, sizeof linha, "Hora Actual: %dh %dm %us", static_cast<int>(h) + hora,
+                  static_cast<int>(m) + minuto, s);
+    textoCentrado(linha, 0, 40, 0, 0.08);
+}
+
+void desenharPainelTempo() {
+    comecarPainel(10, 0, 180, 60, -90, 90, 0, 60);
+    desenharRelogio(jogo->tempoDecorrido, jogo->horaInicial, jogo->minutoInicial);
+    acabarPainel();
+}
+
+void desenharPainelPercurso() {
+    const int largura = glutGet(GLUT_WINDOW_WIDTH);
+    const int altura = glutGet(GLUT_WINDOW_HEIGHT);
+    comecarPainel(largura - 300, 0, 300, altura, 0, 250, 0, altura);
+    glColor4f(1, 1, 1, 0.7f);
+    rectangulo(10, 10, 240, altura - 10);
+    glColor4f(0, 0, 0, 1);
+    textoCentrado("Percurso", 120, altura - 50, 0, 0.3);
+    double y = altura - 110;
+    for (const Nodo* nodo : jogo->percurso) {
+        glColor4f(nodo->cor.r, nodo->cor.g, nodo->cor.b, 1);
+        textoCentrado(nodo->idNodo + " - " + nodo->idPontoEntrega, 100, y, 0, 0.1);
+        y -= 30;
+    }
+    acabarPainel();
+}

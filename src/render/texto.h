@@ -1,0 +1,9 @@
+// render/texto.h — stroke-font text centred on a point, for labels and panels.
+#pragma once
+
+#include <string>
+
+// Draws `texto` in the GLUT Roman stroke font, centred at (x, y) in the current matrix, scaled by `escala`.
+void textoCentrado(const std::string& texto, double x, double y, double z, double escala);
+// Stroke width of `texto` in font units.
+double larguraTexto(const std::string& texto);

@@ -1,0 +1,84 @@
+// shell/camara_gl.cpp — applies the camera of the current mode and the two lights to OpenGL.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "shell/camara.h"
+#include "shell/jogo.h"
+
+namespace {
+
+constexpr double GRAUS = 180.0 / std::numbers::pi;
+constexpr double ESCALA_CENA = 5;  // map units are drawn five times larger
+
+}  // namespace
+
+void colocarLuzes() {
+    const GLfloat branco[4] = {1, 1, 1, 1};
+    const GLfloat ambiente[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    for (GLenum luz : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(luz, GL_DIFFUSE, branco);
+        glLightfv(luz, GL_SPECULAR, branco);
+        glLightfv(luz, GL_AMBIENT, ambiente);
+    }
+    glLightfv(GL_LIGHT0, GL_POSITION, posicaoLuz0);
+    glLightfv(GL_LIGHT1, GL_POSITION, posicaoLuz1);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+}
+
+void colocarCamara() {
+    const Camiao* camiao = jogo && !jogo->camioes.empty() ? jogo->camioes[0].get() : nullptr;
+    const double lambda = azimuteCamara, phi = elevacaoCamara, d = distanciaCamara;
+    double* c = centroCamara;
+    if (modoCamara == CAMARA_LIVRE) {
+        c[0] = c[1] = c[2] = 0;
+    } else if (modoCamara == CAMARA_CAMIAO && camiao) {
+        c[0] = ESCALA_CENA * camiao->posicao.x;
+        c[1] = ESCALA_CENA * camiao->posicao.y;
+        c[2] = ESCALA_CENA * camiao->posicao.z;
+    }
+    double e[3] = {c[0] + d * std::cos(lambda) * std::cos(phi), c[1] + d * std::sin(lambda) * std::cos(phi),
+                   c[2] + d * std::sin(phi)};
+    anguloCeuHorizontal = -lambda * GRAUS;
+    anguloCeuVertical = phi * GRAUS;
+
+    if ((modoCamara == CAMARA_PERSEGUICAO || modoCamara == CAMARA_CONDUTOR) && camiao) {
+        const double a = (camiao->rumo + 90) / GRAUS;  // (cos a, sin a) is the truck's forward direction
+        const double p = camiao->inclinacao / GRAUS;
+        const double t[3] = {ESCALA_CENA * camiao->posicao.x, ESCALA_CENA * camiao->posicao.y,
+                             ESCALA_CENA * camiao->posicao.z};
+        if (modoCamara == CAMARA_PERSEGUICAO) {
+            const double k = 0.05 * d;
+            for (int i = 0; i < 3; ++i) c[i] = t[i];
+            e[0] = c[0] - k * std::cos(a) * std::cos(p);
+            e[1] = c[1] - k * std::sin(a) * std::cos(p);
+            e[2] = c[2] - k * std::sin(p) + 3;
+        } else {
+            const double f[3] = {std::cos(a) * std::cos(p), std::sin(a) * std::cos(p), std::sin(p)};
+            for (int i = 0; i < 3; ++i) {
+                c[i] = t[i] + 0.05 * d * f[i] + (i == 2 ? 0.8 : 0);
+                e[i] = t[i] + 0.01 * d * f[i] + (i == 2 ? 0.8 : 0);
+            }
+        }
+        const double v[3] = {c[0] - e[0], c[1] - e[1], c[2] - e[2]};
+        const double comprimento = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const double horizontal = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+        if (comprimento > 0) anguloCeuVertical = -std::asin(v[2] / comprimento) * GRAUS;
+        if (horizontal > 0) {
+            const double k = std::acos(std::clamp(-v[0] / horizontal, -1.0, 1.0));
+            anguloCeuHorizontal = (v[1] > 0 ? k : -k) * GRAUS;
+        }
+    }
+
+    if (luzGlobal) {
+        gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 0, 1);
+        colocarLuzes();
+    } else {
+        colocarLuzes();
+        gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 0, 1);
+    }
+}

@@ -1,0 +1,11 @@
+// shell/janela_glut.h — the program's window: start-up, the reshape and display callbacks.
+#pragma once
+
+// Opens the window "Cargora", registers callbacks and timers, loads everything and runs the main loop.
+int executarJogo(int argc, char** argv);
+// Creates the game record, loads textures, the truck, the sky and the menus, sets the fixed OpenGL state.
+void inicializar();
+// Reshape callback: viewport and perspective (60 degrees, near 1, far 500); also after every state switch.
+void redimensionar(int largura, int altura);
+// Display callback: draws the screen of the current state.
+void desenhar();

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# test.sh — installs what is missing, builds and runs every test: the normal build, then the same tests
+# under AddressSanitizer + UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
+# KORVA_FUZZ_SECONDS (default 20) sets the time per fuzzer; KORVA_SKIP_ASAN=1 or KORVA_SKIP_FUZZ=1 skip a stage.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")" && pwd)"
+"$raiz/scripts/dependencias.sh"
+jobs="$(nproc)"
+
+executar_testes() {  # build folder, extra cmake arguments...
+  local build="$1"; shift
+  cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  cmake --build "$build" -j"$jobs"
+  (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$jobs" --timeout 300)
+}
+
+echo "== tests"
+executar_testes "$raiz/build-test"
+
+if [ "${KORVA_SKIP_ASAN:-0}" != "1" ]; then
+  echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  executar_testes "$raiz/build-asan" -DKORVA_SANITIZE=ON
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+fi
+
+if [ "${KORVA_SKIP_FUZZ:-0}" != "1" ]; then
+  echo "== fuzzers"
+  "$raiz/scripts/fuzz.sh" "${KORVA_FUZZ_SECONDS:-20}"
+fi
+echo "All tests passed."
