@@ -1,0 +1,69 @@
+// render/ceu.cpp — the sky box: 24 faces (day/night, clear/cloudy) drawn around the eye before the scene.
+#include "render/ceu.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <string>
+
+#include "render/textura.h"
+#include "shell/camara.h"
+#include "shell/jogo.h"
+
+namespace {
+
+// Inset of every face's texture coordinates, so neighbouring faces' edge texels do not bleed together.
+constexpr double MARGEM_CEU = 0.001953125;
+constexpr float MEIO_LADO = 10;  // between the near (1) and far (500) planes
+
+std::array<unsigned, 24> texturasCeu{};
+
+// Faces in file order: left, front, right, back, down, up; four corners each, in texture-coordinate order.
+constexpr float V = MEIO_LADO;
+constexpr float FACES[6][4][3] = {
+    {{-V, -V, V}, {-V, -V, -V}, {-V, V, -V}, {-V, V, V}},  // left
+    {{-V, -V, -V}, {V, -V, -V}, {V, V, -V}, {-V, V, -V}},  // front
+    {{V, -V, -V}, {V, -V, V}, {V, V, V}, {V, V, -V}},      // right
+    {{V, -V, V}, {-V, -V, V}, {-V, V, V}, {V, V, V}},      // back
+    {{-V, -V, V}, {V, -V, V}, {V, -V, -V}, {-V, -V, -V}},  // down
+    {{-V, V, -V}, {V, V, -V}, {V, V, V}, {-V, V, V}},      // up
+};
+
+}  // namespace
+
+void carregarCeu() {
+    anguloCeuVertical = anguloCeuHorizontal = 0;
+    static const char* const ceus[] = {"day_clear", "day_cloud", "night_clear", "night_cloud"};
+    static const char* const faces[] = {"left", "front", "right", "back", "down", "up"};
+    for (int c = 0; c < 4; ++c) {
+        for (int f = 0; f < 6; ++f) {
+            const std::string ficheiro = std::string("images/") + ceus[c] + "_" + faces[f] + ".bmp";
+            carregarTextura(true, ficheiro, texturasCeu[static_cast<size_t>(c * 6 + f)], GL_REPLACE, true);
+        }
+    }
+}
+
+void desenharCeu() {
+    const double m = MARGEM_CEU;
+    const double coordenadas[4][2] = {{m, m}, {1 - m, m}, {1 - m, 1 - m}, {m, 1 - m}};
+    glPushMatrix();
+    glRotated(anguloCeuVertical, 1, 0, 0);
+    glRotated(anguloCeuHorizontal, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    for (int f = 0; f < 6; ++f) {
+        const int indice = indiceCeu + f;
+        glBindTexture(GL_TEXTURE_2D, indice >= 0 && indice < 24 ? texturasCeu[static_cast<size_t>(indice)] : 0);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glNormal3f(0, 0, 1);
+            glTexCoord2dv(coordenadas[k]);
+            glVertex3fv(FACES[f][k]);
+        }
+        glEnd();
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+}

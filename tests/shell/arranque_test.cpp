@@ -1,0 +1,235 @@
+// tests/shell/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu actions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "menus/menu.h"
+#include "shell/camara.h"
+#include "shell/janela.h"
+#include "shell/jogo.h"
+#include "world/catalogo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const EXEMPLO =
+    "3\nA,0,0,0,0,Armazem,2,1,0,0\nB,10,0,0,1,Loja1,2,0,1,0\nC,10,10,1,1,Loja2,2,0,0,1\n"
+    "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,velocidade,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
+    "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
+
+// Records what the rules ask of the window.
+class JanelaGravada : public Janela {
+public:
+    int largura() const override { return 800; }
+    int altura() const override { return 600; }
+    void redimensionar() override { ++projeccoes; }
+    void movimentoPassivo(bool instalado) override { passivo = instalado; }
+    void pedirRedesenho() override { ++redesenhos; }
+    void agendar(unsigned ms, void (*)(int), int) override { ultimoTimer = ms; }
+    void dormir(unsigned ms) override { dormido += ms; }
+
+    int projeccoes = 0, redesenhos = 0;
+    bool passivo = true;
+    unsigned ultimoTimer = 0, dormido = 0;
+};
+
+class ArranqueTest : public ::testing::Test {
+protected:
+    fs::path pasta = fs::temp_directory_path() / ("korva_arranque_" + std::to_string(::getpid()));
+    fs::path antes = fs::current_path();
+    JanelaGravada janelaGravada;
+
+    void SetUp() override {
+        fs::create_directories(pasta / "mapas");
+        fs::current_path(pasta);
+        definirJanela(&janelaGravada);
+        jogo = new Jogo();
+        menu = Menu{};
+        estadoGuardado = 0;
+        ficheirosMapas.clear();
+        imagensMapas.clear();
+        numMapas = 0;
+    }
+    void TearDown() override {
+        delete jogo;
+        jogo = nullptr;
+        definirJanela(nullptr);
+        fs::current_path(antes);
+        fs::remove_all(pasta);
+    }
+    std::string mapa(const std::string& nome, const std::string& conteudo) {
+        const std::string caminho = "mapas/" + nome;
+        std::ofstream(caminho, std::ios::binary) << conteudo;
+        ficheirosMapas.push_back(caminho);
+        imagensMapas.push_back(nome + ".jpg");
+        numMapas = static_cast<int32_t>(imagensMapas.size());
+        return caminho;
+    }
+};
+
+TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
+    const std::string caminho = mapa("exemplo.txt", EXEMPLO);
+    jogo->tempoDecorrido = 77;
+    jogo->entregues.push_back(std::make_unique<Encomenda>());
+    ASSERT_TRUE(iniciarJogo(0));
+
+    const Grafo& grafo = *jogo->grafo;
+    EXPECT_EQ(jogo->nodoActual, grafo.nodos[0].get());    // the truck's start node A
+    EXPECT_EQ(jogo->nodoAnterior, grafo.nodos[1].get());  // node 1 because A is node 0
+    EXPECT_EQ(jogo->nodoSeguinte, nullptr);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(jogo->nomeMapa, caminho);
+    EXPECT_EQ(jogo->horaInicial, 9);
+    EXPECT_EQ(jogo->minutoInicial, 0);
+    EXPECT_EQ(jogo->tempoDecorrido, 0);  // a new game is a new score
+    EXPECT_TRUE(jogo->entregues.empty());
+    EXPECT_EQ(indiceCeu, 6);  // day, cloudy
+    EXPECT_TRUE(fs::exists("bc.pl"));
+
+    // The truck stands just inside A's junction on the road towards B, facing A, with the map's speed.
+    const Camiao& camiao = *jogo->camioes[0];
+    EXPECT_NEAR(camiao.posicao.x, 2 * 0.891, 1e-4);
+    EXPECT_NEAR(camiao.posicao.y, 0, 1e-4);
+    EXPECT_DOUBLE_EQ(camiao.inclinacao, 0);
+    EXPECT_NEAR(-std::sin(camiao.rumo * M_PI / 180), -1, 1e-5);  // facing -x, towards A's centre
+    EXPECT_DOUBLE_EQ(camiao.velocidade, 0.1);
+}
+
+TEST_F(ArranqueTest, UnplayableMapIsRefusedAndTheRunningGameStays) {
+    mapa("bom.txt", EXEMPLO);
+    mapa("sem_camiao.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n0\n0\n1\n8,0\n1\n0,0\n");
+    ASSERT_TRUE(iniciarJogo(0));
+    Nodo* actual = jogo->nodoActual;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(iniciarJogo(1));
+    EXPECT_FALSE(iniciarJogo(7));  // no such catalogue entry
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(saida.find("mapas/sem_camiao.txt"), std::string::npos);
+    EXPECT_NE(saida.find("Nome de ficheiros em falta."), std::string::npos);
+    EXPECT_EQ(jogo->nodoActual, actual);
+    EXPECT_EQ(jogo->grafo->nodos.size(), 3u);
+}
+
+TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
+    const struct {
+        const char* relogio;
+        const char* tempo;
+        int ceu;
+    } casos[] = {{"8,0", "0,0", 0}, {"20,59", "0,0", 0}, {"7,59", "0,0", 12}, {"21,0", "0,0", 12}, {"22,0", "0,1", 18}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.relogio);
+        ficheirosMapas.clear();
+        mapa("m.txt", std::string("2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n") +
+                          caso.relogio + "\n1\n" + caso.tempo + "\n");
+        ASSERT_TRUE(iniciarJogo(0));
+        EXPECT_EQ(indiceCeu, caso.ceu);
+    }
+}
+
+TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
+    const struct {
+        int32_t estado;
+        int32_t camara;
+        bool passivo;
+    } casos[] = {{ESTADO_CONDUCAO, CAMARA_PERSEGUICAO, false},
+                 {ESTADO_PLANEAMENTO, CAMARA_LIVRE, false},
+                 {ESTADO_CARGA, CAMARA_LIVRE, false},
+                 {ESTADO_MENU, CAMARA_LIVRE, true}};
+    for (const auto& caso : casos) {
+        const int antes = janelaGravada.projeccoes;
+        mudarEstado(caso.estado);
+        EXPECT_EQ(jogo->estado, caso.estado);
+        EXPECT_EQ(modoCamara, caso.camara);
+        EXPECT_EQ(janelaGravada.passivo, caso.passivo);
+        EXPECT_EQ(janelaGravada.projeccoes, antes + 1);
+    }
+    mudarEstado(0);  // unknown: only the projection again
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+}
+
+TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
+    mapa("a.txt", EXEMPLO);
+    mapa("b.txt", EXEMPLO);
+    mapa("c.txt", EXEMPLO);
+    const auto accao = [](int codigo) {
+        menu.accaoPendente = codigo;
+        executarAccaoMenu();
+    };
+    accao(ENTRADA_INICIAR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);
+    EXPECT_EQ(menu.realce, ENTRADA_MAPA);
+    accao(ENTRADA_SETA_DIREITA);
+    EXPECT_EQ(menu.mapaSeleccionado, 2);  // wraps below 0
+    accao(ENTRADA_SETA_ESQUERDA);
+    accao(ENTRADA_SETA_ESQUERDA);
+    EXPECT_EQ(menu.mapaSeleccionado, 1);
+    accao(0);
+    accao(100);
+    EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);  // codes outside 1..99 do nothing
+    accao(ENTRADA_MAPA);
+    EXPECT_EQ(jogo->nomeMapa, "mapas/b.txt");
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
+    EXPECT_EQ(menu.accaoPendente, 0);
+    EXPECT_FALSE(janelaGravada.passivo);
+
+    estadoGuardado = ESTADO_PLANEAMENTO;
+    jogo->estado = ESTADO_MENU;
+    accao(ENTRADA_CONTINUAR);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    accao(ENTRADA_TORNEIOS);
+    EXPECT_EQ(menu.ecraMenu, ECRA_TORNEIOS);
+    EXPECT_EQ(menu.realce, ENTRADA_TORNEIO_1);
+    accao(ENTRADA_TORNEIO_3);
+    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_DEATH_IF_SUPPORTED(accao(ENTRADA_SAIR), "");
+}
+
+TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {
+    mapa("a.txt", EXEMPLO);
+    menu.accaoPendente = ENTRADA_TORNEIO_1;
+    executarAccaoMenu();
+    ASSERT_FALSE(jogo->camioes.empty());
+    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+}
+
+TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
+    for (int32_t estado : {ESTADO_MENU, ESTADO_PLANEAMENTO, ESTADO_CONDUCAO, ESTADO_CARGA}) {
+        jogo->estado = estado;
+        const int32_t antes = jogo->tempoDecorrido;
+        tickRelogio(0);
+        EXPECT_EQ(jogo->tempoDecorrido - antes, estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
+        EXPECT_EQ(janelaGravada.ultimoTimer, 1000u);
+    }
+}
+
+TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
+    mapa("vazio.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tickJogo(0);
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: 0\n");
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+    EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
+    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_TRUE(janelaGravada.passivo);
+    EXPECT_EQ(janelaGravada.dormido, 1500u);
+    EXPECT_EQ(anguloRotacao % 5, 0);
+}
+
+TEST_F(ArranqueTest, LabelAngleWrapsAt360) {
+    anguloRotacao = 355;
+    tickJogo(0);
+    EXPECT_EQ(anguloRotacao, 0);
+    EXPECT_EQ(janelaGravada.ultimoTimer, 50u);
+}
+
+}  // namespace
