@@ -1,5 +1,195 @@
-// cargo/desenho_carga.cpp — the cargo-bay screen.
+// cargo/desenho_carga.cpp — the cargo-bay screen: dock picture, pieces as coloured cells, clock and
+// message strips, and the selection pass that turns the pointer into a piece or a grid cell.
 #include "cargo/desenho_carga.h"
 
-// The bay screen's drawing and picking arrive with the bay screen; until then the frame stays clear.
-void desenharEcraCarga() {}
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cargo/carga.h"
+#include "render/paineis.h"
+#include "render/texto.h"
+#include "render/textura.h"
+
+namespace {
+
+// The bay view: x -30..30, y -20..20 over the whole window, y upwards.
+constexpr double VISTA_X = 30;
+constexpr double VISTA_Y = 20;
+
+void projeccaoCarga(bool escolher, int x, int y) {
+    const int largura = glutGet(GLUT_WINDOW_WIDTH), altura = glutGet(GLUT_WINDOW_HEIGHT);
+    glViewport(0, 0, largura, altura);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (escolher) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluPickMatrix(x, viewport[3] - y - 1, 1, 1, viewport);
+    }
+    gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y);
+}
+
+void desenharCubo(const Celula& celula) {
+    static const float faces[6][4][3] = {
+        {{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}},
+        {{-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {.5f, .5f, -.5f}, {.5f, -.5f, -.5f}},
+        {{-.5f, -.5f, -.5f}, {-.5f, -.5f, .5f}, {-.5f, .5f, .5f}, {-.5f, .5f, -.5f}},
+        {{.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {.5f, .5f, .5f}, {.5f, -.5f, .5f}},
+        {{-.5f, .5f, -.5f}, {-.5f, .5f, .5f}, {.5f, .5f, .5f}, {.5f, .5f, -.5f}},
+        {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {-.5f, -.5f, .5f}},
+    };
+    glColor3f(celula.r, celula.g, celula.b);
+    for (const auto& face : faces) {
+        glBegin(GL_POLYGON);
+        for (const auto& v : face) glVertex3fv(v);
+        glEnd();
+    }
+}
+
+void desenharPeca(Encomenda& peca) {
+    calcularCelulas(peca);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(static_cast<float>(peca.x), static_cast<float>(peca.y), 0);
+    for (const Celula& celula : peca.celulas) {
+        glPushMatrix();
+        glTranslatef(static_cast<float>(celula.dx), static_cast<float>(celula.dy), 0);
+        desenharCubo(celula);
+        glPopMatrix();
+    }
+    glPopMatrix();
+}
+
+void desenharPecas() {
+    glDisable(GL_TEXTURE_2D);
+    for (size_t i = 0; i < carga.pecas.size(); ++i) {
+        glPushName(static_cast<GLuint>(i + 1));
+        desenharPeca(*carga.pecas[i]);
+        glPopName();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+void comecarFaixa(int x, int y, int largura, int altura, double esquerda, double direita) {
+    glViewport(x, y, largura, altura);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(esquerda, direita, 0, 60);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void acabarFaixa() {
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void desenharRelogioCarga() {
+    comecarFaixa(glutGet(GLUT_WINDOW_WIDTH) / 2 - 100, 0, 200, 60, -90, 90);
+    desenharRelogio(carga.segundos, carga.hora, carga.minuto);
+    acabarFaixa();
+}
+
+void desenharMensagemCarga() {
+    if (carga.mensagem.empty()) return;
+    comecarFaixa(0, glutGet(GLUT_WINDOW_HEIGHT) - 60, glutGet(GLUT_WINDOW_WIDTH), 60, -200, 200);
+    glColor4f(1, 1, 1, 0.8f);
+    glBegin(GL_POLYGON);
+    glVertex2d(-150, 10);
+    glVertex2d(-150, 50);
+    glVertex2d(150, 50);
+    glVertex2d(150, 10);
+    glEnd();
+    glColor4f(0, 0, 0, 1);
+    textoCentrado(carga.mensagem, 0, 30, 0, 0.08);
+    acabarFaixa();
+}
+
+}  // namespace
+
+void carregarFundoCargaDoca() {
+    std::vector<std::uint8_t> pixels;
+    std::int32_t largura = 0, altura = 0, componentes = 0;
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    if (carga.texturaFundo != 0 || !lerJpeg("images/cargo_dock.jpg", pixels, largura, altura, componentes)) return;
+    GLuint textura = 0;
+    glGenTextures(1, &textura);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, textura);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, largura, altura, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    carga.texturaFundo = textura;
+}
+
+void desenharEcraCarga() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    projeccaoCarga(false, 0, 0);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The dock picture overhangs the view at the top and bottom. JPEG rows come top first, so the
+    // picture's first row goes to the top edge of this y-up view.
+    glColor3f(1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, carga.texturaFundo);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(-25, -25);
+    glTexCoord2f(1, 1);
+    glVertex2f(25, -25);
+    glTexCoord2f(1, 0);
+    glVertex2f(25, 25);
+    glTexCoord2f(0, 0);
+    glVertex2f(-25, 25);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    desenharPecas();
+    glDisable(GL_TEXTURE_2D);
+    desenharRelogioCarga();
+    desenharMensagemCarga();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void escolherPeca(int x, int y) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::array<GLuint, 512> buffer{};
+    projeccaoCarga(true, x, y);
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    desenharPecas();
+    const GLint hits = glRenderMode(GL_RENDER);
+
+    if (carga.arrastando) {
+        const double largura = glutGet(GLUT_WINDOW_WIDTH), altura = glutGet(GLUT_WINDOW_HEIGHT);
+        const double bx = -VISTA_X + 2 * VISTA_X * x / largura;
+        const double by = VISTA_Y - 2 * VISTA_Y * y / altura;
+        moverSeleccionada(static_cast<int>(bx), static_cast<int>(by));  // truncated toward zero
+    } else if (hits > 0 && buffer[0] > 0) {
+        carga.seleccionada = static_cast<int>(buffer[3]);
+        carga.arrastando = true;
+    } else {
+        carga.seleccionada = 0;
+        carga.arrastando = false;
+    }
+}

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "cargo/carga.h"
+#include "cargo/desenho_carga.h"
 #include "menus/menu.h"
 #include "render/cena.h"
 #include "route/gps.h"
@@ -55,6 +56,11 @@ void rodarCamara(int x, int y) {
 void zoomCamara(int, int y) {
     distanciaCamara = std::clamp(distanciaCamara - static_cast<float>(ultimoRatoY - y) * 0.5f, 5.0f, 200.0f);
     ultimoRatoY = y;
+    glutPostRedisplay();
+}
+
+void arrastarCarga(int x, int y) {
+    if (jogo->estado == ESTADO_CARGA) escolherPeca(x, y);
     glutPostRedisplay();
 }
 
@@ -248,10 +254,24 @@ void rato(int botao, int estadoBotao, int x, int y) {
         if (estado == ESTADO_MENU && premido) {
             seleccionarMenu(x, y, true);
             executarAccaoMenu();
+        } else if (estado == ESTADO_CARGA) {
+            if (premido) {
+                escolherPeca(x, y);
+                glutMotionFunc(carga.arrastando ? arrastarCarga : nullptr);
+            } else {
+                carga.arrastando = false;
+            }
         } else if (estado == ESTADO_PLANEAMENTO && premido) {
             escolherNo(seleccionarNo(x, y));
         }
     } else if (botao == GLUT_RIGHT_BUTTON) {
+        if (estado == ESTADO_CARGA) {
+            if (premido) {
+                rodarSeleccionada();
+                glutPostRedisplay();
+            }
+            return;
+        }
         if (estado != ESTADO_CONDUCAO && estado != ESTADO_PLANEAMENTO) return;
         if (premido) {
             ultimoRatoX = x;

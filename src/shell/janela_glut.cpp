@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
 #include "menus/menu.h"
 #include "render/ceu.h"
@@ -69,7 +70,12 @@ void desenhar() {
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso();
             break;
-        case ESTADO_CARGA: desenharEcraCarga(); break;
+        case ESTADO_CARGA:
+            carga.segundos = jogo->tempoDecorrido;
+            carga.hora = jogo->horaInicial;
+            carga.minuto = jogo->minutoInicial;
+            desenharEcraCarga();
+            break;
         default: break;
     }
     glFlush();
