@@ -7,7 +7,7 @@ PACOTES=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libopenal-dev libalut-dev libfreetype-dev fonts-dejavu-core
   swi-prolog-core gsoap libgsoap-dev
-  libgtest-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libbenchmark-dev xvfb xauth x11-utils python3
 )
 
 em_falta=()
