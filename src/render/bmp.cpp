@@ -174,7 +174,8 @@ class DescodificadorBmp {
                     return "bit-field mask is not one run of bits inside the pixel";
         }
         if (inicioPixeis_ < TAMANHO_CABECALHO_FICHEIRO + c_.tamanho || inicioPixeis_ >= dados_.size())
-            return "pixel data offset " + std::to_string(inicioPixeis_) + " lies outside the file";
+            return "pixel data offset " + std::to_string(inicioPixeis_) +
+                   " is not between the headers and the end of the file";
         return {};
     }
 
