@@ -98,7 +98,8 @@ class Leitor3ds {
     }
 
     // Calls `f` for each sub-chunk of [inicio, fim). A header that does not fit, or a length shorter than
-    // a header or reaching past `fim`, ends the walk: nothing after a lying length can be located.
+    // a header or reaching past `fim`, ends the walk: nothing after a lying length can be located. A chunk
+    // reaching past the end of the file is still walked up to that end, so a cut file keeps its whole parts.
     template <class F>
     void percorrer(std::size_t inicio, std::size_t fim, F&& f) {
         std::size_t pos = inicio;
@@ -115,9 +116,19 @@ class Leitor3ds {
                 return;
             }
             if (comprimento > fim - pos) {
-                falha(formatar(
-                    "chunk 0x%04X at offset %zu claims %u bytes, past the end of its %s at offset %zu", id,
-                    pos, comprimento, fim == d_.size() ? "file" : "parent chunk", fim));
+                if (fim != d_.size()) {
+                    falha(
+                        formatar("chunk 0x%04X at offset %zu claims %u bytes, past the end of its parent "
+                                 "chunk at offset %zu",
+                                 id, pos, comprimento, fim));
+                    return;
+                }
+                // Past the end of the file: a file cut short, whose complete leading parts are still sound.
+                falha(
+                    formatar("chunk 0x%04X at offset %zu claims %u bytes, past the end of the file at %zu: "
+                             "the file is cut short",
+                             id, pos, comprimento, fim));
+                f(Bloco{id, pos, pos + CABECALHO, fim});
                 return;
             }
             f(Bloco{id, pos, pos + CABECALHO, pos + comprimento});
