@@ -1,16 +1,24 @@
-// route/gps.h — the "GPS": asks the Prolog route planner for the route from the truck's node.
+// route/gps.h — the GPS: asks the Prolog route planner for the route from the truck's node.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "route/int386w.h"
 #include "world/mundo.h"
 
-// Replaces `percurso` with the planner's route from the truck's node, or prints "GPS não retornou nenhum nó".
+// Key d on the planning screen. Replaces the game's route with the planner's, starting after the node the
+// truck drives towards (or stands on). When no route comes back — the planner's "!" line, an empty list, a
+// short answer or a name that is no node of the map — prints "GPS não retornou nenhum nó" (no line end) and
+// keeps the route it had.
 void consultarGps();
-// The node names of the route from `inicio` at game minute `minutos`, after withdrawing delivered parcels.
+
+// Consults "exemplo.pl" and "bc.pl" from the working directory, withdraws the delivered parcels, asks for the
+// route from `inicio` at game minute `minutos` and returns the names on the answer's third line, as the
+// engine wrote them (quoted atoms stay quoted). Empty when the answer has fewer than three lines.
 std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const Nodo& inicio,
                                        const Lista<Encomenda>& entregues);
-// Sends one goal and ignores its answer.
+
+// Sends one goal (text ending in ".\n") and drops its answer.
 void executarObjectivo(Int386w& prolog, const std::string& objectivo);

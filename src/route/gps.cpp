@@ -1,0 +1,79 @@
+// route/gps.cpp — the GPS route query: goals to the route planner and its answer turned into the route.
+#include "route/gps.h"
+
+#include <cstdio>
+
+#include "route/nomes_prolog.h"
+#include "shell/jogo.h"
+#include "world/mapa.h"
+
+namespace {
+
+const char* const SEM_PERCURSO = "GPS não retornou nenhum nó";
+const char* const APARAR_LISTA = "[] \f\n\r\t\v";
+
+void semPercurso() {
+    std::fputs(SEM_PERCURSO, stdout);
+    std::fflush(stdout);
+}
+
+std::string apararLista(const std::string& linha) {
+    const size_t inicio = linha.find_first_not_of(APARAR_LISTA);
+    if (inicio == std::string::npos) return {};
+    const size_t fim = linha.find_last_not_of(APARAR_LISTA);
+    return linha.substr(inicio, fim - inicio + 1);
+}
+
+}  // namespace
+
+void executarObjectivo(Int386w& prolog, const std::string& objectivo) {
+    InitGoal(prolog.sessao, objectivo.c_str());
+    CallGoal(prolog.sessao);
+    ExitGoal(prolog.sessao);
+}
+
+std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const Nodo& inicio,
+                                       const Lista<Encomenda>& entregues) {
+    const std::string objectivo =
+        "inicio_no_tempo_clean_nos(" + nomeProlog(inicio.idNodo) + "," + std::to_string(minutos) + ").\n";
+    executarObjectivo(prolog, "consult('exemplo.pl').\n");
+    executarObjectivo(prolog, "consult('bc.pl').\n");
+    for (const auto& encomenda : entregues) {
+        executarObjectivo(prolog, "retract(encomenda(" + nomeProlog(encomenda->idEmissor) + ",_,_)).\n");
+    }
+
+    InitGoal(prolog.sessao, objectivo.c_str());
+    const char* texto = CallGoal(prolog.sessao);
+    const std::string resposta = texto ? texto : "";
+    ExitGoal(prolog.sessao);
+
+    const std::vector<std::string> linhas = dividirCampos(resposta, '\n');
+    if (linhas.size() < 3) return {};
+    return dividirCampos(apararLista(linhas[2]), ',');
+}
+
+void consultarGps() {
+    Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
+    if (!inicio || !jogo->prolog || !jogo->grafo) {
+        semPercurso();
+        return;
+    }
+    const int32_t minutos = jogo->tempoDecorrido / 60;
+    const std::vector<std::string> nomes = pedirPercurso(minutos, *jogo->prolog, *inicio, jogo->entregues);
+    if (nomes.empty() || nomes.front().starts_with("!")) {
+        semPercurso();
+        return;
+    }
+    // Every name must be a node of the map before the old route is given up.
+    std::vector<Nodo*> percurso;
+    percurso.reserve(nomes.size());
+    for (const auto& nome : nomes) {
+        Nodo* nodo = jogo->grafo->nodo(jogo->grafo->indiceNodo(nomeSemAspas(nome)));
+        if (!nodo) {
+            semPercurso();
+            return;
+        }
+        percurso.push_back(nodo);
+    }
+    jogo->percurso = std::move(percurso);
+}
