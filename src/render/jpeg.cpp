@@ -1,13 +1,15 @@
 // render/jpeg.cpp — libjpeg decoding whose fatal errors return to the caller instead of ending the game.
 #include "render/jpeg.h"
 
-#include <jerror.h>
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+
+// clang-format off
+#include <jpeglib.h>  // after <cstdio>: it uses size_t and FILE without including them
+#include <jerror.h>
+// clang-format on
 
 #include "render/bytes.h"
 

@@ -2,8 +2,6 @@
 // benchmarks: every byte of an asset under test is made here, field by field, independently of the readers.
 #pragma once
 
-#include <jpeglib.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,10 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// clang-format off
+#include <jpeglib.h>  // after <cstdio>: it uses size_t and FILE without including them
+// clang-format on
 
 namespace teste {
 
