@@ -282,8 +282,9 @@ class Leitor3ds {
     }
 
     void lerGrupo(const Bloco& b, Objecto3DS& objecto, const std::vector<std::int32_t>& guardada) {
-        const auto [nome, usados] = lerNome(b.conteudo, b.fim);
-        const std::size_t pos = b.conteudo + usados;
+        const auto lido = lerNome(b.conteudo, b.fim);
+        const std::string& nome = lido.first;
+        const std::size_t pos = b.conteudo + lido.second;
         if (b.fim - pos < 2 || (b.fim - pos - 2) / 2 < le16(&d_[pos])) {
             falha(formatar("object '%s': material group '%s' at offset %zu is cut short; group ignored",
                            objecto.nome.c_str(), nome.c_str(), b.inicio));
