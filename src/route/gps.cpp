@@ -33,7 +33,7 @@ void executarObjectivo(Int386w& prolog, const std::string& objectivo) {
 }
 
 std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const Nodo& inicio,
-                                       const Lista<Encomenda>& entregues) {
+                                       const Lista<Encomenda>& entregues, std::string* resposta) {
     const std::string objectivo =
         "inicio_no_tempo_clean_nos(" + nomeProlog(inicio.idNodo) + "," + std::to_string(minutos) + ").\n";
     executarObjectivo(prolog, "consult('exemplo.pl').\n");
@@ -44,10 +44,11 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
 
     InitGoal(prolog.sessao, objectivo.c_str());
     const char* texto = CallGoal(prolog.sessao);
-    const std::string resposta = texto ? texto : "";
+    const std::string copia = texto ? texto : "";
     ExitGoal(prolog.sessao);
+    if (resposta) *resposta = copia;
 
-    const std::vector<std::string> linhas = dividirCampos(resposta, '\n');
+    const std::vector<std::string> linhas = dividirCampos(copia, '\n');
     if (linhas.size() < 3) return {};
     return dividirCampos(apararLista(linhas[2]), ',');
 }

@@ -16,9 +16,10 @@ void consultarGps();
 
 // Consults "exemplo.pl" and "bc.pl" from the working directory, withdraws the delivered parcels, asks for the
 // route from `inicio` at game minute `minutos` and returns the names on the answer's third line, as the
-// engine wrote them (quoted atoms stay quoted). Empty when the answer has fewer than three lines.
+// engine wrote them (quoted atoms stay quoted). Empty when the answer has fewer than three lines. The whole
+// answer text goes to `resposta` when given (map tools show the planner's reason from it).
 std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const Nodo& inicio,
-                                       const Lista<Encomenda>& entregues);
+                                       const Lista<Encomenda>& entregues, std::string* resposta = nullptr);
 
 // Sends one goal (text ending in ".\n") and drops its answer.
 void executarObjectivo(Int386w& prolog, const std::string& objectivo);

@@ -1,0 +1,11 @@
+// tools/mapa/verificacao.h — everything a map author should fix, found with the game's own loader.
+#pragma once
+
+#include <vector>
+
+#include "world/mapa.h"
+
+// The problems of a map read by lerMapa, in line order (line 0, the whole file, first): the reader's format
+// problems, then names that link to nothing, duplicate or unsafe names, touching junction discs, delivery
+// points the truck cannot reach, too many parcels and whatever keeps the game from starting on it.
+std::vector<ProblemaMapa> verificarMapa(MapaLido& mapa);
