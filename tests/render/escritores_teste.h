@@ -120,18 +120,18 @@ inline Bytes ficheiro3ds(const Bytes& editor) {
     return bloco(0x4D4D, bloco(0x3D3D, editor));
 }
 
-// A flat grid of (n + 1)^2 vertices and 2 n^2 faces in one object and one material group.
-inline Bytes grelha3ds(int n, const std::string& mapa = "") {
+// A bumpy grid of (nx + 1) x (ny + 1) vertices and 2 nx ny faces in one object and one material group.
+inline Bytes grelha3ds(int nx, int ny, const std::string& mapa = "") {
     std::vector<std::array<float, 3>> vs;
     std::vector<std::array<std::uint16_t, 3>> fs;
     std::vector<std::uint16_t> todas;
-    for (int y = 0; y <= n; ++y)
-        for (int x = 0; x <= n; ++x) vs.push_back({float(x), float(y), float((x * y) % 7)});
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const auto v = static_cast<std::uint16_t>(y * (n + 1) + x);
-            fs.push_back({v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + n + 2)});
-            fs.push_back({v, static_cast<std::uint16_t>(v + n + 2), static_cast<std::uint16_t>(v + n + 1)});
+    for (int y = 0; y <= ny; ++y)
+        for (int x = 0; x <= nx; ++x) vs.push_back({float(x), float(y), float((x * y) % 7)});
+    for (int y = 0; y < ny; ++y)
+        for (int x = 0; x < nx; ++x) {
+            const auto v = static_cast<std::uint16_t>(y * (nx + 1) + x);
+            fs.push_back({v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + nx + 2)});
+            fs.push_back({v, static_cast<std::uint16_t>(v + nx + 2), static_cast<std::uint16_t>(v + nx + 1)});
         }
     for (std::size_t f = 0; f < fs.size(); ++f) todas.push_back(static_cast<std::uint16_t>(f));
     const Bytes mat = material(

@@ -57,7 +57,7 @@ inline std::map<std::string, Bytes> sementes(const std::string& formato) {
         s["cmyk"] = jpeg(8, 8, 4, JCS_CMYK, cmyk);
         s["baixa_qualidade"] = jpeg(24, 16, 3, JCS_RGB, Bytes(24 * 16 * 3, 200), 20);
     } else if (formato == "3ds") {
-        s["grelha"] = grelha3ds(3, "CHAPA.JPG");
+        s["grelha"] = grelha3ds(3, 2, "CHAPA.JPG");
         s["completo"] = ficheiro3ds(juntar({
             material(juntar({nomeMaterial("A"), corFloat(0.5f, 0.25f, 1), mapaTextura("T.BMP", 0xA030)})),
             material(juntar({nomeMaterial("B"), corBytes(1, 2, 3)})),

@@ -79,9 +79,9 @@ TEST_F(Verificar, AnyUnusableFileMakesTheExitOneAndSaysWhy) {
 TEST_F(Verificar, ModelsListObjectsCountsAndTexturesUnderADisplay) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "models need an X display (run under xvfb-run -a)";
     gravar(f("models/truck.jpg"), jpegPadrao(16, 8));
-    gravar(f("models/BLITZ_L.3DS"), grelha3ds(2, "TRUCK.JPG"));
-    gravar(f("models/SEM_RODA.3DS"), grelha3ds(1, "RODA.BMP"));
-    Bytes cortado = grelha3ds(2);
+    gravar(f("models/BLITZ_L.3DS"), grelha3ds(2, 2, "TRUCK.JPG"));
+    gravar(f("models/SEM_RODA.3DS"), grelha3ds(1, 1, "RODA.BMP"));
+    Bytes cortado = grelha3ds(2, 2);
     cortado.resize(cortado.size() - 8);
     gravar(f("cortado.3ds"), cortado);
     const Resultado bom = correr(f("models/BLITZ_L.3DS"));
