@@ -113,15 +113,25 @@ korva_encerrar :-
     ),
     nb_setval(korva_vigia, nenhum).
 
-% A new session forgets the files consulted and the facts asserted by earlier ones.
+% A new session forgets the files consulted and the facts asserted by earlier ones. The engine's own
+% settings in user (file search paths and other multifile hooks, whatever was there at start) stay.
 korva_nova_sessao :-
     forall(( source_file(Ficheiro), \+ source_file_property(Ficheiro, module(_)) ),
            catch(unload_file(Ficheiro), _, true)),
-    forall(( current_predicate(user:Nome/Aridade),
-             functor(Cabeca, Nome, Aridade),
-             predicate_property(user:Cabeca, dynamic),
-             \+ predicate_property(user:Cabeca, imported_from(_)) ),
+    forall(( korva_dinamico_de_user(Cabeca), \+ korva_de_origem(Cabeca) ),
            catch(retractall(user:Cabeca), _, true)).
+
+korva_dinamico_de_user(Cabeca) :-
+    current_predicate(user:Nome/Aridade),
+    functor(Cabeca, Nome, Aridade),
+    predicate_property(user:Cabeca, dynamic),
+    \+ predicate_property(user:Cabeca, multifile),
+    \+ predicate_property(user:Cabeca, imported_from(_)).
+
+:- dynamic korva_de_origem/1.
+
+korva_guardar_origem :-
+    forall(korva_dinamico_de_user(Cabeca), assertz(korva_de_origem(Cabeca))).
 
 korva_recusar_halt :-
     cancel_halt('the game keeps its Prolog engine').
@@ -129,7 +139,8 @@ korva_recusar_halt :-
 :- initialization(( nb_setval(korva_alvo, nenhum),
                     nb_setval(korva_vigia, nenhum),
                     set_prolog_flag(encoding, iso_latin_1),
-                    at_halt(korva_motor:korva_recusar_halt) )).
+                    at_halt(korva_motor:korva_recusar_halt),
+                    korva_guardar_origem )).
 )PL";
 
 struct Sessao {
@@ -366,6 +377,8 @@ const char* CallGoal(int32_t sessao) {
     auto it = m.sessoes.find(sessao);
     if (it == m.sessoes.end() || m.inicio <= 0) return SEM_MOTOR;
     if (!prepararFio()) return SEM_MOTOR;
+    // The engine keeps its own idea of the working directory; relative files follow the game's.
+    PL_changed_cwd();
     it->second.resposta = responder(it->second.objectivo, m.limite);
     return it->second.resposta.c_str();
 }
