@@ -12,9 +12,8 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double GRAUS = 180.0 / PI;
 
 // The truck's angle about the junction centre is measured from its position in single precision, which
-// far from the origin resolves little better than 1e-4 rad on a small junction. Within this angle of the
-// entry road a truck may be one that has just come in or, on a U-turn, one about to leave on that same
-// road; its facing tells them apart. Within it past the exit road the truck is finishing its exit.
+// far from the origin resolves little better than 1e-4 rad on a small junction. Within this angle of a
+// road the truck is taken to be on it.
 constexpr double TOLERANCIA_ANGULO = 1e-3;
 
 Camiao* camiao() {
@@ -41,8 +40,7 @@ double acosLimitado(double quociente) {
 }
 
 // Cosine of the angle between the truck's facing and the direction from the junction centre to it:
-// about -1 coming in (arrival, start of the entry arc), about +1 going out (end of the exit arc), about 0
-// on the ring.
+// about -1 coming in (on arrival and along the start of the entry arc), about 0 on the ring.
 double olharRadial(const Camiao& t, const Nodo& c) {
     const double r = t.rumo / GRAUS;
     const double dx = t.posicao.x - c.posX, dy = t.posicao.y - c.posY;
@@ -101,11 +99,9 @@ void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
         anguloEntre(c.posX, c.posY, static_cast<float>(t.posicao.x), static_cast<float>(t.posicao.y)) +
         PI / 2;
     if (hT < hP) hT += 2 * PI;
-    if (hT < hP + TOLERANCIA_ANGULO || hT > hP + 2 * PI - TOLERANCIA_ANGULO) {
-        const double olhar = olharRadial(t, c);
-        if (olhar < -0.5) hT = hP;          // coming in from P
-        if (olhar > 0.5) hT = hP + 2 * PI;  // leaving towards P at the end of a U-turn
-    }
+    // Coming in from P: rounding may put the truck a hair clockwise of P's road, where it would count as
+    // finishing a U-turn.
+    if (hT > hP + 2 * PI - TOLERANCIA_ANGULO && olharRadial(t, c) < -0.5) hT = hP;
 
     auto arcoEntrada = [&] {
         const double ox = cx + rho * std::cos(hP + beta), oy = cy + rho * std::sin(hP + beta);
@@ -163,28 +159,17 @@ void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
     }
 
     // The phases are chosen by where the truck stood at the start of the step; where the entry and exit
-    // arcs overlap both run, the exit last.
-    bool moveu = false;
-    if (hT >= hP && hT < hP + beta) {
-        arcoEntrada();
-        moveu = true;
-    }
-    if (hT >= hP + beta && hT < hN - beta) {
-        anel();
-        moveu = true;
-    }
-    if (hT >= hN - beta && hT <= hN) {
-        arcoSaida();
-        moveu = true;
-    }
-    if (moveu) return;
-    // Clockwise of the exit: just past it (rounding), finish leaving; anywhere else keep circulating so the
-    // truck always comes round to its exit instead of standing still.
-    if (hT <= hN + TOLERANCIA_ANGULO) {
-        arcoSaida();
-    } else {
-        anel();
-    }
+    // arcs overlap both run, the exit last. An exit less than beta counter-clockwise from the entry starts
+    // its arc clockwise of the entry road: a truck circling there has reached its exit too.
+    const bool entrada = hT >= hP && hT < hP + beta;
+    const bool anelar = hT >= hP + beta && hT < hN - beta;
+    const bool saida = (hT >= hN - beta && hT <= hN) || hT >= hN + 2 * PI - beta;
+    if (entrada) arcoEntrada();
+    if (anelar) anel();
+    if (saida) arcoSaida();
+    // Anywhere else (only after coming into the junction off the road) keep circulating: the truck always
+    // comes round to its exit instead of standing still.
+    if (!entrada && !anelar && !saida) anel();
 }
 
 // Just inside `no`'s junction on the road from `vindoDe`, facing the centre as if it had just come in.

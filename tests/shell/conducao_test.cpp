@@ -350,6 +350,28 @@ TEST_F(ConducaoTest, JunctionIsDrivenCounterClockwiseFromTheRoadOfPToTheRoadOfN)
     }
 }
 
+TEST_F(ConducaoTest, AnExitAHairRightOfTheEntryIsTakenEvenWhenTheTruckComesInPastIt) {
+    // Seen from C the road to N is 0.0003 rad clockwise of the road to P. Far from the origin the truck's
+    // single-precision position can come in on P's road already counter-clockwise of N's.
+    Nodo* c = no("C", -12367, -12396, -1, 1);
+    Nodo* p = no("P", -12278, -12264, -4, 3);
+    Nodo* n = no("N", -12336, -12350, 4, 6);
+    const double hP = std::atan2(p->posY - c->posY, p->posX - c->posX);
+    const double hN = std::atan2(n->posY - c->posY, n->posX - c->posX);
+    ASSERT_NEAR(hN - hP, 3e-4, 1e-4);
+    const double h = hP + 6e-4;
+    camiao().posicao = {c->posX + 0.85 * std::cos(h), c->posY + 0.85 * std::sin(h), c->posZ};
+    camiao().rumo = (h + PI / 2) * 180 / PI;  // facing C
+    jogo->nodoAnterior = p;
+    jogo->nodoActual = c;
+    jogo->nodoSeguinte = n;
+    jogo->estado = ESTADO_CONDUCAO;
+    const auto passos = conduzir(20000);
+    ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    EXPECT_TRUE(chegouAoNo(*n));
+    EXPECT_LT(passos.size(), 1000u);  // one turn of a ring of 3.8 units at most, then 55 units of road
+}
+
 TEST_F(ConducaoTest, HeightChangesOnlyBetweenTheDiscsAndArrivesAtTheNextNodesHeight) {
     struct Caso {
         const char* nome;
