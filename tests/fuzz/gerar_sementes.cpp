@@ -1,5 +1,5 @@
-// tests/fuzz/gerar_sementes.cpp — writes the fuzzers' seed corpora: DEST/<format>/<seed> for bmp, tga,
-// jpeg and 3ds, and the BMP suite's files into DEST/bmp when its folder is given and present.
+// tests/fuzz/gerar_sementes.cpp — writes the fuzzers' seed corpora (tests/fuzz/corpus): DEST/<format>/<seed>
+// for bmp, tga, jpeg and 3ds, and the BMP suite's files into DEST/bmp when its folder is given and present.
 #include <filesystem>
 #include <iostream>
 
