@@ -207,6 +207,7 @@ class Leitor3ds {
         objecto.coordTextura.clear();
         objecto.faces.clear();
         objecto.grupos.clear();
+        objecto.texturado = false;
         percorrer(malha.conteudo, malha.fim, [&](const Bloco& b) {
             if (b.id == BLOCO_VERTICES) lerVertices(b, objecto);
             if (b.id == BLOCO_COORD_TEXTURA) lerCoordTextura(b, objecto);
