@@ -133,31 +133,33 @@ class Peca {
     }
 
     // A wheel: a cylinder across the truck (along r) with a tyre and a hub on its outer side.
+    // Its lowest point is 0.012 above the road: clear of the junction's centre disc, drawn 0.01 up.
     void roda(float rCentro, float fCentro, float raio, float largura, bool esquerda) {
         const int lados = 16;
-        const P3 c{rCentro, fCentro, raio};
+        const float eixo = raio + 0.012f;
+        const P3 c{rCentro, fCentro, eixo};
         const float r0 = rCentro - largura / 2, r1 = rCentro + largura / 2;
         const float exterior = esquerda ? r0 : r1, interior = esquerda ? r1 : r0;
         auto ponto = [&](int k, float r, float raioK) {
             float a = static_cast<float>(k) * 6.2831853f / lados;
-            return P3{r, fCentro + raioK * std::cos(a), raio + raioK * std::sin(a)};
+            return P3{r, fCentro + raioK * std::cos(a), eixo + raioK * std::sin(a)};
         };
         for (int k = 0; k < lados; ++k) {
             face({ponto(k, r0, raio), ponto(k + 1, r0, raio), ponto(k + 1, r1, raio), ponto(k, r1, raio)},
                  "pneu", c);
             // Outer side: rubber ring, then the hub, then its cap.
-            P3 centroExterior{exterior, fCentro, raio};
+            P3 centroExterior{exterior, fCentro, eixo};
             face({ponto(k, exterior, raio), ponto(k + 1, exterior, raio),
                   ponto(k + 1, exterior, raio * 0.62f), ponto(k, exterior, raio * 0.62f)},
                  "pneu", c);
             face({ponto(k, exterior, raio * 0.62f), ponto(k + 1, exterior, raio * 0.62f), centroExterior},
                  "jante", c);
-            face({ponto(k, interior, raio), ponto(k + 1, interior, raio), P3{interior, fCentro, raio}},
+            face({ponto(k, interior, raio), ponto(k + 1, interior, raio), P3{interior, fCentro, eixo}},
                  "pneu", c);
         }
         const float saida = esquerda ? -0.006f : 0.006f;
-        caixa({exterior + saida - 0.004f, fCentro - 0.025f, raio - 0.025f},
-              {exterior + saida + 0.004f, fCentro + 0.025f, raio + 0.025f}, "cubo");
+        caixa({exterior + saida - 0.004f, fCentro - 0.025f, eixo - 0.025f},
+              {exterior + saida + 0.004f, fCentro + 0.025f, eixo + 0.025f}, "cubo");
     }
 
     Objecto3ds tirar() { return std::move(obj_); }

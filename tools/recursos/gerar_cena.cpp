@@ -139,29 +139,40 @@ Tela rua() {
     return t;
 }
 
+// The ground repeats every 10 x 10 world units, so it stays low in contrast: large features would show the
+// repetition across the whole map. Fine mottling, a few pebbles and tufts of grass.
 Tela areia() {
     const int n = 256;
     Tela t(n, n);
     const float fn = static_cast<float>(n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float u = static_cast<float>(x) / fn * 8, v = static_cast<float>(y) / fn * 8;
-            float m = fbm2(u, v, 5, 8, 41);
-            float relva = passoSuave(0.56f, 0.66f, fbm2(u * 0.5f, v * 0.5f, 3, 4, 43));
-            Rgba solo = misturar(rgb8(196, 172, 128), rgb8(168, 140, 100), m);
-            Rgba erva = misturar(rgb8(120, 140, 70), rgb8(96, 120, 58), m);
-            t.em(x, y) = misturar(solo, erva, relva * 0.85f);
+            float u = static_cast<float>(x) / fn * 16, v = static_cast<float>(y) / fn * 16;
+            float m = fbm2(u, v, 3, 16, 41);
+            float relva = passoSuave(0.6f, 0.75f, fbm2(u * 0.5f, v * 0.5f, 2, 8, 43));
+            Rgba solo = misturar(rgb8(192, 170, 128), rgb8(172, 148, 108), m);
+            t.em(x, y) = misturar(solo, rgb8(150, 150, 92), relva * 0.45f);
         }
     Acaso acaso(47);
-    for (int k = 0; k < 90; ++k) {
-        float x = acaso.entre(0, fn), y = acaso.entre(0, fn), r = acaso.entre(1.0f, 2.8f);
-        Rgba cor = escurecer(rgb8(150, 136, 118), acaso.entre(0.7f, 1.2f));
+    for (int k = 0; k < 70; ++k) {
+        float x = acaso.entre(0, fn), y = acaso.entre(0, fn), r = acaso.entre(0.8f, 2.2f);
+        Rgba cor = escurecer(rgb8(150, 136, 118), acaso.entre(0.75f, 1.15f));
         repetirNosBordos(t, x, y, [&](float px, float py) {
-            circulo(t, px + 0.6f, py + 0.8f, r, rgb8(90, 76, 60, 0.5f));
+            circulo(t, px + 0.6f, py + 0.8f, r, rgb8(110, 92, 70, 0.4f));
             circulo(t, px, py, r, cor);
         });
     }
-    grao(t, 32, 0.06f, 49);
+    for (int k = 0; k < 40; ++k) {
+        float x = acaso.entre(0, fn), y = acaso.entre(0, fn);
+        Rgba cor = misturar(rgb8(110, 130, 60), rgb8(140, 150, 70), acaso.real());
+        repetirNosBordos(t, x, y, [&](float px, float py) {
+            for (int f = 0; f < 5; ++f) {
+                float a = -1.2f + 0.6f * static_cast<float>(f);
+                linha(t, px, py, px + 5 * std::sin(a), py - 6 * std::cos(a), 1.2f, cor);
+            }
+        });
+    }
+    grao(t, 32, 0.05f, 49);
     return t;
 }
 

@@ -321,8 +321,6 @@ void gerarMenus(Saida& saida) {
     botaoTorneio(saida, fundo, "btn_on.jpg", true);
     tituloTorneios(saida, fonte, fundo);
 
-    // The cargo screen draws the picture's first row at the bottom of the bay (y = -25): stored upside down.
-    Tela doca = docaCarga();
-    doca.virarVertical();
-    escreverJpeg(saida.caminho("images/cargo_dock.jpg"), quantizar(doca, 3));
+    // The cargo screen puts the JPEG's first row at the top of the bay view: stored upright.
+    escreverJpeg(saida.caminho("images/cargo_dock.jpg"), quantizar(docaCarga(), 3));
 }

@@ -72,11 +72,6 @@ void Tela::pintar(int x, int y, const Rgba& cor, float cobertura) {
     d.a = fora;
 }
 
-void Tela::virarVertical() {
-    for (int y = 0; y < altura_ / 2; ++y)
-        for (int x = 0; x < largura_; ++x) std::swap(em(x, y), em(x, altura_ - 1 - y));
-}
-
 ImagemGerada quantizar(const Tela& tela, int canais) {
     ImagemGerada im;
     im.largura = tela.largura();

@@ -39,8 +39,6 @@ class Tela {
     // Paints `cor` over pixel (x, y) with the given coverage (0..1), the usual "over" operator.
     // Pixels outside the canvas are ignored.
     void pintar(int x, int y, const Rgba& cor, float cobertura = 1);
-    // Upside down: the first row becomes the last.
-    void virarVertical();
 
   private:
     int largura_, altura_;

@@ -83,20 +83,35 @@ float passoSuave(float borda0, float borda1, float v) {
     return suave(limitar((v - borda0) / (borda1 - borda0), 0, 1));
 }
 
+// The lattice hash and the interpolation are written out in place: the noise is the generator's inner
+// loop, and debug builds do not inline.
 float ruido2(float x, float y, int periodo, uint32_t semente) {
-    float fx = std::floor(x), fy = std::floor(y);
-    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    float tx = suave(x - fx), ty = suave(y - fy);
-    int x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
+    const float fx = std::floor(x), fy = std::floor(y);
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy), x1 = x0 + 1, y1 = y0 + 1;
+    float tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
     if (periodo > 0) {
         x0 = moduloPositivo(x0, periodo);
         x1 = moduloPositivo(x1, periodo);
         y0 = moduloPositivo(y0, periodo);
         y1 = moduloPositivo(y1, periodo);
     }
-    float a = acasoEm(x0, y0, 0, semente), b = acasoEm(x1, y0, 0, semente);
-    float c = acasoEm(x0, y1, 0, semente), d = acasoEm(x1, y1, 0, semente);
-    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty);
+    float v[4];
+    const int xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    for (int k = 0; k < 4; ++k) {
+        uint32_t h = static_cast<uint32_t>(xs[k]) * 0x8da6b343u ^ static_cast<uint32_t>(ys[k]) * 0xd8163841u ^
+                     semente * 0x165667b1u;  // acasoEm(x, y, 0, semente), written out
+        h += semente;
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        h ^= h >> 16;
+        v[k] = static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+    }
+    const float a = v[0] + (v[1] - v[0]) * tx, b = v[2] + (v[3] - v[2]) * tx;
+    return a + (b - a) * ty;
 }
 
 float fbm2(float x, float y, int oitavas, int periodo, uint32_t semente) {
