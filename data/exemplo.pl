@@ -222,30 +222,33 @@ rota_caminho(Anterior, Origem, No, Acc, Caminho) :-
 
 % ---------------------------------------------------------------------------------------------------------
 % The order of the delivery points
+%
+% Point 0 is the start, points 1..N the delivery points. Costs are shortest-path lengths in millionths (whole
+% numbers keep the order search exact and quick), directed since a restriction may close one direction only:
+% Custos is a term of rows, row P + 1 holding the costs from point P to points 0..N.
 
-% Pontos: start first, then the delivery points; Custos(P*K + Q + 1) is the shortest distance from point P to
-% point Q (0-based, K points), directed since restrictions may close one direction only.
+rota_sem_caminho(1125899906842624).  % 2^50: "no way"; sums of these stay small integers
+
 rota_percurso(Nomes, Vizinhos, Origem, Destinos, Resposta) :-
     Pontos = [Origem|Destinos],
-    length(Pontos, K),
     maplist(rota_dijkstra_de(Vizinhos), Pontos, Arvores),
-    rota_custos(Pontos, Arvores, K, Custos),
-    rota_infinito(Inf),
-    Limite is Inf / 2,
-    (   rota_inalcancavel(Destinos, 1, Custos, K, Limite, NaoAlcancado)
+    maplist(rota_linha_custos(Pontos), Arvores, Linhas),
+    Custos =.. [custos|Linhas],
+    rota_sem_caminho(Infinito),
+    arg(1, Custos, DoInicio),
+    (   rota_inalcancavel(Destinos, 2, DoInicio, Infinito, NaoAlcancado)
     ->  arg(NaoAlcancado, Nomes, Nome),
         format(string(Motivo), "delivery point at node ~q cannot be reached", [Nome]),
         Resposta = falha(Motivo)
-    ;   N is K - 1,
+    ;   length(Destinos, N),
         rota_exacto_ate(Maximo),
         (   N =< Maximo
-        ->  rota_held_karp(N, Custos, K, Ordem, Custo)
-        ;   rota_heuristica(N, Custos, K, Ordem, Custo)
+        ->  rota_held_karp(N, Custos, Ordem, Custo)
+        ;   rota_heuristica(N, Custos, Ordem, Custo)
         ),
-        (   Custo >= Limite
+        (   Custo >= Infinito
         ->  Resposta = falha('no order of the delivery points can be driven now')
-        ;   Alvos = [0|Ordem],
-            rota_juntar(Alvos, Pontos, Arvores, Indices),
+        ;   rota_juntar([0|Ordem], Pontos, Arvores, Indices),
             maplist(rota_nome(Nomes), Indices, Resposta)
         )
     ).
@@ -253,36 +256,33 @@ rota_percurso(Nomes, Vizinhos, Origem, Destinos, Resposta) :-
 rota_dijkstra_de(Vizinhos, Origem, Dist-Anterior) :-
     rota_dijkstra(Vizinhos, Origem, Dist, Anterior).
 
-rota_custos(Pontos, Arvores, K, Custos) :-
-    T is K * K,
-    functor(Custos, custos, T),
-    foldl(rota_linha_custos(Pontos, Custos, K), Arvores, 0, _).
+rota_linha_custos(Pontos, Dist-_, Linha) :-
+    maplist(rota_custo_para(Dist), Pontos, Valores),
+    Linha =.. [linha|Valores].
 
-rota_linha_custos(Pontos, Custos, K, Dist-_, P, P1) :-
-    foldl(rota_celula_custo(Dist, Custos, K, P), Pontos, 0, _),
-    P1 is P + 1.
-
-rota_celula_custo(Dist, Custos, K, P, No, Q, Q1) :-
+rota_custo_para(Dist, No, Custo) :-
     arg(No, Dist, D),
-    I is P * K + Q + 1,
-    nb_setarg(I, Custos, D),
-    Q1 is Q + 1.
-
-% The first delivery point (its node index) that the start cannot reach at all.
-rota_inalcancavel([No|Nos], Q, Custos, K, Limite, NaoAlcancado) :-
-    I is Q + 1,
-    arg(I, Custos, D),
-    (   D >= Limite
-    ->  NaoAlcancado = No
-    ;   Q1 is Q + 1,
-        rota_inalcancavel(Nos, Q1, Custos, K, Limite, NaoAlcancado)
+    (   D >= 1.0e299
+    ->  rota_sem_caminho(Custo)
+    ;   Custo is round(D * 1000000)
     ).
 
-rota_custo(Custos, K, P, Q, D) :-
-    I is P * K + Q + 1,
-    arg(I, Custos, D).
+% The first delivery point (its node index) that the start cannot reach at all.
+rota_inalcancavel([No|Nos], I, DoInicio, Infinito, NaoAlcancado) :-
+    arg(I, DoInicio, C),
+    (   C >= Infinito
+    ->  NaoAlcancado = No
+    ;   I1 is I + 1,
+        rota_inalcancavel(Nos, I1, DoInicio, Infinito, NaoAlcancado)
+    ).
 
-% Joins the shortest paths between consecutive points (0 is the start) into one list of node indices.
+rota_custo(Custos, P, Q, C) :-
+    P1 is P + 1,
+    Q1 is Q + 1,
+    arg(P1, Custos, Linha),
+    arg(Q1, Linha, C).
+
+% Joins the shortest paths between consecutive points into one list of node indices.
 rota_juntar([_], _, _, []) :- !.
 rota_juntar([P, Q|Resto], Pontos, Arvores, Caminho) :-
     P1 is P + 1,
@@ -297,140 +297,290 @@ rota_juntar([P, Q|Resto], Pontos, Arvores, Caminho) :-
 rota_nome(Nomes, I, Nome) :-
     arg(I, Nomes, Nome).
 
-% rota_held_karp(+N, +Custos, +K, -Ordem, -Custo): the cheapest order of points 1..N from point 0.
-% Estado(Mask * N + J + 1) is the cheapest path from the start through the points of Mask ending at J + 1.
-rota_held_karp(N, Custos, K, Ordem, Custo) :-
-    Estados is (1 << N) * N,
-    rota_infinito(Inf),
-    functor(Melhor, melhor, Estados),
-    functor(Veio, veio, Estados),
-    forall(between(1, Estados, I), nb_setarg(I, Melhor, Inf)),
-    forall(between(0, N, J),
-           ( J < N
-           -> I is (1 << J) * N + J + 1, Q is J + 1,
-              rota_custo(Custos, K, 0, Q, D0),
-              nb_setarg(I, Melhor, D0),
-              nb_setarg(I, Veio, -1)
-           ;  true )),
-    Cheio is (1 << N) - 1,
-    rota_hk_mascaras(1, Cheio, N, Custos, K, Melhor, Veio),
-    rota_hk_fim(0, N, Cheio, Melhor, Inf, -1, Custo, Ultimo),
-    rota_hk_ordem(Cheio, Ultimo, N, Veio, [], Ordem).
+% rota_held_karp(+N, +Custos, -Ordem, -Custo): the cheapest order of points 1..N from point 0.
+% Point P is bit P - 1 of a set. Melhor(Set + 1) is a row whose argument J + 1 (bit J in Set) is the cost of the
+% cheapest path from the start through the points of Set ending at point J + 1; Veio holds the bit before J.
+rota_held_karp(N, Custos, Ordem, Custo) :-
+    Total is 1 << N,
+    Cheio is Total - 1,
+    functor(Melhor, melhor, Total),
+    functor(Veio, veio, Total),
+    rota_colunas(N, Custos, Colunas),
+    arg(1, Custos, DoInicio),
+    rota_hk(1, Cheio, N, DoInicio, Colunas, Melhor, Veio),
+    arg(Total, Melhor, Final),
+    rota_sem_caminho(Infinito),
+    Maior is Infinito * 64,
+    rota_hk_minimo(0, N, Final, Maior, -1, Custo, Ultimo),
+    rota_hk_ordem(Cheio, Ultimo, Veio, [], Ordem).
 
-rota_hk_mascaras(Mascara, Cheio, N, Custos, K, Melhor, Veio) :-
-    (   Mascara >= Cheio
+% Colunas(J + 1)(I + 1) is the cost from point I + 1 to point J + 1.
+rota_colunas(N, Custos, Colunas) :-
+    findall(Coluna,
+            ( between(1, N, J),
+              J1 is J + 1,
+              findall(C, ( between(1, N, I), I1 is I + 1, arg(I1, Custos, Linha), arg(J1, Linha, C) ), Cs),
+              Coluna =.. [coluna|Cs] ),
+            Lista),
+    Colunas =.. [colunas|Lista].
+
+rota_hk(Conjunto, Cheio, N, DoInicio, Colunas, Melhor, Veio) :-
+    (   Conjunto > Cheio
     ->  true
-    ;   rota_hk_ultimos(0, Mascara, N, Custos, K, Melhor, Veio),
-        M1 is Mascara + 1,
-        rota_hk_mascaras(M1, Cheio, N, Custos, K, Melhor, Veio)
+    ;   functor(Linha, linha, N),
+        functor(Origem, origem, N),
+        rota_hk_estados(0, N, Conjunto, DoInicio, Colunas, Melhor, Linha, Origem),
+        I is Conjunto + 1,
+        arg(I, Melhor, Linha),
+        arg(I, Veio, Origem),
+        rota_hk(I, Cheio, N, DoInicio, Colunas, Melhor, Veio)
     ).
 
-rota_hk_ultimos(J, Mascara, N, Custos, K, Melhor, Veio) :-
+rota_hk_estados(J, N, Conjunto, DoInicio, Colunas, Melhor, Linha, Origem) :-
     (   J >= N
     ->  true
-    ;   (   Mascara /\ (1 << J) =\= 0
-        ->  I is Mascara * N + J + 1,
-            arg(I, Melhor, D),
-            (   D < 1.0e299
-            ->  Linha is (J + 1) * K + 1,
-                rota_hk_seguintes(0, J, Mascara, D, Linha, N, Custos, Melhor, Veio)
-            ;   true
-            )
-        ;   true
+    ;   J1 is J + 1,
+        (   Conjunto /\ (1 << J) =:= 0
+        ->  true
+        ;   Antes is Conjunto xor (1 << J),
+            (   Antes =:= 0
+            ->  J2 is J + 2,
+                arg(J2, DoInicio, C),
+                O = -1
+            ;   IAntes is Antes + 1,
+                arg(IAntes, Melhor, LinhaAntes),
+                arg(J1, Colunas, Coluna),
+                rota_sem_caminho(Infinito),
+                Maior is Infinito * 64,
+                rota_hk_min(Antes, LinhaAntes, Coluna, Maior, -1, C, O)
+            ),
+            arg(J1, Linha, C),
+            arg(J1, Origem, O)
         ),
-        J1 is J + 1,
-        rota_hk_ultimos(J1, Mascara, N, Custos, K, Melhor, Veio)
+        rota_hk_estados(J1, N, Conjunto, DoInicio, Colunas, Melhor, Linha, Origem)
     ).
 
-% Extends the path ending at J by each point Q outside Mascara.
-rota_hk_seguintes(Q, J, Mascara, D, Linha, N, Custos, Melhor, Veio) :-
-    (   Q >= N
-    ->  true
-    ;   (   Mascara /\ (1 << Q) =:= 0
-        ->  C is Linha + Q + 1,
-            arg(C, Custos, W),
-            Novo is D + W,
-            I is (Mascara \/ (1 << Q)) * N + Q + 1,
-            arg(I, Melhor, Antes),
-            (   Novo < Antes
-            ->  nb_setarg(I, Melhor, Novo),
-                nb_setarg(I, Veio, J)
-            ;   true
-            )
-        ;   true
-        ),
-        Q1 is Q + 1,
-        rota_hk_seguintes(Q1, J, Mascara, D, Linha, N, Custos, Melhor, Veio)
+% The cheapest way into point J + 1 from a path ending at some bit I of Bits.
+rota_hk_min(Bits, LinhaAntes, Coluna, Melhor0, Veio0, Melhor, Veio) :-
+    (   Bits =:= 0
+    ->  Melhor = Melhor0, Veio = Veio0
+    ;   I is lsb(Bits),
+        I1 is I + 1,
+        arg(I1, LinhaAntes, D),
+        arg(I1, Coluna, W),
+        V is D + W,
+        Resto is Bits /\ (Bits - 1),
+        (   V < Melhor0
+        ->  rota_hk_min(Resto, LinhaAntes, Coluna, V, I, Melhor, Veio)
+        ;   rota_hk_min(Resto, LinhaAntes, Coluna, Melhor0, Veio0, Melhor, Veio)
+        )
     ).
 
-rota_hk_fim(J, N, Cheio, Melhor, Custo0, Ultimo0, Custo, Ultimo) :-
+rota_hk_minimo(J, N, Final, Custo0, Ultimo0, Custo, Ultimo) :-
     (   J >= N
     ->  Custo = Custo0, Ultimo = Ultimo0
-    ;   I is Cheio * N + J + 1,
-        arg(I, Melhor, D),
-        (   D < Custo0
-        ->  Custo1 = D, Ultimo1 = J
-        ;   Custo1 = Custo0, Ultimo1 = Ultimo0
-        ),
-        J1 is J + 1,
-        rota_hk_fim(J1, N, Cheio, Melhor, Custo1, Ultimo1, Custo, Ultimo)
+    ;   J1 is J + 1,
+        arg(J1, Final, C),
+        (   C < Custo0
+        ->  rota_hk_minimo(J1, N, Final, C, J, Custo, Ultimo)
+        ;   rota_hk_minimo(J1, N, Final, Custo0, Ultimo0, Custo, Ultimo)
+        )
     ).
 
-% Walks back from the last point; the order holds the points as 1..N.
-rota_hk_ordem(_, -1, _, _, Ordem, Ordem) :- !.
-rota_hk_ordem(Mascara, J, N, Veio, Acc, Ordem) :-
-    I is Mascara * N + J + 1,
-    arg(I, Veio, Antes),
-    Q is J + 1,
-    M1 is Mascara /\ \ (1 << J),
-    rota_hk_ordem(M1, Antes, N, Veio, [Q|Acc], Ordem).
+% Walks back from the last bit; the order holds the points as 1..N.
+rota_hk_ordem(_, -1, _, Ordem, Ordem) :- !.
+rota_hk_ordem(Conjunto, J, Veio, Acc, Ordem) :-
+    I is Conjunto + 1,
+    arg(I, Veio, Origem),
+    J1 is J + 1,
+    arg(J1, Origem, Antes),
+    Antes1 is Conjunto xor (1 << J),
+    rota_hk_ordem(Antes1, Antes, Veio, [J1|Acc], Ordem).
 
-% rota_heuristica(+N, +Custos, +K, -Ordem, -Custo): nearest neighbour from the start, then 2-opt (reversing a
-% stretch) and Or-opt (moving a stretch of 1 to 3 points) until neither shortens the route.
-rota_heuristica(N, Custos, K, Ordem, Custo) :-
+% rota_heuristica(+N, +Custos, -Ordem, -Custo): nearest neighbour from the start, then local search (2-opt:
+% reverse a stretch; Or-opt: move a stretch of 1 to 3 points elsewhere, either way round) to a local optimum,
+% then a few double-bridge kicks, each followed by local search, keeping the best order found.
+rota_pontapes(8).
+
+% Or-opt moves stretches of up to this many points (all but one).
+rota_troco_maximo(N, L) :- L is N - 2.
+
+rota_heuristica(N, Custos, Ordem, Custo) :-
     numlist(1, N, Pontos),
-    rota_vizinho_mais_proximo(0, Pontos, Custos, K, Ordem0),
-    rota_melhorar(Ordem0, Custos, K, Ordem),
-    rota_custo_ordem(Ordem, Custos, K, Custo).
+    rota_vizinho_mais_proximo(0, Pontos, Custos, Ordem0),
+    rota_busca_local(Ordem0, Custos, Ordem1),
+    rota_custo_ordem(Ordem1, Custos, Custo1),
+    rota_pontapes(K),
+    rota_iterar(K, 12345, N, Custos, Ordem1, Custo1, Ordem, Custo).
 
-rota_vizinho_mais_proximo(_, [], _, _, []) :- !.
-rota_vizinho_mais_proximo(P, Resto, Custos, K, [Q|Ordem]) :-
-    findall(D-Q0, (member(Q0, Resto), rota_custo(Custos, K, P, Q0, D)), Opcoes),
+rota_vizinho_mais_proximo(_, [], _, []) :- !.
+rota_vizinho_mais_proximo(P, Resto, Custos, [Q|Ordem]) :-
+    findall(D-Q0, (member(Q0, Resto), rota_custo(Custos, P, Q0, D)), Opcoes),
     keysort(Opcoes, [_-Q|_]),
     selectchk(Q, Resto, Resto1),
-    rota_vizinho_mais_proximo(Q, Resto1, Custos, K, Ordem).
+    rota_vizinho_mais_proximo(Q, Resto1, Custos, Ordem).
 
-rota_custo_ordem(Ordem, Custos, K, Custo) :-
-    foldl(rota_somar_passo(Custos, K), Ordem, 0-0.0, _-Custo).
+rota_custo_ordem(Ordem, Custos, Custo) :-
+    foldl(rota_somar_passo(Custos), Ordem, 0-0, _-Custo).
 
-rota_somar_passo(Custos, K, Q, P-C0, Q-C) :-
-    rota_custo(Custos, K, P, Q, D),
+rota_somar_passo(Custos, Q, P-C0, Q-C) :-
+    rota_custo(Custos, P, Q, D),
     C is C0 + D.
 
-rota_melhorar(Ordem0, Custos, K, Ordem) :-
-    rota_custo_ordem(Ordem0, Custos, K, C0),
-    (   rota_vizinha(Ordem0, Ordem1),
-        rota_custo_ordem(Ordem1, Custos, K, C1),
-        C1 < C0 - 1.0e-9
-    ->  rota_melhorar(Ordem1, Custos, K, Ordem)
+% Iterated local search: a kick cuts the order in four, A B C D, and joins it as A C B D.
+rota_iterar(0, _, _, _, Ordem, Custo, Ordem, Custo) :- !.
+rota_iterar(K, Semente, N, Custos, Melhor, CustoMelhor, Ordem, Custo) :-
+    rota_aleatorio(Semente, S1, X1),
+    rota_aleatorio(S1, S2, X2),
+    rota_aleatorio(S2, S3, X3),
+    msort([X1, X2, X3], Cortes0),
+    maplist(rota_corte(N), Cortes0, Cortes1),
+    msort(Cortes1, [A, B, C]),
+    (   A < B, B < C
+    ->  rota_dividir(A, Melhor, PA, R1),
+        LB is B - A,
+        rota_dividir(LB, R1, PB, R2),
+        LC is C - B,
+        rota_dividir(LC, R2, PC, PD),
+        append([PA, PC, PB, PD], Chutado),
+        rota_busca_local(Chutado, Custos, Novo),
+        rota_custo_ordem(Novo, Custos, CustoNovo),
+        (   CustoNovo < CustoMelhor
+        ->  Melhor1 = Novo, Custo1 = CustoNovo
+        ;   Melhor1 = Melhor, Custo1 = CustoMelhor
+        )
+    ;   Melhor1 = Melhor, Custo1 = CustoMelhor
+    ),
+    K1 is K - 1,
+    rota_iterar(K1, S3, N, Custos, Melhor1, Custo1, Ordem, Custo).
+
+rota_aleatorio(Semente, Proxima, X) :-
+    Proxima is (Semente * 1103515245 + 12345) mod 2147483648,
+    X is Proxima >> 8.
+
+rota_corte(N, X, C) :-
+    C is 1 + X mod (N - 1).
+
+rota_dividir(0, Lista, [], Lista) :- !.
+rota_dividir(K, [X|Xs], [X|Frente], Resto) :-
+    K1 is K - 1,
+    rota_dividir(K1, Xs, Frente, Resto).
+
+% Local search. The order is a term T with the start at argument 1 and the point at position K (1..N) at
+% argument K + 1; F(K + 1) and B(K + 1) sum the costs of the first K steps driven forwards and backwards, so
+% every move is priced in constant time.
+rota_busca_local(Ordem0, Custos, Ordem) :-
+    length(Ordem0, N),
+    T =.. [t, 0|Ordem0],
+    rota_prefixos(T, N, Custos, F, B),
+    (   rota_melhoria(T, N, Custos, F, B, Movimento)
+    ->  rota_aplicar(Movimento, Ordem0, Ordem1),
+        rota_busca_local(Ordem1, Custos, Ordem)
     ;   Ordem = Ordem0
     ).
 
-% A neighbouring order: one stretch reversed, or one stretch of 1 to 3 points moved elsewhere.
-rota_vizinha(Ordem0, Ordem) :-
-    append(Antes, Resto, Ordem0),
-    append(Troco, Depois, Resto),
-    Troco = [_, _|_],
-    reverse(Troco, Invertido),
-    append(Antes, Invertido, Inicio),
-    append(Inicio, Depois, Ordem).
-rota_vizinha(Ordem0, Ordem) :-
-    append(Antes, Resto, Ordem0),
-    append(Troco, Depois, Resto),
-    length(Troco, T),
-    between(1, 3, T),
+rota_prefixos(T, N, Custos, F, B) :-
+    rota_somas(1, N, T, Custos, 0, 0, Fs, Bs),
+    F =.. [f, 0|Fs],
+    B =.. [b, 0|Bs].
+
+rota_somas(K, N, T, Custos, F0, B0, Fs, Bs) :-
+    (   K > N
+    ->  Fs = [], Bs = []
+    ;   K0 is K - 1,
+        rota_cp(T, Custos, K0, K, CF),
+        rota_cp(T, Custos, K, K0, CB),
+        F1 is F0 + CF,
+        B1 is B0 + CB,
+        Fs = [F1|Fs1],
+        Bs = [B1|Bs1],
+        K1 is K + 1,
+        rota_somas(K1, N, T, Custos, F1, B1, Fs1, Bs1)
+    ).
+
+% Cost from the point at position P to the point at position Q.
+rota_cp(T, Custos, P, Q, C) :-
+    P1 is P + 1,
+    Q1 is Q + 1,
+    arg(P1, T, A),
+    arg(Q1, T, B),
+    rota_custo(Custos, A, B, C).
+
+rota_soma(S, K, V) :-
+    K1 is K + 1,
+    arg(K1, S, V).
+
+% The first move that shortens the route.
+rota_melhoria(T, N, Custos, F, B, inverter(I, J)) :-
+    between(1, N, I),
+    I0 is I - 1,
+    I1 is I + 1,
+    between(I1, N, J),
+    rota_cp(T, Custos, I0, J, Entra1),
+    rota_cp(T, Custos, I0, I, Sai1),
+    (   J < N
+    ->  J1 is J + 1,
+        rota_cp(T, Custos, I, J1, Entra2),
+        rota_cp(T, Custos, J, J1, Sai2)
+    ;   Entra2 = 0, Sai2 = 0
+    ),
+    rota_soma(F, I, FI), rota_soma(F, J, FJ),
+    rota_soma(B, I, BI), rota_soma(B, J, BJ),
+    Delta is Entra1 - Sai1 + Entra2 - Sai2 + (BJ - BI) - (FJ - FI),
+    Delta < 0.
+rota_melhoria(T, N, Custos, F, B, mover(I, J, P, Sentido)) :-
+    between(1, N, I),
+    rota_troco_maximo(N, LMax),
+    between(0, LMax, L),
+    J is I + L,
+    J =< N,
+    I0 is I - 1,
+    rota_cp(T, Custos, I0, I, Sai1),
+    (   J < N
+    ->  J1 is J + 1,
+        rota_cp(T, Custos, J, J1, Sai2),
+        rota_cp(T, Custos, I0, J1, Junta)
+    ;   Sai2 = 0, Junta = 0
+    ),
+    Poupa is Sai1 + Sai2 - Junta,
+    rota_soma(F, I, FI), rota_soma(F, J, FJ),
+    rota_soma(B, I, BI), rota_soma(B, J, BJ),
+    Inverso is (BJ - BI) - (FJ - FI),
+    between(0, N, P),
+    ( P < I0 ; P > J ),
+    (   P < N
+    ->  P1 is P + 1,
+        rota_cp(T, Custos, P, P1, Parte)
+    ;   Parte = 0
+    ),
+    (   Sentido = frente,
+        rota_cp(T, Custos, P, I, E1),
+        (   P < N -> rota_cp(T, Custos, J, P1, E2) ; E2 = 0 ),
+        Interno = 0
+    ;   L > 0,
+        Sentido = tras,
+        rota_cp(T, Custos, P, J, E1),
+        (   P < N -> rota_cp(T, Custos, I, P1, E2) ; E2 = 0 ),
+        Interno = Inverso
+    ),
+    Delta is E1 + E2 - Parte + Interno - Poupa,
+    Delta < 0,
+    !.
+
+rota_aplicar(inverter(I, J), Ordem0, Ordem) :-
+    I0 is I - 1,
+    L is J - I + 1,
+    rota_dividir(I0, Ordem0, Antes, R1),
+    rota_dividir(L, R1, Meio, Depois),
+    reverse(Meio, Invertido),
+    append([Antes, Invertido, Depois], Ordem).
+rota_aplicar(mover(I, J, P, Sentido), Ordem0, Ordem) :-
+    I0 is I - 1,
+    L is J - I + 1,
+    rota_dividir(I0, Ordem0, Antes, R1),
+    rota_dividir(L, R1, Troco0, Depois),
+    (   Sentido == tras -> reverse(Troco0, Troco) ; Troco = Troco0 ),
     append(Antes, Depois, Sem),
-    append(Frente, Tras, Sem),
-    Frente \== Antes,
-    append(Frente, Troco, Inicio),
-    append(Inicio, Tras, Ordem).
+    (   P < I -> Onde = P ; Onde is P - L ),
+    rota_dividir(Onde, Sem, Frente, Tras),
+    append([Frente, Troco, Tras], Ordem).

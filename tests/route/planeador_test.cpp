@@ -288,7 +288,7 @@ TEST_F(Planeador, RestrictionsAreObeyedOnGeneratedMaps) {
 
 // Beyond 12 delivery points the order is heuristic: still a valid route, never worse than nearest neighbour.
 TEST_F(Planeador, HeuristicBeyondTwelvePoints) {
-    for (int pontos : {13, 15, 18, 22, 27}) {
+    for (int pontos : {13, 14, 15, 16, 18, 22, 27}) {
         OpcoesMapa o;
         o.nodos = 120;
         o.pontos = pontos;
@@ -301,9 +301,9 @@ TEST_F(Planeador, HeuristicBeyondTwelvePoints) {
         const double comprimento = ref.comprimento(rota, erro);
         ASSERT_NE(comprimento, INF) << pontos << " points: " << erro << "\n" << resposta;
         EXPECT_LE(comprimento, ref.vizinhoMaisProximo() + 1e-6) << pontos;
-        if (pontos <= 15) {
+        if (pontos <= 16) {
             const double optimo = ref.optimo();
-            std::printf("%d points: heuristic %.4f, optimum %.4f (+%.2f%%)\n", pontos, comprimento, optimo,
+            std::printf("%d points: heuristic %.4f, optimum %.4f (%+.2f%%)\n", pontos, comprimento, optimo,
                         100 * (comprimento / optimo - 1));
         }
     }
