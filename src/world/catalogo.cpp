@@ -1,9 +1,10 @@
 // world/catalogo.cpp — lists the folder "mapas" once: each map file pairs with the preview of the same name.
 //
 // Entries are taken in byte order of their names, so with every map beside a preview of the same base name
-// the n-th preview and the n-th map file are the same map. Each table keeps its first MAX_MAPAS entries; an
-// entry whose text would be longer than MAX_NOME_CATALOGO characters, a name without a dot (no extension to
-// tell its kind) and a hidden name (leading dot) are listed on the console but not recorded.
+// the n-th preview and the n-th map file are the same map. Each table keeps its first MAX_MAPAS entries. Left
+// out, though listed on the console: a name whose path "mapas/NAME" is longer than MAX_NOME_CATALOGO
+// characters (the same rule for a map and its preview, so the pairs stay aligned), a name without a dot (no
+// extension to tell its kind) and a hidden name (leading dot).
 #include "world/catalogo.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "world/mapa.h"
@@ -41,9 +43,9 @@ int tipoEntrada(const std::string& nome) {
     return TIPO_OUTRO;
 }
 
-// Writes `texto` into entry `n` of `tabela` when both fit; false when it was left out.
+// Writes `texto` into entry `n` of `tabela` when there is one; false when it was left out.
 bool registar(std::vector<std::string>& tabela, size_t n, const std::string& texto) {
-    if (n >= tabela.size() || texto.size() > MAX_NOME_CATALOGO) return false;
+    if (n >= tabela.size()) return false;
     tabela[n] = texto;
     return true;
 }
@@ -71,7 +73,7 @@ void listarMapas() {
     size_t mapas = 0;
     for (const auto& nome : nomes) {
         std::printf("Filename: %s Filetype: %d\n", nome.c_str(), tipoEntrada(nome));
-        if (nome.front() == '.') continue;
+        if (nome.front() == '.' || std::strlen(PASTA_MAPAS) + 1 + nome.size() > MAX_NOME_CATALOGO) continue;
         const std::vector<std::string> partes = dividirCampos(nome, '.');
         if (partes.size() < 2) continue;
         const std::string& base = partes[0];
