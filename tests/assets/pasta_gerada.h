@@ -8,8 +8,8 @@
 // be started). The destination is emptied first.
 int gerarRecursos(const std::filesystem::path& destino);
 
-// A folder generated once per test process and removed at its end. Empty path when the generator
-// failed (the first caller's test reports it through `erroGeracao`).
+// The generated folder in the build tree, remade when the generator or the data changed since it was
+// made. Empty path when the generator failed or is not built (`erroGeracao` says which).
 const std::filesystem::path& pastaGerada();
 const std::string& erroGeracao();
 

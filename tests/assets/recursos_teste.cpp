@@ -3,6 +3,7 @@
 #include <AL/alut.h>
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -89,7 +90,8 @@ TEST(Recursos, CadaImagemAbreNosLeitoresDoJogoComOTamanhoEOsCanais) {
 }
 
 // The facade strip stands 0.75 units high along the road: its alpha must be clear above the roofs and
-// solid at street level, across the whole width (the picture repeats along the road).
+// solid at street level, across the whole width (the picture repeats along the road). The four bottom
+// rows are clear too: the texture wraps, and solid bottom rows would be filtered into the strip's top edge.
 TEST(Recursos, FachadasTemAlfaLimpoPorCimaDosTelhadosECheioNaRua) {
     EXIGIR_PASTA();
     Imagem im = lerTga((pastaGerada() / "images/houses1.tga").string());
@@ -103,7 +105,9 @@ TEST(Recursos, FachadasTemAlfaLimpoPorCimaDosTelhadosECheioNaRua) {
     };
     int clarosNoTopo = 0;
     for (int x = 0; x < im.largura; ++x) {
-        EXPECT_EQ(alfa(x, 0), 255) << "street level, column " << x;
+        for (int linha = 0; linha < 4; ++linha)
+            EXPECT_EQ(alfa(x, linha), 0) << "row " << linha << ", column " << x;
+        EXPECT_EQ(alfa(x, 4), 255) << "street level, column " << x;
         EXPECT_EQ(alfa(x, im.altura / 4), 255) << "a quarter up, column " << x;
         clarosNoTopo += alfa(x, im.altura - 1) == 0;
     }
@@ -345,7 +349,7 @@ TEST(Recursos, HaUmaPrevisaoParaCadaMapaENadaMais) {
 // Only what the generator makes: the files it copies from data/ may change while the tests run.
 TEST(Recursos, DuasGeracoesDaoOsMesmosBytes) {
     EXIGIR_PASTA();
-    const fs::path segunda = pastaGerada().string() + "_segunda";
+    const fs::path segunda = fs::temp_directory_path() / ("korva_recursos_" + std::to_string(::getpid()));
     ASSERT_EQ(gerarRecursos(segunda), 0);
     auto bytes = [](const fs::path& f) {
         std::ifstream in(f, std::ios::binary);

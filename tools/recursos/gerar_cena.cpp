@@ -252,6 +252,8 @@ void telhado(const Fachada& f, float u0, float u1, float base, float cumeeira, c
     f.caixa(u0 - beiral, base - 0.01f, u1 + beiral, base + 0.004f, rgb8(230, 226, 214));
 }
 
+constexpr int LINHAS_CLARAS_EM_BAIXO = 4;
+
 // One map unit of street: a cottage with a tiled roof, then a two-storey house with a shop below.
 Tela casas1() {
     Tela t(512, 384);
@@ -291,6 +293,11 @@ Tela casas1() {
     grao(t, 16, 0.05f, 61);
     Tela final = reamostrar(t, 512, 256);
     sangrarCor(final);
+    // The texture wraps top to bottom, and its filter blends the top rows with the bottom ones at the
+    // strip's upper edge. Bottom rows as clear as the sky keep that edge from showing a dotted line, in the
+    // picture and in its first smaller mipmap levels; four rows are 0.012 units, a hairline at the foot.
+    for (int y = final.altura() - LINHAS_CLARAS_EM_BAIXO; y < final.altura(); ++y)
+        for (int x = 0; x < final.largura(); ++x) final.em(x, y).a = 0;
     return final;
 }
 
