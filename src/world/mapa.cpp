@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "route/base_conhecimento.h"
 
@@ -16,13 +17,12 @@ const char* const BRANCOS = " \f\n\r\t\v";
 // Reads a text file line by line: a line ends at '\n', a '\r' just before it belongs to the line end.
 class LeitorLinhas {
 public:
-    explicit LeitorLinhas(const std::string& caminho) : ficheiro_(caminho, std::ios::binary) {}
+    explicit LeitorLinhas(std::istream& entrada) : entrada_(entrada) {}
 
-    bool aberto() const { return ficheiro_.is_open(); }
-    // False once the file is exhausted (or was never open); then `linha` is untouched.
+    // False once the text is exhausted (or the file was never open); then `linha` is untouched.
     bool ler(std::string& linha) {
-        if (!ficheiro_.is_open() || !ficheiro_.good()) return false;
-        if (!std::getline(ficheiro_, linha)) return false;
+        if (!entrada_.good()) return false;
+        if (!std::getline(entrada_, linha)) return false;
         ++numero_;
         if (!linha.empty() && linha.back() == '\r') linha.pop_back();
         return true;
@@ -30,7 +30,7 @@ public:
     int numero() const { return numero_; }
 
 private:
-    std::ifstream ficheiro_;
+    std::istream& entrada_;
     int numero_ = 0;
 };
 
@@ -277,15 +277,29 @@ const char* nomeSeccao(Seccao seccao) {
     return "?";
 }
 
-MapaLido lerMapa(const std::string& caminho) {
+namespace {
+
+MapaLido lerSeccoes(std::istream& entrada, bool aberto) {
     MapaLido mapa;
-    LeitorLinhas leitor(caminho);
-    mapa.aberto = leitor.aberto();
-    if (!mapa.aberto) mapa.problemas.push_back({0, "cannot open the map file"});
+    mapa.aberto = aberto;
+    if (!aberto) mapa.problemas.push_back({0, "cannot open the map file"});
+    LeitorLinhas leitor(entrada);
     for (int s = 0; s < NUM_SECCOES; ++s) lerSeccao(leitor, static_cast<Seccao>(s), mapa);
     ligarRamos(mapa.nodos, mapa.ramos);
     ligarEncomendas(mapa.nodos, mapa.encomendas);
     return mapa;
+}
+
+}  // namespace
+
+MapaLido lerMapa(const std::string& caminho) {
+    std::ifstream ficheiro(caminho, std::ios::binary);
+    return lerSeccoes(ficheiro, ficheiro.is_open());
+}
+
+MapaLido lerMapaDeTexto(const std::string& conteudo) {
+    std::istringstream texto(conteudo);
+    return lerSeccoes(texto, true);
 }
 
 std::string motivoMapaInjogavel(const MapaLido& mapa) {

@@ -59,6 +59,8 @@ struct MapaLido {
 
 // Reads and links a map file. Never throws on file content: whatever is malformed is noted in `problemas`.
 MapaLido lerMapa(const std::string& caminho);
+// The same from a map's text held in memory.
+MapaLido lerMapaDeTexto(const std::string& conteudo);
 
 // The most parcels a game can carry: the bay has 27 starting slots.
 inline constexpr size_t MAX_ENCOMENDAS = 27;

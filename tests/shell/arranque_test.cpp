@@ -1,6 +1,7 @@
 // tests/shell/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu actions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,7 +189,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     accao(ENTRADA_TORNEIO_3);
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
     EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
-    EXPECT_DEATH_IF_SUPPORTED(accao(ENTRADA_SAIR), "");
+    EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {

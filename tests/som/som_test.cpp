@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -47,16 +48,54 @@ void escreverTom(const fs::path& caminho, double hz, double segundos) {
         escreverU16(f, static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / taxa))));
 }
 
-// Largest absolute 16-bit sample after the 44-byte header of the recording.
+uint32_t lerU32(const std::vector<char>& b, size_t p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[p + static_cast<size_t>(i)]);
+    return v;
+}
+
+// Loudest sample of the recording, scaled to 16 bits. The wave backend writes 16-bit integers or 32-bit
+// floats behind an extensible header, so the chunks are walked rather than assumed.
 int picoGravado(const fs::path& caminho) {
     std::ifstream f(caminho, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    int pico = 0;
-    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-        const auto amostra = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-        pico = std::max(pico, std::abs(static_cast<int>(amostra)));
+    const std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    int bits = 16;
+    double pico = 0;
+    for (size_t p = 12; p + 8 <= b.size();) {
+        const std::string id(b.data() + p, 4);
+        const size_t tamanho = std::min<size_t>(lerU32(b, p + 4), b.size() - p - 8);
+        if (id == "fmt " && tamanho >= 16) bits = static_cast<uint8_t>(b[p + 8 + 14]);
+        if (id == "data") {
+            for (size_t i = p + 8; i + bits / 8 <= p + 8 + tamanho; i += static_cast<size_t>(bits / 8)) {
+                double amostra = 0;
+                if (bits == 16) {
+                    amostra = static_cast<int16_t>(static_cast<uint8_t>(b[i]) | (static_cast<uint8_t>(b[i + 1]) << 8));
+                } else if (bits == 32) {
+                    const uint32_t u = lerU32(b, i);
+                    float v;
+                    std::memcpy(&v, &u, 4);
+                    amostra = v * 32767.0;
+                }
+                pico = std::max(pico, std::fabs(amostra));
+            }
+        }
+        p += 8 + tamanho + (tamanho & 1);
     }
-    return pico;
+    return static_cast<int>(pico);
+}
+
+// OpenAL reads its configuration once per process, so every test records into the same file; the device
+// truncates it each time it opens.
+fs::path gravacaoDoProcesso() {
+    static const fs::path gravacao = [] {
+        const fs::path pasta = fs::temp_directory_path() / ("korva_gravacao_" + std::to_string(::getpid()));
+        fs::create_directories(pasta);
+        const fs::path conf = pasta / "alsoft.conf";
+        std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << (pasta / "saida.wav").string() << "\n";
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+        return pasta / "saida.wav";
+    }();
+    return gravacao;
 }
 
 TEST(Som, MusicAndHornReachTheSoundDevice) {
@@ -64,10 +103,7 @@ TEST(Som, MusicAndHornReachTheSoundDevice) {
     fs::create_directories(pasta / "Music");
     escreverTom(pasta / "Music" / "Game_music.wav", 440, 2);
     escreverTom(pasta / "Music" / "buzina.wav", 300, 1);
-    const fs::path gravacao = pasta / "saida.wav";
-    const fs::path conf = pasta / "alsoft.conf";
-    std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << gravacao.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const fs::path gravacao = gravacaoDoProcesso();
     const fs::path antes = fs::current_path();
     fs::current_path(pasta);
 
@@ -92,10 +128,7 @@ TEST(Som, MusicAndHornReachTheSoundDevice) {
 TEST(Som, MissingSoundFilesStaySilentWithoutFailing) {
     const fs::path pasta = fs::temp_directory_path() / ("korva_mudo_" + std::to_string(::getpid()));
     fs::create_directories(pasta);
-    const fs::path gravacao = pasta / "saida.wav";
-    const fs::path conf = pasta / "alsoft.conf";
-    std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << gravacao.string() << "\n";
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const fs::path gravacao = gravacaoDoProcesso();
     const fs::path antes = fs::current_path();
     fs::current_path(pasta);
     int argc = 1;
