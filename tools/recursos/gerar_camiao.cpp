@@ -228,7 +228,7 @@ void gerarCamiao(Saida& saida) {
         // Rear doors: the seam, hinges and handles stand just proud of the back.
         caixa.caixa({-0.004f, f0 - 0.004f, h0 + 0.01f}, {0.004f, f0, h1 - 0.01f}, "chassis");
         for (float r : {-0.22f, 0.21f})
-            for (float h : {0.24f, 0.5f})
+            for (float h : {0.3f, 0.52f})
                 caixa.caixa({r, f0 - 0.006f, h}, {r + 0.01f, f0, h + 0.03f}, "chassis");
         for (float r : {-0.03f, 0.02f}) caixa.caixa({r, f0 - 0.01f, 0.3f}, {r + 0.01f, f0, 0.44f}, "jante");
         caixa.caixa({r0 - 0.002f, f1 - 0.01f, h1 - 0.004f}, {r1 + 0.002f, f1, h1 + 0.004f}, "chassis");
