@@ -116,7 +116,7 @@ void desenharMensagemCarga() {
 
 }  // namespace
 
-void carregarFundoCargaDoca() {
+void carregarFundoCarga() {
     std::vector<std::uint8_t> pixels;
     std::int32_t largura = 0, altura = 0, componentes = 0;
     glEnable(GL_POINT_SMOOTH);

@@ -1,8 +1,6 @@
 // cargo/desenho_carga.h — the cargo-bay screen shown while loading and unloading.
 #pragma once
 
-// Loads the dock picture ("images/cargo_dock.jpg") as the bay's background, once; 0 stays when unreadable.
-void carregarFundoCargaDoca();
 // Draws the bay screen for the current frame (display callback in the cargo state).
 void desenharEcraCarga();
 // Selection pass at a window position: picks the piece under the pointer, or, while dragging, moves the
