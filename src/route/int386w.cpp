@@ -8,18 +8,23 @@
 // The engine starts quietly (no banner, no init files, no packs, no signal handlers of its own) and reads
 // Prolog text as ISO Latin-1, so the 8-bit names of map files come back as the same bytes. Every goal runs
 // with its output captured and an empty input; one running longer than the limit is interrupted by a
-// watchdog thread inside Prolog and answered as an error.
+// watchdog thread (a plain C++ thread, never a Prolog one) through a Prolog-only signal, and answered as an
+// error.
 #include "route/int386w.h"
 
 #include <SWI-Prolog.h>
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "route/motor_prolog.h"
@@ -33,32 +38,18 @@ constexpr int32_t FALHA_AUXILIAR = -3;        // the engine started but our help
 
 // Helper predicates, loaded once into the module korva_motor.
 //
-// korva_responder(+Texto, +Limite, -Estado, -Saida) reads one goal from Texto, runs it in module user for
-// its first solution and answers Estado = sim, nao, tempo or erro(Mensagem), with what it wrote in Saida.
-// The watchdog interrupts the goal through korva_interromper(Id), which throws only while goal Id is the
-// one running: a late interrupt that arrives after the goal has finished (or during a later goal) does
-// nothing. korva_encerrar marks the goal finished and wakes the watchdog so it ends at once.
+// korva_responder(+Texto, -Estado, -Saida) reads one goal from Texto, runs it in module user for its first
+// solution with an empty input, and answers Estado = sim, nao, tempo (interrupted) or erro(Mensagem), with
+// what the goal wrote in Saida.
 const char* const MODULO_AUXILIAR = R"PL(
-:- module(korva_motor, [korva_responder/4, korva_encerrar/0, korva_nova_sessao/0]).
+:- module(korva_motor, [korva_responder/3, korva_nova_sessao/0]).
 
-korva_responder(Texto, Limite, Estado, Saida) :-
-    catch(korva_executar(Texto, Limite, Estado, Saida), Erro, korva_falha(Erro, Estado, Saida)).
+korva_responder(Texto, Estado, Saida) :-
+    catch(korva_executar(Texto, Estado, Saida), Erro, korva_falha(Erro, Estado, Saida)).
 
-korva_executar(Texto, Limite, Estado, Saida) :-
+korva_executar(Texto, Estado, Saida) :-
     term_string(Objectivo, Texto, [module(user)]),
-    flag(korva_numero, N, N+1),
-    Id is N + 1,
-    thread_self(Dono),
-    nb_setval(korva_alvo, Id),
-    flag(korva_activo, _, Id),
-    thread_create(korva_vigia(Dono, Id, Limite), Vigia, [detached(true)]),
-    nb_setval(korva_vigia, Vigia),
-    with_output_to(string(Saida), korva_sem_entrada(Objectivo, Estado0)),
-    % A goal that caught the interrupt and then ended was still stopped.
-    (   flag(korva_disparado, Id, Id)
-    ->  Estado = tempo
-    ;   Estado = Estado0
-    ).
+    with_output_to(string(Saida), korva_sem_entrada(Objectivo, Estado)).
 
 korva_sem_entrada(Objectivo, Estado) :-
     current_input(Antes),
@@ -85,34 +76,6 @@ korva_mensagem(Erro, Mensagem) :-
 korva_mensagem(Erro, Mensagem) :-
     format(string(Mensagem), "unhandled exception: ~q", [Erro]).
 
-% The watchdog waits for the goal to finish; past the limit it interrupts it, then again every half second
-% for as long as the same goal runs (a goal may catch one interrupt and carry on).
-korva_vigia(Dono, Id, Espera) :-
-    thread_self(Eu),
-    (   thread_get_message(Eu, parar, [timeout(Espera)])
-    ->  true
-    ;   flag(korva_activo, Id, Id)
-    ->  flag(korva_disparado, _, Id),
-        thread_signal(Dono, korva_motor:korva_interromper(Id)),
-        korva_vigia(Dono, Id, 0.5)
-    ;   true
-    ).
-
-korva_interromper(Id) :-
-    (   nb_current(korva_alvo, Id)
-    ->  throw(korva_tempo_esgotado)
-    ;   true
-    ).
-
-korva_encerrar :-
-    nb_setval(korva_alvo, nenhum),
-    flag(korva_activo, _, 0),
-    (   nb_current(korva_vigia, Vigia), Vigia \== nenhum
-    ->  catch(thread_send_message(Vigia, parar), _, true)
-    ;   true
-    ),
-    nb_setval(korva_vigia, nenhum).
-
 % A new session forgets the files consulted and the facts asserted by earlier ones. The engine's own
 % settings in user (file search paths and other multifile hooks, whatever was there at start) stay.
 korva_nova_sessao :-
@@ -136,12 +99,66 @@ korva_guardar_origem :-
 korva_recusar_halt :-
     cancel_halt('the game keeps its Prolog engine').
 
-:- initialization(( nb_setval(korva_alvo, nenhum),
-                    nb_setval(korva_vigia, nenhum),
-                    set_prolog_flag(encoding, iso_latin_1),
+:- initialization(( set_prolog_flag(encoding, iso_latin_1),
                     at_halt(korva_motor:korva_recusar_halt),
                     korva_guardar_origem )).
 )PL";
+
+// The goal that may be interrupted now (0: none), and the one whose time ran out. The interrupt handler runs
+// inside the engine at its next safe point and throws only while the goal it was meant for still runs, so an
+// interrupt that arrives late does nothing.
+std::atomic<int64_t> objectivoCorrente{0};
+std::atomic<int64_t> objectivoEsgotado{0};
+
+void aoInterromper(int /*sinal*/) {
+    const int64_t id = objectivoCorrente.load();
+    if (id == 0 || objectivoEsgotado.load() != id) return;
+    const term_t excepcao = PL_new_term_ref();
+    if (PL_put_atom_chars(excepcao, "korva_tempo_esgotado")) PL_raise_exception(excepcao);
+}
+
+// One watchdog thread for the process: armed for each goal, it interrupts the goal when its time is up, and
+// again every half second while it keeps running (a goal may catch one interrupt and carry on).
+class Vigia {
+  public:
+    explicit Vigia(int sinal) : sinal_(sinal), fio_([this] { vigiar(); }) { fio_.detach(); }
+
+    void armar(int64_t id, double segundos, int fioProlog) {
+        std::lock_guard<std::mutex> guarda(mutex_);
+        id_ = id;
+        fioProlog_ = fioProlog;
+        prazo_ = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(segundos));
+        mudou_.notify_one();
+    }
+    void desarmar() {
+        std::lock_guard<std::mutex> guarda(mutex_);
+        id_ = 0;
+        mudou_.notify_one();
+    }
+
+  private:
+    void vigiar() {
+        std::unique_lock<std::mutex> guarda(mutex_);
+        for (;;) {
+            mudou_.wait(guarda, [this] { return id_ != 0; });
+            const int64_t id = id_;
+            if (mudou_.wait_until(guarda, prazo_, [this, id] { return id_ != id; })) continue;
+            objectivoEsgotado.store(id);
+            PL_thread_raise(fioProlog_, sinal_);
+            prazo_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable mudou_;
+    int64_t id_ = 0;
+    int fioProlog_ = 0;
+    std::chrono::steady_clock::time_point prazo_;
+    int sinal_;
+    std::thread fio_;
+};
 
 struct Sessao {
     std::string objectivo;
@@ -154,6 +171,8 @@ struct Motor {
     int32_t proximaSessao = 1;
     std::map<int32_t, Sessao> sessoes;
     double limite = 10;
+    int64_t ultimoObjectivo = 0;
+    Vigia* vigia = nullptr;  // lives as long as the process, like the engine
 };
 
 Motor& motor() {
@@ -233,7 +252,15 @@ int32_t iniciarMotor() {
         std::setlocale(LC_ALL, locale.c_str());
         if (!ok) return FALHA_INICIO;
     }
-    return carregarAuxiliar() ? 1 : FALHA_AUXILIAR;
+    if (!carregarAuxiliar()) return FALHA_AUXILIAR;
+    // A Prolog-only signal (no operating-system handler) for the watchdog's interrupts.
+    pl_sigaction_t accao{};
+    accao.sa_cfunction = aoInterromper;
+    accao.sa_flags = PLSIG_SYNC;
+    const int sinal = PL_sigaction(0, &accao, nullptr);
+    if (sinal <= 0) return FALHA_AUXILIAR;
+    motor().vigia = new Vigia(sinal);
+    return 1;
 }
 
 // The calling thread must own a Prolog engine; a thread other than the one that started it gets its own.
@@ -243,47 +270,46 @@ bool prepararFio() {
 }
 
 // Runs one goal and builds its answer text.
-std::string responder(const std::string& objectivo, double limite) {
+std::string responder(Motor& m, const std::string& objectivo) {
     std::string linhaObjectivo = objectivo;
     if (!linhaObjectivo.empty() && linhaObjectivo.back() == '\n') linhaObjectivo.pop_back();
     if (!linhaObjectivo.empty() && linhaObjectivo.back() == '\r') linhaObjectivo.pop_back();
 
+    const int64_t id = ++m.ultimoObjectivo;
     std::string estado;
     std::string saida;
     const fid_t quadro = PL_open_foreign_frame();
-    const term_t args = PL_new_term_refs(4);
-    const bool preparado =
-        PL_put_chars(args, PL_STRING | REP_ISO_LATIN_1, objectivo.size(), objectivo.data()) &&
-        PL_put_float(args + 1, limite);
-    if (!preparado) {
+    const term_t args = PL_new_term_refs(3);
+    if (!PL_put_chars(args, PL_STRING | REP_ISO_LATIN_1, objectivo.size(), objectivo.data())) {
         estado = "! the goal could not be handed to the engine";
     } else {
+        objectivoCorrente.store(id);
+        m.vigia->armar(id, m.limite, PL_thread_self());
         const qid_t consulta = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION,
-                                             PL_predicate("korva_responder", 4, "korva_motor"), args);
-        if (PL_next_solution(consulta)) {
+                                             PL_predicate("korva_responder", 3, "korva_motor"), args);
+        const int ok = PL_next_solution(consulta);
+        m.vigia->desarmar();
+        const bool esgotado = objectivoEsgotado.load() == id;
+        objectivoCorrente.store(0);
+        if (esgotado) {
+            // Stopped, even when the goal caught the interrupt and went on to an answer of its own.
+            estado = "! " + textoLimite(m.limite);
+        } else if (ok) {
             atom_t nome = 0;
             size_t aridade = 0;
-            if (PL_get_name_arity(args + 2, &nome, &aridade) && aridade == 0) {
+            if (PL_get_name_arity(args + 1, &nome, &aridade) && aridade == 0) {
                 const std::string valor = PL_atom_chars(nome);
-                if (valor == "sim")
-                    estado = "yes";
-                else if (valor == "nao")
-                    estado = "no";
-                else
-                    estado = "! " + textoLimite(limite);
+                estado = valor == "sim" ? "yes" : valor == "nao" ? "no" : "! " + textoLimite(m.limite);
             } else {
                 const term_t mensagem = PL_new_term_ref();
                 estado =
-                    "! " + (PL_get_arg(1, args + 2, mensagem) ? textoProlog(mensagem) : std::string("error"));
+                    "! " + (PL_get_arg(1, args + 1, mensagem) ? textoProlog(mensagem) : std::string("error"));
             }
-            saida = textoProlog(args + 3);
+            saida = textoProlog(args + 2);
         } else if (const term_t excepcao = PL_exception(consulta)) {
-            // Only an interrupt that lands while the error handler runs, or an abort, gets this far.
+            // Only what the helper cannot catch gets this far: an abort, an exception while reporting one.
             char* nomeExcepcao = nullptr;
-            if (PL_get_atom_chars(excepcao, &nomeExcepcao) &&
-                std::string(nomeExcepcao) == "korva_tempo_esgotado")
-                estado = "! " + textoLimite(limite);
-            else if (nomeExcepcao && std::string(nomeExcepcao) == "$aborted")
+            if (PL_get_atom_chars(excepcao, &nomeExcepcao) && std::string(nomeExcepcao) == "$aborted")
                 estado = "! goal aborted";
             else
                 estado = "! unhandled exception " + textoProlog(excepcao);
@@ -293,11 +319,6 @@ std::string responder(const std::string& objectivo, double limite) {
         PL_close_query(consulta);
     }
     PL_discard_foreign_frame(quadro);
-
-    // Marks the goal finished. An interrupt still pending is taken here (harmlessly, or by throwing in
-    // korva_encerrar before it ran), so it is tried until it completes.
-    for (int tentativa = 0; tentativa < 1000 && !chamarAuxiliar("korva_encerrar"); ++tentativa) {
-    }
 
     std::string resposta = estado;
     resposta += '\n';
@@ -379,7 +400,7 @@ const char* CallGoal(int32_t sessao) {
     if (!prepararFio()) return SEM_MOTOR;
     // The engine keeps its own idea of the working directory; relative files follow the game's.
     PL_changed_cwd();
-    it->second.resposta = responder(it->second.objectivo, m.limite);
+    it->second.resposta = responder(m, it->second.objectivo);
     return it->second.resposta.c_str();
 }
 

@@ -35,9 +35,9 @@ void verificarNome(Problemas& problemas, int linha, const char* papel, const std
     if (nome.empty()) {
         problemas.push_back({linha, std::string(papel) + " has an empty name"});
     } else if (!nomeSimples(minusculas)) {
-        problemas.push_back(
-            {linha, std::string(papel) + " " + citar(nome) +
-                        " is not a plain atom (a lower-case letter, then letters, digits or _)"});
+        problemas.push_back({linha, std::string(papel) + " " + citar(nome) +
+                                        " is not a plain atom (a letter, then letters, digits or _, or only "
+                                        "digits): it goes to the planner quoted"});
     } else if (minusculas.size() > 1 && minusculas[0] == '0') {
         problemas.push_back({linha, std::string(papel) + " " + citar(nome) +
                                         " reads back as a number without its leading zeros"});
