@@ -11,7 +11,7 @@
 %   ponto_entrega/2; the first ponto_entrega fact of a name counts). A delivery point at No is already
 %   visited. No parcel left: "!"; parcels left but all for No: [].
 % - Its length (the ramo/4 distances) is the least possible: exact order (Held-Karp over shortest paths) for
-%   up to 12 delivery points, nearest neighbour improved by 2-opt and Or-opt beyond that.
+%   up to 12 delivery points, nearest neighbour improved by 2-opt, Or-opt and a few kicks beyond that.
 % - Now is relogio/2 (the first fact; 0:00 when none) plus Minuto. A restriction counts from its hour:minute
 %   to the end of that day, every day. At inicio it forbids driving the road from its first node to its
 %   second; at fim, from its second to its first. largura, altura and peso forbid when the truck's figure
@@ -398,7 +398,7 @@ rota_hk_ordem(Conjunto, J, Veio, Acc, Ordem) :-
     rota_hk_ordem(Antes1, Antes, Veio, [J1|Acc], Ordem).
 
 % rota_heuristica(+N, +Custos, -Ordem, -Custo): nearest neighbour from the start, then local search (2-opt:
-% reverse a stretch; Or-opt: move a stretch of 1 to 3 points elsewhere, either way round) to a local optimum,
+% reverse a stretch; Or-opt: move a stretch of any length elsewhere, either way round) to a local optimum,
 % then a few double-bridge kicks, each followed by local search, keeping the best order found.
 rota_pontapes(8).
 
