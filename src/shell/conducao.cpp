@@ -68,7 +68,7 @@ void passoEstrada(Camiao& t, const Nodo& c, const Nodo& n, double hN) {
         return;
     }
 
-    const double alfa = std::atan((n.posZ - c.posZ) / trecho);
+    const double alfa = std::atan(static_cast<double>(n.posZ - c.posZ) / trecho);
     t.posicao.x += v * std::cos(alfa) * std::cos(hN);
     t.posicao.y += v * std::cos(alfa) * std::sin(hN);
     t.posicao.z += v * std::sin(alfa);
