@@ -11,6 +11,7 @@
 #include "shell/camara.h"
 #include "shell/janela.h"
 #include "shell/jogo.h"
+#include "janela_teste.h"
 #include "world/catalogo.h"
 
 namespace {
@@ -22,32 +23,15 @@ const char* const EXEMPLO =
     "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,velocidade,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
     "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
 
-// Records what the rules ask of the window.
-class JanelaGravada : public Janela {
-public:
-    int largura() const override { return 800; }
-    int altura() const override { return 600; }
-    void redimensionar() override { ++projeccoes; }
-    void movimentoPassivo(bool instalado) override { passivo = instalado; }
-    void pedirRedesenho() override { ++redesenhos; }
-    void agendar(unsigned ms, void (*)(int), int) override { ultimoTimer = ms; }
-    void dormir(unsigned ms) override { dormido += ms; }
-
-    int projeccoes = 0, redesenhos = 0;
-    bool passivo = true;
-    unsigned ultimoTimer = 0, dormido = 0;
-};
-
 class ArranqueTest : public ::testing::Test {
 protected:
     fs::path pasta = fs::temp_directory_path() / ("korva_arranque_" + std::to_string(::getpid()));
     fs::path antes = fs::current_path();
-    JanelaGravada janelaGravada;
+    JanelaTeste janelaGravada;
 
     void SetUp() override {
         fs::create_directories(pasta / "mapas");
         fs::current_path(pasta);
-        definirJanela(&janelaGravada);
         jogo = new Jogo();
         menu = Menu{};
         estadoGuardado = 0;
@@ -58,7 +42,6 @@ protected:
     void TearDown() override {
         delete jogo;
         jogo = nullptr;
-        definirJanela(nullptr);
         fs::current_path(antes);
         fs::remove_all(pasta);
     }
@@ -146,7 +129,7 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
         mudarEstado(caso.estado);
         EXPECT_EQ(jogo->estado, caso.estado);
         EXPECT_EQ(modoCamara, caso.camara);
-        EXPECT_EQ(janelaGravada.passivo, caso.passivo);
+        EXPECT_EQ(janelaGravada.passivoInstalado, caso.passivo);
         EXPECT_EQ(janelaGravada.projeccoes, antes + 1);
     }
     mudarEstado(0);  // unknown: only the projection again
@@ -177,7 +160,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     EXPECT_EQ(menu.accaoPendente, 0);
-    EXPECT_FALSE(janelaGravada.passivo);
+    EXPECT_FALSE(janelaGravada.passivoInstalado);
 
     estadoGuardado = ESTADO_PLANEAMENTO;
     jogo->estado = ESTADO_MENU;
@@ -207,7 +190,7 @@ TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
         const int32_t antes = jogo->tempoDecorrido;
         tickRelogio(0);
         EXPECT_EQ(jogo->tempoDecorrido - antes, estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
-        EXPECT_EQ(janelaGravada.ultimoTimer, 1000u);
+        EXPECT_EQ(janelaGravada.agendados.back().ms, 1000u);
     }
 }
 
@@ -221,8 +204,8 @@ TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
     EXPECT_TRUE(jogo->jogoIniciado);
-    EXPECT_TRUE(janelaGravada.passivo);
-    EXPECT_EQ(janelaGravada.dormido, 1500u);
+    EXPECT_TRUE(janelaGravada.passivoInstalado);
+    EXPECT_EQ(janelaGravada.dormidoMs, 1500u);
     EXPECT_EQ(anguloRotacao % 5, 0);
 }
 
@@ -230,7 +213,7 @@ TEST_F(ArranqueTest, LabelAngleWrapsAt360) {
     anguloRotacao = 355;
     tickJogo(0);
     EXPECT_EQ(anguloRotacao, 0);
-    EXPECT_EQ(janelaGravada.ultimoTimer, 50u);
+    EXPECT_EQ(janelaGravada.agendados.back().ms, 50u);
 }
 
 }  // namespace
