@@ -85,7 +85,7 @@ void lugarInicial(size_t i, int& x, int& y);
 
 // Prepares a fresh bay for a new game from the game's two parcel lists (kept by reference).
 void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues);
-// Loads the dock image into carga.texturaFundo; the bay screen owns it (cargo/ecra_carga.cpp).
+// Loads the dock image into carga.texturaFundo, once; the bay screen owns it (cargo/desenho_carga.cpp).
 void carregarFundoCarga();
 
 // Writes `valor` into the grid at the four cells of piece `indice` (0-based into `pecas`).

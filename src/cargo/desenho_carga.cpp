@@ -6,8 +6,6 @@
 #include <GL/glu.h>
 
 #include <array>
-#include <cstdint>
-#include <vector>
 
 #include "cargo/carga.h"
 #include "render/paineis.h"
@@ -74,19 +72,7 @@ void desenharPecas() {
     glEnable(GL_TEXTURE_2D);
 }
 
-void comecarFaixa(int x, int y, int largura, int altura, double esquerda, double direita) {
-    glViewport(x, y, largura, altura);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(esquerda, direita, 0, 60);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-}
-
+// The bay's strips leave the 2D state for the next strip; the screen's own projection follows each frame.
 void acabarFaixa() {
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
@@ -94,21 +80,16 @@ void acabarFaixa() {
 }
 
 void desenharRelogioCarga() {
-    comecarFaixa(glutGet(GLUT_WINDOW_WIDTH) / 2 - 100, 0, 200, 60, -90, 90);
+    comecarPainel(glutGet(GLUT_WINDOW_WIDTH) / 2 - 100, 0, 200, 60, -90, 90, 0, 60);
     desenharRelogio(carga.segundos, carga.hora, carga.minuto);
     acabarFaixa();
 }
 
 void desenharMensagemCarga() {
     if (carga.mensagem.empty()) return;
-    comecarFaixa(0, glutGet(GLUT_WINDOW_HEIGHT) - 60, glutGet(GLUT_WINDOW_WIDTH), 60, -200, 200);
+    comecarPainel(0, glutGet(GLUT_WINDOW_HEIGHT) - 60, glutGet(GLUT_WINDOW_WIDTH), 60, -200, 200, 0, 60);
     glColor4f(1, 1, 1, 0.8f);
-    glBegin(GL_POLYGON);
-    glVertex2d(-150, 10);
-    glVertex2d(-150, 50);
-    glVertex2d(150, 50);
-    glVertex2d(150, 10);
-    glEnd();
+    rectanguloPainel(-150, 10, 150, 50);
     glColor4f(0, 0, 0, 1);
     textoCentrado(carga.mensagem, 0, 30, 0, 0.08);
     acabarFaixa();
@@ -117,23 +98,11 @@ void desenharMensagemCarga() {
 }  // namespace
 
 void carregarFundoCarga() {
-    std::vector<std::uint8_t> pixels;
-    std::int32_t largura = 0, altura = 0, componentes = 0;
     glEnable(GL_POINT_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POLYGON_SMOOTH);
     glEnable(GL_NORMALIZE);
-    if (carga.texturaFundo != 0 || !lerJpeg("images/cargo_dock.jpg", pixels, largura, altura, componentes)) return;
-    GLuint textura = 0;
-    glGenTextures(1, &textura);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, textura);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, largura, altura, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    carga.texturaFundo = textura;
+    if (carga.texturaFundo == 0) carregarTextura(false, "images/cargo_dock.jpg", carga.texturaFundo, GL_REPLACE, true);
 }
 
 void desenharEcraCarga() {

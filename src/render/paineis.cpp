@@ -11,8 +11,6 @@
 #include "shell/janela_glut.h"
 #include "shell/jogo.h"
 
-namespace {
-
 void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
                    double cima) {
     glViewport(x, y, largura, altura);
@@ -27,6 +25,8 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
     glDisable(GL_DEPTH_TEST);
 }
 
+namespace {
+
 // Puts the 3D state back; redimensionar also asks for the next frame, so the scene redraws continuously.
 void acabarPainel() {
     glDisable(GL_BLEND);
@@ -35,7 +35,9 @@ void acabarPainel() {
     redimensionar(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
 }
 
-void rectangulo(double x0, double y0, double x1, double y1) {
+}  // namespace
+
+void rectanguloPainel(double x0, double y0, double x1, double y1) {
     glBegin(GL_POLYGON);
     glVertex2d(x0, y0);
     glVertex2d(x0, y1);
@@ -44,13 +46,11 @@ void rectangulo(double x0, double y0, double x1, double y1) {
     glEnd();
 }
 
-}  // namespace
-
 void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto) {
     const unsigned t = static_cast<unsigned>(segundos);
     const unsigned h = t / 3600, m = (t % 3600) / 60, s = t % 60;
     glColor4f(1, 1, 0.7f, 0.8f);
-    rectangulo(-90, 10, 90, 50);
+    rectanguloPainel(-90, 10, 90, 50);
     glColor4f(0, 0, 0, 1);
     char linha[96];
     std::snprintf(linha, sizeof linha, "Tempo decorrido: %uh %um %us", h, m, s);
@@ -72,7 +72,7 @@ void desenharPainelPercurso() {
     const int altura = glutGet(GLUT_WINDOW_HEIGHT);
     comecarPainel(largura - 300, 0, 300, altura, 0, 250, 0, altura);
     glColor4f(1, 1, 1, 0.7f);
-    rectangulo(10, 10, 240, altura - 10);
+    rectanguloPainel(10, 10, 240, altura - 10);
     glColor4f(0, 0, 0, 1);
     textoCentrado("Percurso", 120, altura - 50, 0, 0.3);
     double y = altura - 110;
