@@ -102,7 +102,8 @@ void carregarFundoCarga() {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POLYGON_SMOOTH);
     glEnable(GL_NORMALIZE);
-    if (carga.texturaFundo == 0) carregarTextura(false, "images/cargo_dock.jpg", carga.texturaFundo, GL_REPLACE, true);
+    if (carga.texturaFundo == 0)
+        carregarTextura(false, "images/cargo_dock.jpg", carga.texturaFundo, GL_REPLACE, true);
 }
 
 void desenharEcraCarga() {

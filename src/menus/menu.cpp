@@ -16,11 +16,11 @@ namespace {
 
 // The menu's images, in texturasMenu order.
 constexpr std::array<const char*, 15> IMAGENS_MENU = {
-    "images/menu_back.jpg",        "images/menu_Cargora.bmp",     "images/menu_iniciar_off.bmp",
-    "images/menu_iniciar_on.bmp",  "images/menu_sair_off.bmp",    "images/menu_sair_on.bmp",
-    "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp",  "images/menu_voltar_off.bmp",
-    "images/menu_voltar_on.bmp",   "images/btn_l.jpg",            "images/btn_r.jpg",
-    "images/btn_off.jpg",          "images/btn_on.jpg",           "images/menu_torneios.jpg"};
+    "images/menu_back.jpg",        "images/menu_Cargora.bmp",    "images/menu_iniciar_off.bmp",
+    "images/menu_iniciar_on.bmp",  "images/menu_sair_off.bmp",   "images/menu_sair_on.bmp",
+    "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
+    "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
+    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
 
 // The menu view spans x -w..w and y -h (top)..h (bottom) over a w x h window.
 void projeccaoMenu() {
@@ -78,14 +78,16 @@ void desenharPrincipal() {
 
 void desenharMapas() {
     glLoadName(ENTRADA_SETA_ESQUERDA);
-    quadTexturado(menu.texturasMenu[10], {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
+    quadTexturado(menu.texturasMenu[10],
+                  {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
     const bool haMapa = menu.mapaSeleccionado >= 0 && menu.mapaSeleccionado < numMapas &&
                         menu.mapaSeleccionado < static_cast<int>(menu.texturasMapas.size());
     glLoadName(ENTRADA_MAPA);
     quadTexturado(haMapa ? menu.texturasMapas[static_cast<size_t>(menu.mapaSeleccionado)] : 0,
                   {{{200, -200, 0, 0}, {200, 200, 0, 1}, {600, 200, 1, 1}, {600, -200, 1, 0}}});
     glLoadName(ENTRADA_SETA_DIREITA);
-    quadTexturado(menu.texturasMenu[11], {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
+    quadTexturado(menu.texturasMenu[11],
+                  {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
     glLoadName(0);
 }
 
@@ -122,13 +124,20 @@ void desenharEcra(bool comTexto) {
     glEnable(GL_TEXTURE_2D);
     glPushName(0);
     switch (menu.ecraMenu) {
-        case ECRA_PRINCIPAL: desenharPrincipal(); break;
-        case ECRA_MAPAS: desenharMapas(); break;
-        case ECRA_TORNEIOS: desenharTorneios(comTexto); break;
+        case ECRA_PRINCIPAL:
+            desenharPrincipal();
+            break;
+        case ECRA_MAPAS:
+            desenharMapas();
+            break;
+        case ECRA_TORNEIOS:
+            desenharTorneios(comTexto);
+            break;
         case ECRA_RANKING:
             if (comTexto) desenharRanking();
             break;
-        default: break;
+        default:
+            break;
     }
     glPopName();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -142,8 +151,10 @@ void prepararMenu() {
     menu.accaoPendente = 0;
     listarMapas();
     for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
-        menu.texturasMapas[static_cast<size_t>(i)] = carregarImagemMenu("mapas/" + imagensMapas[static_cast<size_t>(i)]);
-    for (size_t i = 0; i < IMAGENS_MENU.size(); ++i) menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+        menu.texturasMapas[static_cast<size_t>(i)] =
+            carregarImagemMenu("mapas/" + imagensMapas[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < IMAGENS_MENU.size(); ++i)
+        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void desenharMenu() {
@@ -160,7 +171,8 @@ void desenharMenu() {
     glColor3f(1, 1, 1);
     glRectd(-w, -h, w, h);
     glEnable(GL_TEXTURE_2D);
-    quadTexturado(menu.texturasMenu[0], {{{-w, -h, 0, 0}, {800, -h, 1, 0}, {800, 600, 1, 1}, {-w, 600, 0, 1}}});
+    quadTexturado(menu.texturasMenu[0],
+                  {{{-w, -h, 0, 0}, {800, -h, 1, 0}, {800, 600, 1, 1}, {-w, 600, 0, 1}}});
     desenharEcra(true);
 
     glEnable(GL_LIGHTING);
@@ -201,14 +213,27 @@ void seleccionarMenu(int x, int y, bool clique) {
 void realceAcima() {
     if (menu.ecraMenu != ECRA_PRINCIPAL && menu.ecraMenu != ECRA_TORNEIOS) return;
     switch (menu.realce) {
-        case ENTRADA_INICIAR: break;
-        case ENTRADA_TORNEIOS: menu.realce = ENTRADA_INICIAR; break;
-        case ENTRADA_CONTINUAR: break;
-        case ENTRADA_SAIR: menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_TORNEIOS; break;
-        case ENTRADA_TORNEIO_1: menu.realce = ENTRADA_TORNEIO_3; break;
-        case ENTRADA_TORNEIO_1 + 1: menu.realce = ENTRADA_TORNEIO_1; break;
-        case ENTRADA_TORNEIO_3: menu.realce = ENTRADA_TORNEIO_1 + 1; break;
-        default: break;
+        case ENTRADA_INICIAR:
+            break;
+        case ENTRADA_TORNEIOS:
+            menu.realce = ENTRADA_INICIAR;
+            break;
+        case ENTRADA_CONTINUAR:
+            break;
+        case ENTRADA_SAIR:
+            menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_TORNEIOS;
+            break;
+        case ENTRADA_TORNEIO_1:
+            menu.realce = ENTRADA_TORNEIO_3;
+            break;
+        case ENTRADA_TORNEIO_1 + 1:
+            menu.realce = ENTRADA_TORNEIO_1;
+            break;
+        case ENTRADA_TORNEIO_3:
+            menu.realce = ENTRADA_TORNEIO_1 + 1;
+            break;
+        default:
+            break;
     }
     glutPostRedisplay();
 }
@@ -216,14 +241,26 @@ void realceAcima() {
 void realceAbaixo() {
     if (menu.ecraMenu != ECRA_PRINCIPAL && menu.ecraMenu != ECRA_TORNEIOS) return;
     switch (menu.realce) {
-        case ENTRADA_INICIAR: menu.realce = ENTRADA_TORNEIOS; break;
+        case ENTRADA_INICIAR:
+            menu.realce = ENTRADA_TORNEIOS;
+            break;
         case ENTRADA_TORNEIOS:
         case ENTRADA_CONTINUAR:
-        case ENTRADA_SAIR: menu.realce = ENTRADA_SAIR; break;
-        case ENTRADA_TORNEIO_1: menu.realce = ENTRADA_TORNEIO_1 + 1; break;
-        case ENTRADA_TORNEIO_1 + 1: menu.realce = ENTRADA_TORNEIO_3; break;
-        case ENTRADA_TORNEIO_3: menu.realce = ENTRADA_TORNEIO_1; break;
-        default: menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_INICIAR; break;
+        case ENTRADA_SAIR:
+            menu.realce = ENTRADA_SAIR;
+            break;
+        case ENTRADA_TORNEIO_1:
+            menu.realce = ENTRADA_TORNEIO_1 + 1;
+            break;
+        case ENTRADA_TORNEIO_1 + 1:
+            menu.realce = ENTRADA_TORNEIO_3;
+            break;
+        case ENTRADA_TORNEIO_3:
+            menu.realce = ENTRADA_TORNEIO_1;
+            break;
+        default:
+            menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_INICIAR;
+            break;
     }
     glutPostRedisplay();
 }

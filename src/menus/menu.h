@@ -24,9 +24,9 @@ inline constexpr int ECRA_RANKING = 4;
 
 struct Menu {
     int ecraMenu = ECRA_PRINCIPAL;
-    int realce = 0;            // highlighted entry code; Enter runs it
-    int mapaSeleccionado = 0;  // 0 .. numMapas - 1
-    int accaoPendente = 0;     // code that executarAccaoMenu runs next
+    int realce = 0;                          // highlighted entry code; Enter runs it
+    int mapaSeleccionado = 0;                // 0 .. numMapas - 1
+    int accaoPendente = 0;                   // code that executarAccaoMenu runs next
     std::vector<std::string> linhasRanking;  // from the last result submission
     std::array<unsigned, 15> texturasMenu{};
     std::array<unsigned, 10> texturasMapas{};

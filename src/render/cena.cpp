@@ -160,11 +160,11 @@ void desenharFachadaEntre(double r, double t1, double w1, double t2, double w2) 
         glVertex3d(qx, qy, 0);
         glEnd();
     };
-    peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1), r * std::sin(f1),
-         total, total - d1);
+    peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
+         r * std::sin(f1), total, total - d1);
     faixaCircular(r, f1, delta, total - d1, -(total - d1 - d2));
-    peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2), r * std::sin(f2), 0,
-         d2);
+    peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
+         r * std::sin(f2), 0, d2);
     glDisable(GL_BLEND);
 }
 
@@ -202,8 +202,8 @@ void desenharFachadasNodo(int32_t i) {
     for (size_t k = 0; k + 1 < entradas.size(); ++k)
         desenharFachadaEntre(n.raio, entradas[k].angulo, entradas[k].largura, entradas[k + 1].angulo,
                              entradas[k + 1].largura);
-    desenharFachadaEntre(n.raio, entradas.back().angulo, entradas.back().largura, entradas.front().angulo + 2 * PI,
-                         entradas.front().largura);
+    desenharFachadaEntre(n.raio, entradas.back().angulo, entradas.back().largura,
+                         entradas.front().angulo + 2 * PI, entradas.front().largura);
 }
 
 void desenharCamiao() {

@@ -54,7 +54,8 @@ void desenharCeu() {
     glDisable(GL_DEPTH_TEST);
     for (int f = 0; f < 6; ++f) {
         const int indice = indiceCeu + f;
-        glBindTexture(GL_TEXTURE_2D, indice >= 0 && indice < 24 ? texturasCeu[static_cast<size_t>(indice)] : 0);
+        glBindTexture(GL_TEXTURE_2D,
+                      indice >= 0 && indice < 24 ? texturasCeu[static_cast<size_t>(indice)] : 0);
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k) {
             glNormal3f(0, 0, 1);

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // A 2D panel: its viewport, an orthographic view, blending on, lighting and depth test off.
-void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo, double cima);
+void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
+                   double cima);
 // A filled rectangle in the panel's coordinates.
 void rectanguloPainel(double x0, double y0, double x1, double y1);
 // The clock strip's background and two lines, in the current 180 x 60 panel projection.

@@ -15,7 +15,7 @@ void HaltProlog(int32_t sessao);
 
 // Owns one engine session for the life of the game.
 class Int386w {
-public:
+  public:
     Int386w();
     virtual ~Int386w();
     Int386w(const Int386w&) = delete;

@@ -11,7 +11,8 @@ float distanciaCamara = 100;
 double centroCamara[3] = {0, 0, 0};
 bool luzGlobal = false;
 bool mostrarNormais = false;
-int32_t observadorLocal = 0;  // OpenGL starts with a non-local viewer; reporCamara sets 1 without passing it on
+int32_t observadorLocal =
+    0;  // OpenGL starts with a non-local viewer; reporCamara sets 1 without passing it on
 float posicaoLuz0[4] = {-5, 5, 5, 0};
 float posicaoLuz1[4] = {5, -15, 5, 0};
 double anguloCeuHorizontal = 0;

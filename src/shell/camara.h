@@ -9,12 +9,12 @@ inline constexpr int32_t CAMARA_PERSEGUICAO = 2;  // behind and above the truck
 inline constexpr int32_t CAMARA_CONDUTOR = 3;     // from the cab, looking ahead
 
 extern int32_t modoCamara;
-extern float campoVisao;         // vertical field of view, degrees
-extern double elevacaoCamara;    // radians
-extern double azimuteCamara;     // radians
+extern float campoVisao;       // vertical field of view, degrees
+extern double elevacaoCamara;  // radians
+extern double azimuteCamara;   // radians
 extern float distanciaCamara;
 extern double centroCamara[3];
-extern bool luzGlobal;           // lights fixed in the world instead of to the camera
+extern bool luzGlobal;  // lights fixed in the world instead of to the camera
 extern bool mostrarNormais;
 extern int32_t observadorLocal;  // value for GL_LIGHT_MODEL_LOCAL_VIEWER
 extern float posicaoLuz0[4];

@@ -124,7 +124,8 @@ void escolherNo(GLuint nome) {
     const Grafo& grafo = *jogo->grafo;
     if (fim && grafo.nodo(k)) {
         const int32_t e = grafo.indiceNodo(fim->idNodo);
-        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) jogo->percurso.push_back(grafo.nodo(k));
+        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0)
+            jogo->percurso.push_back(grafo.nodo(k));
     }
     std::printf("Escolhido Nó %d\n", k);
     std::fflush(stdout);
@@ -166,7 +167,8 @@ void teclado(unsigned char tecla, int, int) {
             modoCamara = tecla - '1';
             glutPostRedisplay();
             return;
-        default: break;
+        default:
+            break;
     }
     switch (std::tolower(tecla)) {
         case 'b':
@@ -182,8 +184,12 @@ void teclado(unsigned char tecla, int, int) {
         case 'd':
             if (estado == ESTADO_PLANEAMENTO) consultarGps();
             break;
-        case 'g': confirmarCarga(); break;
-        case 'h': imprimirAjuda(); break;
+        case 'g':
+            confirmarCarga();
+            break;
+        case 'h':
+            imprimirAjuda();
+            break;
         case 'i':
             reporCamara();
             reporLuzes();
@@ -214,7 +220,8 @@ void teclado(unsigned char tecla, int, int) {
             modoPoligono(false, GL_LINE);
             glutPostRedisplay();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -241,7 +248,8 @@ void teclasEspeciais(int tecla, int, int) {
             else
                 distanciaCamara += 1;
             break;
-        default: return;
+        default:
+            return;
     }
     glutPostRedisplay();
 }
@@ -250,7 +258,8 @@ void rato(int botao, int estadoBotao, int x, int y) {
     const int estado = jogo->estado;
     const bool premido = estadoBotao == GLUT_DOWN;
     if (botao == GLUT_LEFT_BUTTON) {
-        // A menu entry acts on the press only, so one click never runs twice or falls through to the next screen.
+        // A menu entry acts on the press only, so one click never runs twice or falls through to the next
+        // screen.
         if (estado == ESTADO_MENU && premido) {
             seleccionarMenu(x, y, true);
             executarAccaoMenu();

@@ -7,7 +7,7 @@
 namespace {
 
 class JanelaSilenciosa : public Janela {
-public:
+  public:
     int largura() const override { return 800; }
     int altura() const override { return 600; }
     void redimensionar() override {}
@@ -22,6 +22,10 @@ Janela* actual = &silenciosa;
 
 }  // namespace
 
-Janela& janela() { return *actual; }
+Janela& janela() {
+    return *actual;
+}
 
-void definirJanela(Janela* nova) { actual = nova ? nova : &silenciosa; }
+void definirJanela(Janela* nova) {
+    actual = nova ? nova : &silenciosa;
+}

@@ -4,7 +4,7 @@
 // The GLUT window implements this; tests install their own. Until a window is installed a silent one
 // answers (800 x 600, nothing drawn, timers dropped).
 class Janela {
-public:
+  public:
     virtual ~Janela() = default;
     virtual int largura() const = 0;
     virtual int altura() const = 0;

@@ -12,8 +12,8 @@
 #include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
 #include "menus/menu.h"
-#include "render/ceu.h"
 #include "render/cena.h"
+#include "render/ceu.h"
 #include "render/paineis.h"
 #include "shell/camara.h"
 #include "shell/entrada.h"
@@ -27,11 +27,13 @@ namespace {
 constexpr unsigned MODO_JANELA = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;
 
 class JanelaGlut : public Janela {
-public:
+  public:
     int largura() const override { return glutGet(GLUT_WINDOW_WIDTH); }
     int altura() const override { return glutGet(GLUT_WINDOW_HEIGHT); }
     void redimensionar() override { ::redimensionar(largura(), altura()); }
-    void movimentoPassivo(bool instalado) override { glutPassiveMotionFunc(instalado ? ::movimentoPassivo : nullptr); }
+    void movimentoPassivo(bool instalado) override {
+        glutPassiveMotionFunc(instalado ? ::movimentoPassivo : nullptr);
+    }
     void pedirRedesenho() override { glutPostRedisplay(); }
     void agendar(unsigned ms, void (*funcao)(int), int valor) override { glutTimerFunc(ms, funcao, valor); }
     void dormir(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -46,8 +48,8 @@ void redimensionar(int largura, int altura) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const int alturaActual = glutGet(GLUT_WINDOW_HEIGHT);
-    const double aspecto =
-        static_cast<double>(glutGet(GLUT_WINDOW_WIDTH)) / static_cast<double>(alturaActual > 0 ? alturaActual : 1);
+    const double aspecto = static_cast<double>(glutGet(GLUT_WINDOW_WIDTH)) /
+                           static_cast<double>(alturaActual > 0 ? alturaActual : 1);
     gluPerspective(campoVisao, aspecto, 1, 500);
     glMatrixMode(GL_MODELVIEW);
     glutPostRedisplay();
@@ -76,7 +78,8 @@ void desenhar() {
             carga.minuto = jogo->minutoInicial;
             desenharEcraCarga();
             break;
-        default: break;
+        default:
+            break;
     }
     glFlush();
     glutSwapBuffers();

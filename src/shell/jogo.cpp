@@ -60,7 +60,8 @@ void mudarEstado(int32_t estado) {
             jogo->estado = ESTADO_PLANEAMENTO;
             janela().movimentoPassivo(false);
             break;
-        default: break;
+        default:
+            break;
     }
     janela().redimensionar();
 }
@@ -123,7 +124,9 @@ void executarAccaoMenu() {
             menu.realce = ENTRADA_TORNEIO_1;
             janela().pedirRedesenho();
             break;
-        case ENTRADA_CONTINUAR: mudarEstado(estadoGuardado); break;
+        case ENTRADA_CONTINUAR:
+            mudarEstado(estadoGuardado);
+            break;
         case ENTRADA_SETA_ESQUERDA:
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
             break;
@@ -154,8 +157,10 @@ void executarAccaoMenu() {
             janela().movimentoPassivo(false);
             janela().redimensionar();
             break;
-        case ENTRADA_SAIR: std::exit(0);
-        default: break;
+        case ENTRADA_SAIR:
+            std::exit(0);
+        default:
+            break;
     }
 }
 
@@ -175,4 +180,6 @@ void tickMusica(int) {
     tocarMusica();
 }
 
-void fimBuzina(int) { buzinaActiva = false; }
+void fimBuzina(int) {
+    buzinaActiva = false;
+}

@@ -1,4 +1,6 @@
 // shell/main.cpp — the korva program: everything happens in the window's main loop.
 #include "shell/janela_glut.h"
 
-int main(int argc, char** argv) { return executarJogo(argc, argv); }
+int main(int argc, char** argv) {
+    return executarJogo(argc, argv);
+}

@@ -54,7 +54,9 @@ bool iniciarSom(int* argc, char** argv) {
     return activo;
 }
 
-void tocarMusica() { tocar(musica, FICHEIRO_MUSICA); }
+void tocarMusica() {
+    tocar(musica, FICHEIRO_MUSICA);
+}
 
 void buzinar() {
     buzinaActiva = true;

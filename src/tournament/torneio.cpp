@@ -2,4 +2,6 @@
 #include "tournament/torneio.h"
 
 // The SOAP client is not part of this build yet: no service is reached and the ranking stays empty.
-std::vector<std::string> submeterPontuacao(double) { return {}; }
+std::vector<std::string> submeterPontuacao(double) {
+    return {};
+}

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-inline constexpr int MAX_MAPAS = 10;             // entries of each table
-inline constexpr size_t MAX_NOME_CATALOGO = 260; // characters per entry
+inline constexpr int MAX_MAPAS = 10;              // entries of each table
+inline constexpr size_t MAX_NOME_CATALOGO = 260;  // characters per entry
 
 extern std::vector<std::string> imagensMapas;    // preview names, "NAME.jpg"
 extern std::vector<std::string> ficheirosMapas;  // map paths, "mapas/NAME.EXT"

@@ -10,6 +10,7 @@ struct Desvio {
 };
 using Layout = std::array<Desvio, 3>;  // cells 1..3; cell 0 is always (0, 0)
 
+// clang-format off
 // [forma - 1][orientacao / 90]. Each +90 degrees is a quarter turn clockwise with y upwards.
 constexpr std::array<std::array<Layout, 4>, 8> FORMAS{{
     // 1 straight
@@ -37,6 +38,7 @@ constexpr std::array<std::array<Layout, 4>, 8> FORMAS{{
     {{{{{0, 0}, {0, 0}, {0, 0}}}, {{{0, 0}, {0, 0}, {0, 0}}}, {{{0, 0}, {0, 0}, {0, 0}}},
       {{{0, 0}, {0, 0}, {0, 0}}}}},
 }};
+// clang-format on
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void calcularCelulas(Encomenda& encomenda) {
     const bool ignoraOrientacao = forma == 2 || forma == 8;
     // An unknown orientation of a turnable shape leaves the cells' layout as it was.
     if (ignoraOrientacao || orientacaoConhecida) {
-        const Layout& layout = FORMAS[static_cast<size_t>(forma - 1)][ignoraOrientacao ? 0 : static_cast<size_t>(o / 90)];
+        const Layout& layout =
+            FORMAS[static_cast<size_t>(forma - 1)][ignoraOrientacao ? 0 : static_cast<size_t>(o / 90)];
         encomenda.celulas[0].dx = 0;
         encomenda.celulas[0].dy = 0;
         for (size_t k = 0; k < 3; ++k) {

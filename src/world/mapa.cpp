@@ -16,7 +16,7 @@ const char* const BRANCOS = " \f\n\r\t\v";
 
 // Reads a text file line by line: a line ends at '\n', a '\r' just before it belongs to the line end.
 class LeitorLinhas {
-public:
+  public:
     explicit LeitorLinhas(std::istream& entrada) : entrada_(entrada) {}
 
     // False once the text is exhausted (or the file was never open); then `linha` is untouched.
@@ -29,20 +29,27 @@ public:
     }
     int numero() const { return numero_; }
 
-private:
+  private:
     std::istream& entrada_;
     int numero_ = 0;
 };
 
 size_t camposEsperados(Seccao seccao) {
     switch (seccao) {
-        case Seccao::Nodos: return 10;
-        case Seccao::Ramos: return 3;  // or 6
-        case Seccao::Restricoes: return 6;
-        case Seccao::Camioes: return 6;
-        case Seccao::Encomendas: return 5;
-        case Seccao::Relogios: return 2;
-        case Seccao::Meteorologia: return 2;
+        case Seccao::Nodos:
+            return 10;
+        case Seccao::Ramos:
+            return 3;  // or 6
+        case Seccao::Restricoes:
+            return 6;
+        case Seccao::Camioes:
+            return 6;
+        case Seccao::Encomendas:
+            return 5;
+        case Seccao::Relogios:
+            return 2;
+        case Seccao::Meteorologia:
+            return 2;
     }
     return 0;
 }
@@ -52,7 +59,9 @@ bool contagemValida(Seccao seccao, size_t campos) {
     return campos == camposEsperados(seccao);
 }
 
-double naoNegativo(double valor) { return valor < 0 ? 0 : valor; }
+double naoNegativo(double valor) {
+    return valor < 0 ? 0 : valor;
+}
 
 std::unique_ptr<Nodo> criarNodo(const std::vector<std::string>& f, bool valido) {
     auto nodo = std::make_unique<Nodo>();
@@ -142,13 +151,27 @@ std::unique_ptr<Meteorologia> criarMeteorologia(const std::vector<std::string>& 
 
 void acrescentar(MapaLido& mapa, Seccao seccao, const std::vector<std::string>& f, bool valido) {
     switch (seccao) {
-        case Seccao::Nodos: mapa.nodos.push_back(criarNodo(f, valido)); break;
-        case Seccao::Ramos: mapa.ramos.push_back(criarRamo(f, valido)); break;
-        case Seccao::Restricoes: mapa.restricoes.push_back(criarRestricao(f, valido)); break;
-        case Seccao::Camioes: mapa.camioes.push_back(criarCamiao(f, valido)); break;
-        case Seccao::Encomendas: mapa.encomendas.push_back(criarEncomenda(f, valido)); break;
-        case Seccao::Relogios: mapa.relogios.push_back(criarRelogio(f, valido)); break;
-        case Seccao::Meteorologia: mapa.meteorologia.push_back(criarMeteorologia(f, valido)); break;
+        case Seccao::Nodos:
+            mapa.nodos.push_back(criarNodo(f, valido));
+            break;
+        case Seccao::Ramos:
+            mapa.ramos.push_back(criarRamo(f, valido));
+            break;
+        case Seccao::Restricoes:
+            mapa.restricoes.push_back(criarRestricao(f, valido));
+            break;
+        case Seccao::Camioes:
+            mapa.camioes.push_back(criarCamiao(f, valido));
+            break;
+        case Seccao::Encomendas:
+            mapa.encomendas.push_back(criarEncomenda(f, valido));
+            break;
+        case Seccao::Relogios:
+            mapa.relogios.push_back(criarRelogio(f, valido));
+            break;
+        case Seccao::Meteorologia:
+            mapa.meteorologia.push_back(criarMeteorologia(f, valido));
+            break;
     }
 }
 
@@ -164,14 +187,16 @@ void lerSeccao(LeitorLinhas& leitor, Seccao seccao, MapaLido& mapa) {
     if (!leitor.ler(linha)) return;
     const std::string contagem = aparar(linha);
     if (!contagemNumerica(contagem)) {
-        mapa.problemas.push_back({leitor.numero(), std::string("count line of section ") + nomeSeccao(seccao) +
+        mapa.problemas.push_back({leitor.numero(), std::string("count line of section ") +
+                                                       nomeSeccao(seccao) +
                                                        " is not a number: the section is empty"});
     }
     const int32_t n = lerInteiro(contagem);
     for (int32_t lidos = 0; lidos < n;) {
         if (!leitor.ler(linha)) {
-            mapa.problemas.push_back({leitor.numero(), std::string("section ") + nomeSeccao(seccao) + " cut short: " +
-                                                           std::to_string(lidos) + " of " + std::to_string(n) +
+            mapa.problemas.push_back({leitor.numero(), std::string("section ") + nomeSeccao(seccao) +
+                                                           " cut short: " + std::to_string(lidos) + " of " +
+                                                           std::to_string(n) +
                                                            " records before the end of the file"});
             return;
         }
@@ -181,8 +206,8 @@ void lerSeccao(LeitorLinhas& leitor, Seccao seccao, MapaLido& mapa) {
         const bool valido = contagemValida(seccao, campos.size());
         if (!valido) {
             mapa.problemas.push_back(
-                {leitor.numero(), std::string(nomeSeccao(seccao)) + " line has " + std::to_string(campos.size()) +
-                                      " fields, expected " +
+                {leitor.numero(), std::string(nomeSeccao(seccao)) + " line has " +
+                                      std::to_string(campos.size()) + " fields, expected " +
                                       (seccao == Seccao::Ramos ? std::string("3 or 6")
                                                                : std::to_string(camposEsperados(seccao)))});
         }
@@ -260,19 +285,30 @@ int32_t lerInteiro(const std::string& texto) {
     return static_cast<int32_t>(std::min<int64_t>(valor, INT32_MAX));
 }
 
-double lerDecimal(const std::string& texto) { return std::strtod(texto.c_str(), nullptr); }
+double lerDecimal(const std::string& texto) {
+    return std::strtod(texto.c_str(), nullptr);
+}
 
-bool lerFlag(const std::string& texto) { return texto != "0"; }
+bool lerFlag(const std::string& texto) {
+    return texto != "0";
+}
 
 const char* nomeSeccao(Seccao seccao) {
     switch (seccao) {
-        case Seccao::Nodos: return "nodes";
-        case Seccao::Ramos: return "road segments";
-        case Seccao::Restricoes: return "restrictions";
-        case Seccao::Camioes: return "trucks";
-        case Seccao::Encomendas: return "parcels";
-        case Seccao::Relogios: return "clock";
-        case Seccao::Meteorologia: return "weather";
+        case Seccao::Nodos:
+            return "nodes";
+        case Seccao::Ramos:
+            return "road segments";
+        case Seccao::Restricoes:
+            return "restrictions";
+        case Seccao::Camioes:
+            return "trucks";
+        case Seccao::Encomendas:
+            return "parcels";
+        case Seccao::Relogios:
+            return "clock";
+        case Seccao::Meteorologia:
+            return "weather";
     }
     return "?";
 }
@@ -312,7 +348,8 @@ std::string motivoMapaInjogavel(const MapaLido& mapa) {
     if (mapa.nodos.size() < 2) return "o mapa só tem um nó";
     // A truck reaches a junction within 0.9 of its radius: a junction without one could never be reached.
     for (const auto& nodo : mapa.nodos) {
-        if (!(nodo->raio > 0)) return "o nó " + nodo->idNodo + " tem raio " + std::to_string(static_cast<int>(nodo->raio));
+        if (!(nodo->raio > 0))
+            return "o nó " + nodo->idNodo + " tem raio " + std::to_string(static_cast<int>(nodo->raio));
     }
     if (mapa.encomendas.size() > MAX_ENCOMENDAS)
         return "tem " + std::to_string(mapa.encomendas.size()) + " encomendas, o máximo é " +

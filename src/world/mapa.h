@@ -28,7 +28,7 @@ struct FicheirosMapa {
 
 // Raised by carregarMapa when a file name is missing.
 class ErroFicheirosMapa : public std::runtime_error {
-public:
+  public:
     ErroFicheirosMapa() : std::runtime_error("Nome de ficheiros em falta.") {}
 };
 
@@ -52,9 +52,9 @@ struct MapaLido {
     Lista<Relogio> relogios;
     Lista<Meteorologia> meteorologia;
 
-    bool aberto = false;                              // the file could be opened
-    std::vector<ProblemaMapa> problemas;              // format problems met while reading
-    std::array<std::vector<int>, NUM_SECCOES> linhas; // line number of every record, per section
+    bool aberto = false;                               // the file could be opened
+    std::vector<ProblemaMapa> problemas;               // format problems met while reading
+    std::array<std::vector<int>, NUM_SECCOES> linhas;  // line number of every record, per section
 };
 
 // Reads and links a map file. Never throws on file content: whatever is malformed is noted in `problemas`.

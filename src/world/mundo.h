@@ -51,9 +51,9 @@ struct Vec3 {
 
 // A truck; element 0 of the truck list is the player's.
 struct Camiao {
-    Vec3 posicao;            // map units, written by driving
-    double inclinacao = 0;   // pitch in degrees on a slope
-    double rumo = 0;         // yaw in degrees: faces (-sin r, cos r)
+    Vec3 posicao;           // map units, written by driving
+    double inclinacao = 0;  // pitch in degrees on a slope
+    double rumo = 0;        // yaw in degrees: faces (-sin r, cos r)
     std::string matricula;
     std::string noInicio;
     double peso = 0, largura = 0, altura = 0;
@@ -78,12 +78,13 @@ struct Encomenda {
     int x = 0, y = 0;     // bay cell of the reference cell
     Cor cor = COR_SEM_DESTINO;
     std::array<Celula, 4> celulas{};
-    int orientacao = 0;  // degrees: 0, 90, 180 or 270
-    int forma = 1;       // shape 1..8
-    int valorGrelha = 1; // value written into the bay grid: 5 flammable, 1 other parcel, 9 block
+    int orientacao = 0;   // degrees: 0, 90, 180 or 270
+    int forma = 1;        // shape 1..8
+    int valorGrelha = 1;  // value written into the bay grid: 5 flammable, 1 other parcel, 9 block
 };
 
-// Fills `celulas` from `forma`, `orientacao` and `cor`. A shape outside 1..8 is laid out as a single-cell block.
+// Fills `celulas` from `forma`, `orientacao` and `cor`. A shape outside 1..8 is laid out as a single-cell
+// block.
 void calcularCelulas(Encomenda& encomenda);
 
 struct Relogio {
@@ -113,7 +114,8 @@ struct Grafo {
 
     // The node at index i, or nullptr when i is out of range (roads with an unknown end carry -1).
     Nodo* nodo(int32_t i) const {
-        return i >= 0 && static_cast<size_t>(i) < nodos.size() ? nodos[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && static_cast<size_t>(i) < nodos.size() ? nodos[static_cast<size_t>(i)].get()
+                                                               : nullptr;
     }
 };
 

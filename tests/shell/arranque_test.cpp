@@ -1,17 +1,18 @@
-// tests/shell/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu actions.
+// tests/shell/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu
+// actions.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "janela_teste.h"
 #include "menus/menu.h"
 #include "shell/camara.h"
 #include "shell/janela.h"
 #include "shell/jogo.h"
-#include "janela_teste.h"
 #include "world/catalogo.h"
 
 namespace {
@@ -24,7 +25,7 @@ const char* const EXEMPLO =
     "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
 
 class ArranqueTest : public ::testing::Test {
-protected:
+  protected:
     fs::path pasta = fs::temp_directory_path() / ("korva_arranque_" + std::to_string(::getpid()));
     fs::path antes = fs::current_path();
     JanelaTeste janelaGravada;
@@ -104,12 +105,17 @@ TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
         const char* relogio;
         const char* tempo;
         int ceu;
-    } casos[] = {{"8,0", "0,0", 0}, {"20,59", "0,0", 0}, {"7,59", "0,0", 12}, {"21,0", "0,0", 12}, {"22,0", "0,1", 18}};
+    } casos[] = {{"8,0", "0,0", 0},
+                 {"20,59", "0,0", 0},
+                 {"7,59", "0,0", 12},
+                 {"21,0", "0,0", 12},
+                 {"22,0", "0,1", 18}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.relogio);
         ficheirosMapas.clear();
-        mapa("m.txt", std::string("2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n") +
-                          caso.relogio + "\n1\n" + caso.tempo + "\n");
+        mapa("m.txt",
+             std::string("2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n") +
+                 caso.relogio + "\n1\n" + caso.tempo + "\n");
         ASSERT_TRUE(iniciarJogo(0));
         EXPECT_EQ(indiceCeu, caso.ceu);
     }
@@ -195,7 +201,8 @@ TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
 }
 
 TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
-    mapa("vazio.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    mapa("vazio.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
     ASSERT_TRUE(iniciarJogo(0));
     testing::internal::CaptureStdout();
     tickJogo(0);

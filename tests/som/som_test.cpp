@@ -1,5 +1,8 @@
 // tests/som/som_test.cpp — the music really plays: OpenAL's file-writing backend records what the game sends.
+#include "shell/som.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -9,11 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "shell/jogo.h"
-#include "shell/som.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void escreverTom(const fs::path& caminho, double hz, double segundos) {
     f.write("data", 4);
     escreverU32(f, n * 2);
     for (uint32_t i = 0; i < n; ++i)
-        escreverU16(f, static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / taxa))));
+        escreverU16(f,
+                    static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / taxa))));
 }
 
 uint32_t lerU32(const std::vector<char>& b, size_t p) {
@@ -69,7 +71,8 @@ int picoGravado(const fs::path& caminho) {
             for (size_t i = p + 8; i + bits / 8 <= p + 8 + tamanho; i += static_cast<size_t>(bits / 8)) {
                 double amostra = 0;
                 if (bits == 16) {
-                    amostra = static_cast<int16_t>(static_cast<uint8_t>(b[i]) | (static_cast<uint8_t>(b[i + 1]) << 8));
+                    amostra = static_cast<int16_t>(static_cast<uint8_t>(b[i]) |
+                                                   (static_cast<uint8_t>(b[i + 1]) << 8));
                 } else if (bits == 32) {
                     const uint32_t u = lerU32(b, i);
                     float v;

@@ -1,12 +1,12 @@
 // tests/world/mapa_test.cpp — the map reader: sections, fields, numbers, linking and malformed files.
+#include "world/mapa.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
-
-#include "world/mapa.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const char* const EXEMPLO =
     "0,1\n";
 
 class MapaTest : public ::testing::Test {
-protected:
+  protected:
     fs::path pasta = fs::temp_directory_path() / ("korva_mapa_" + std::to_string(::getpid()));
 
     void SetUp() override { fs::create_directories(pasta); }
@@ -99,9 +99,9 @@ TEST_F(MapaTest, ExampleMapLoadsEveryRecordAndLinksNames) {
     EXPECT_TRUE(e2.explosivo);
     EXPECT_FALSE(e2.inflamavel);
     EXPECT_EQ(e2.forma, 2);
-    EXPECT_FLOAT_EQ(e2.cor.b, 1);  // C's colour
+    EXPECT_FLOAT_EQ(e2.cor.b, 1);                   // C's colour
     EXPECT_FLOAT_EQ(mapa.encomendas[0]->cor.g, 1);  // B's colour
-    EXPECT_FLOAT_EQ(e2.celulas[3].b, 1);           // the cells carry the piece's colour
+    EXPECT_FLOAT_EQ(e2.celulas[3].b, 1);            // the cells carry the piece's colour
     EXPECT_EQ(mapa.relogios[0]->hora, 9);
     EXPECT_TRUE(mapa.meteorologia[0]->nublado);
     EXPECT_FALSE(mapa.meteorologia[0]->reservado);
@@ -152,13 +152,13 @@ TEST_F(MapaTest, SectionCountingRules) {
 }
 
 TEST_F(MapaTest, FieldRules) {
-    const MapaLido mapa = ler(
-        "3\nPorto,0,0,0,,x,2,1,1,1\nB,9,0,0,0,b,2,0,1,0\nC,9,9,0,00,c,2,0,1,0\n"
-        "4\nR3,Porto,C,\nR4,B,C,0,0,0\nR5,C,B,-2,0,0\nR6,B,Z,2.5,1,1\n"
-        "3\nR3,0,largura,2,24,0\nR3,1,peso,3,5,60\nR3,1,peso,3,-1,10\n"
-        "1\nT,Porto,-3,2,2,2\n"
-        "2\nE1,B,0,1\nE2,Nada,0,1,3\n"
-        "1\n-4,7\n");
+    const MapaLido mapa =
+        ler("3\nPorto,0,0,0,,x,2,1,1,1\nB,9,0,0,0,b,2,0,1,0\nC,9,9,0,00,c,2,0,1,0\n"
+            "4\nR3,Porto,C,\nR4,B,C,0,0,0\nR5,C,B,-2,0,0\nR6,B,Z,2.5,1,1\n"
+            "3\nR3,0,largura,2,24,0\nR3,1,peso,3,5,60\nR3,1,peso,3,-1,10\n"
+            "1\nT,Porto,-3,2,2,2\n"
+            "2\nE1,B,0,1\nE2,Nada,0,1,3\n"
+            "1\n-4,7\n");
     ASSERT_EQ(mapa.nodos.size(), 3u);
     EXPECT_TRUE(mapa.nodos[0]->pontoEntrega);   // empty flag field
     EXPECT_FALSE(mapa.nodos[1]->pontoEntrega);  // exactly "0"
@@ -189,8 +189,9 @@ TEST_F(MapaTest, FieldRules) {
 }
 
 TEST_F(MapaTest, DuplicateNamesLinkAsTheLoaderScans) {
-    const MapaLido mapa = ler("3\nA,0,0,0,0,a,2,1,0,0\nA,5,0,0,0,a,2,0,1,0\nB,9,0,0,0,b,2,0,0,1\n"
-                              "2\nR1,A,B\nR2,B,A\n0\n0\n1\nE,A,0,0,1\n");
+    const MapaLido mapa =
+        ler("3\nA,0,0,0,0,a,2,1,0,0\nA,5,0,0,0,a,2,0,1,0\nB,9,0,0,0,b,2,0,0,1\n"
+            "2\nR1,A,B\nR2,B,A\n0\n0\n1\nE,A,0,0,1\n");
     // The scan stops at the first node after which both ends are found; each end keeps its last match.
     EXPECT_EQ(mapa.ramos[0]->indiceNodo1, 1);
     EXPECT_EQ(mapa.ramos[0]->indiceNodo2, 2);
@@ -221,18 +222,20 @@ TEST_F(MapaTest, MissingFileGivesEmptyListsAndStillWritesTheKnowledgeBase) {
     Lista<Relogio> relogios;
     Lista<Meteorologia> meteorologia;
     const std::string base = (pasta / "bc.pl").string();
-    carregarMapa({(pasta / "nao_existe.txt").string(), base}, nodos, ramos, restricoes, camioes, encomendas, relogios,
-                 meteorologia);
+    carregarMapa({(pasta / "nao_existe.txt").string(), base}, nodos, ramos, restricoes, camioes, encomendas,
+                 relogios, meteorologia);
     EXPECT_TRUE(nodos.empty());
     EXPECT_TRUE(fs::exists(base));
     EXPECT_GT(fs::file_size(base), 0u);
 
     nodos.push_back(std::make_unique<Nodo>());
-    EXPECT_THROW(carregarMapa({"", base}, nodos, ramos, restricoes, camioes, encomendas, relogios, meteorologia),
-                 ErroFicheirosMapa);
+    EXPECT_THROW(
+        carregarMapa({"", base}, nodos, ramos, restricoes, camioes, encomendas, relogios, meteorologia),
+        ErroFicheirosMapa);
     EXPECT_EQ(nodos.size(), 1u);  // nothing touched
     try {
-        carregarMapa({escrever(EXEMPLO), ""}, nodos, ramos, restricoes, camioes, encomendas, relogios, meteorologia);
+        carregarMapa({escrever(EXEMPLO), ""}, nodos, ramos, restricoes, camioes, encomendas, relogios,
+                     meteorologia);
         FAIL() << "an empty knowledge-base name must be refused";
     } catch (const ErroFicheirosMapa& erro) {
         EXPECT_STREQ(erro.what(), "Nome de ficheiros em falta.");
@@ -247,10 +250,10 @@ TEST_F(MapaTest, UnplayableMapsAreNamed) {
     } casos[] = {
         {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", true},
         {base + "1\nT,a,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", true},   // lower-case name finds A
-        {base + "0\n0\n1\n8,0\n1\n0,0\n", false},                // no truck
-        {base + "1\nT,A,1,1,1,1\n0\n0\n1\n0,0\n", false},        // no clock
-        {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n0\n", false},        // no weather
-        {base + "1\nT,Q,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", false},   // unknown start
+        {base + "0\n0\n1\n8,0\n1\n0,0\n", false},               // no truck
+        {base + "1\nT,A,1,1,1,1\n0\n0\n1\n0,0\n", false},       // no clock
+        {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n0\n", false},       // no weather
+        {base + "1\nT,Q,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", false},  // unknown start
         {"1\nA,0,0,0,0,a,2,1,0,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", false},  // one node
         {"2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,0,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n",
          false},  // a junction of radius 0 can never be reached
