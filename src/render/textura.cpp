@@ -73,29 +73,32 @@ bool GLTexture::carregar(const std::string& ficheiro) {
     return carregou;
 }
 
+namespace {
+
+// Makes the texture of a decoded image for a GLTexture; false (and the texture untouched) when it fails.
+bool adoptarImagem(GLTexture& destino, const Imagem& imagem) {
+    if (!imagem.valida()) return false;
+    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
+    if (nome == 0) return false;
+    destino.textura = nome;
+    destino.largura = imagem.largura;
+    destino.altura = imagem.altura;
+    return true;
+}
+
+}  // namespace
+
 bool GLTexture::carregarJpeg(const std::string& ficheiro) {
     const Imagem imagem = lerImagemJpeg(ficheiro);
     if (!imagem.valida()) {
         std::fputs("JPEG read error\n", stderr);
         return false;
     }
-    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
-    if (nome == 0) return false;
-    textura = nome;
-    largura = imagem.largura;
-    altura = imagem.altura;
-    return true;
+    return adoptarImagem(*this, imagem);
 }
 
 bool GLTexture::carregarBmp(const std::string& ficheiro) {
-    const Imagem imagem = lerBmp(ficheiro);
-    if (!imagem.valida()) return false;
-    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
-    if (nome == 0) return false;
-    textura = nome;
-    largura = imagem.largura;
-    altura = imagem.altura;
-    return true;
+    return adoptarImagem(*this, lerBmp(ficheiro));
 }
 
 bool GLTexture::carregarTga(const std::string& ficheiro) {
@@ -104,11 +107,7 @@ bool GLTexture::carregarTga(const std::string& ficheiro) {
         largura = imagem.largura;
         altura = imagem.altura;
     }
-    if (!imagem.valida()) return false;
-    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
-    if (nome == 0) return false;
-    textura = nome;
-    return true;
+    return adoptarImagem(*this, imagem);
 }
 
 bool GLTexture::criarCorSolida(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

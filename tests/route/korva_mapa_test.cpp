@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apoio_rota.h"
+#include "mapa_exemplo.h"
 
 namespace {
 
@@ -31,14 +32,9 @@ Resultado correr(const std::string& argumentos) {
     return r;
 }
 
-const std::string EXEMPLO =
-    "3\nA,0,0,0,0,Armazem,2,1,0,0\nB,10,0,0,1,Loja1,2,0,1,0\nC,10,10,1,1,Loja2,2,0,0,1\n"
-    "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,velocidade,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
-    "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
-
 // The example map with one line replaced (1-based), or with lines inserted before it.
 std::string exemploCom(int linha, const std::string& texto, bool inserir = false) {
-    std::vector<std::string> linhas = dividirCampos(EXEMPLO, '\n');
+    std::vector<std::string> linhas = dividirCampos(MAPA_EXEMPLO, '\n');
     if (inserir)
         linhas.insert(linhas.begin() + (linha - 1), texto);
     else
@@ -54,7 +50,7 @@ std::string substituir(std::string texto, const std::string& de, const std::stri
     return texto;
 }
 
-const std::string SEM_CAMIAO = substituir(EXEMPLO, "1\nAA-11-22,A,10,2.5,3.2,80\n", "0\n");
+const std::string SEM_CAMIAO = substituir(MAPA_EXEMPLO, "1\nAA-11-22,A,10,2.5,3.2,80\n", "0\n");
 
 class KorvaMapa : public ::testing::Test {
   protected:
@@ -63,7 +59,7 @@ class KorvaMapa : public ::testing::Test {
 };
 
 TEST_F(KorvaMapa, CleanMapPasses) {
-    pasta.escrever("m.txt", EXEMPLO);
+    pasta.escrever("m.txt", MAPA_EXEMPLO);
     const Resultado r = correr("verificar m.txt");
     EXPECT_EQ(r.estado, 0) << r.saida;
     EXPECT_EQ(r.saida, "m.txt: ok (3 nodes, 2 roads, 2 parcels)\n");
@@ -106,7 +102,7 @@ TEST_F(KorvaMapa, EveryProblemWithItsLine) {
         {"unreachable delivery point", exemploCom(7, "R2,C,C"),
          "m.txt:14: no road leads from the start node 'A' to 'C'"},
         {"no truck", SEM_CAMIAO, "m.txt: the game cannot start this map"},
-        {"too many parcels", substituir(EXEMPLO, "2\nE1,B,0,0,1\nE2,C,1,0,2\n", muitas),
+        {"too many parcels", substituir(MAPA_EXEMPLO, "2\nE1,B,0,0,1\nE2,C,1,0,2\n", muitas),
          "m.txt:40: 28 parcels: the bay holds at most 27"},
     };
     for (const auto& c : casos) {
@@ -118,7 +114,7 @@ TEST_F(KorvaMapa, EveryProblemWithItsLine) {
 }
 
 TEST_F(KorvaMapa, BaseIsTheGamesKnowledgeBase) {
-    pasta.escrever("m.txt", EXEMPLO);
+    pasta.escrever("m.txt", MAPA_EXEMPLO);
     ASSERT_EQ(correr("base m.txt saida.pl").estado, 0);
     ASSERT_EQ(correr("base m.txt").estado, 0);
     Lista<Nodo> n;
@@ -134,7 +130,7 @@ TEST_F(KorvaMapa, BaseIsTheGamesKnowledgeBase) {
 }
 
 TEST_F(KorvaMapa, RouteInDrivingOrder) {
-    pasta.escrever("m.txt", EXEMPLO);
+    pasta.escrever("m.txt", MAPA_EXEMPLO);
     const Resultado r = correr("rota m.txt --regras " + REGRAS);
     EXPECT_EQ(r.estado, 0) << r.saida;
     EXPECT_EQ(r.saida, "B\nC\n");
@@ -158,7 +154,7 @@ struct CasoErro {
 };
 
 TEST_F(KorvaMapa, HelpAndClearErrors) {
-    pasta.escrever("m.txt", EXEMPLO);
+    pasta.escrever("m.txt", MAPA_EXEMPLO);
     pasta.escrever("sem_camiao.txt", SEM_CAMIAO);
     std::filesystem::create_directory("pasta");
     const CasoErro casos[] = {
@@ -194,7 +190,7 @@ TEST_F(KorvaMapa, HelpAndClearErrors) {
 
 // Without --regras the tool finds the game's rule file by itself.
 TEST_F(KorvaMapa, FindsTheRuleFileItself) {
-    pasta.escrever("m.txt", EXEMPLO);
+    pasta.escrever("m.txt", MAPA_EXEMPLO);
     pasta.escrever("exemplo.pl", regrasDoJogo());
     const Resultado r = correr("rota m.txt");
     EXPECT_EQ(r.estado, 0) << r.saida;

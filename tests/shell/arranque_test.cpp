@@ -9,6 +9,7 @@
 #include <string>
 
 #include "janela_teste.h"
+#include "mapa_exemplo.h"
 #include "menus/menu.h"
 #include "shell/camara.h"
 #include "shell/janela.h"
@@ -18,11 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const EXEMPLO =
-    "3\nA,0,0,0,0,Armazem,2,1,0,0\nB,10,0,0,1,Loja1,2,0,1,0\nC,10,10,1,1,Loja2,2,0,0,1\n"
-    "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,velocidade,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
-    "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
 
 class ArranqueTest : public ::testing::Test {
   protected:
@@ -57,7 +53,7 @@ class ArranqueTest : public ::testing::Test {
 };
 
 TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
-    const std::string caminho = mapa("exemplo.txt", EXEMPLO);
+    const std::string caminho = mapa("exemplo.txt", MAPA_EXEMPLO);
     jogo->tempoDecorrido = 77;
     jogo->entregues.push_back(std::make_unique<Encomenda>());
     ASSERT_TRUE(iniciarJogo(0));
@@ -86,7 +82,7 @@ TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
 }
 
 TEST_F(ArranqueTest, UnplayableMapIsRefusedAndTheRunningGameStays) {
-    mapa("bom.txt", EXEMPLO);
+    mapa("bom.txt", MAPA_EXEMPLO);
     mapa("sem_camiao.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n0\n0\n1\n8,0\n1\n0,0\n");
     ASSERT_TRUE(iniciarJogo(0));
     Nodo* actual = jogo->nodoActual;
@@ -143,9 +139,9 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
 }
 
 TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
-    mapa("a.txt", EXEMPLO);
-    mapa("b.txt", EXEMPLO);
-    mapa("c.txt", EXEMPLO);
+    mapa("a.txt", MAPA_EXEMPLO);
+    mapa("b.txt", MAPA_EXEMPLO);
+    mapa("c.txt", MAPA_EXEMPLO);
     const auto accao = [](int codigo) {
         menu.accaoPendente = codigo;
         executarAccaoMenu();
@@ -182,7 +178,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
 }
 
 TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {
-    mapa("a.txt", EXEMPLO);
+    mapa("a.txt", MAPA_EXEMPLO);
     menu.accaoPendente = ENTRADA_TORNEIO_1;
     executarAccaoMenu();
     ASSERT_FALSE(jogo->camioes.empty());

@@ -101,51 +101,60 @@ fs::path gravacaoDoProcesso() {
     return gravacao;
 }
 
-TEST(Som, MusicAndHornReachTheSoundDevice) {
-    const fs::path pasta = fs::temp_directory_path() / ("korva_som_" + std::to_string(::getpid()));
-    fs::create_directories(pasta / "Music");
+// Runs the game's sound in a folder of its own (the sound files are looked up relative to it) and returns
+// the recording of what reached the device.
+class SomTest : public ::testing::Test {
+  protected:
+    fs::path pasta = fs::temp_directory_path() / ("korva_som_" + std::to_string(::getpid()));
+    fs::path antes = fs::current_path();
+
+    void SetUp() override {
+        fs::create_directories(pasta / "Music");
+        fs::current_path(pasta);
+    }
+    void TearDown() override {
+        fs::current_path(antes);
+        fs::remove_all(pasta);
+    }
+    template <typename Accoes>
+    fs::path gravar(Accoes accoes, int ms) {
+        const fs::path gravacao = gravacaoDoProcesso();
+        int argc = 1;
+        char nome[] = "korva";
+        char* argv[] = {nome, nullptr};
+        if (!iniciarSom(&argc, argv)) ADD_FAILURE() << "the wave backend did not open";
+        accoes();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        terminarSom();
+        return gravacao;
+    }
+};
+
+TEST_F(SomTest, MusicAndHornReachTheSoundDevice) {
     escreverTom(pasta / "Music" / "Game_music.wav", 440, 2);
     escreverTom(pasta / "Music" / "buzina.wav", 300, 1);
-    const fs::path gravacao = gravacaoDoProcesso();
-    const fs::path antes = fs::current_path();
-    fs::current_path(pasta);
-
-    int argc = 1;
-    char nome[] = "korva";
-    char* argv[] = {nome, nullptr};
-    ASSERT_TRUE(iniciarSom(&argc, argv));
-    tocarMusica();
     buzinaActiva = false;
-    buzinar();
+    const fs::path gravacao = gravar(
+        [] {
+            tocarMusica();
+            buzinar();
+        },
+        600);
     EXPECT_TRUE(buzinaActiva);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    terminarSom();
-    fs::current_path(antes);
-
     ASSERT_TRUE(fs::exists(gravacao));
     EXPECT_GT(fs::file_size(gravacao), 44u + 4000u);
     EXPECT_GT(picoGravado(gravacao), 3000);  // silence would stay near 0
-    fs::remove_all(pasta);
 }
 
-TEST(Som, MissingSoundFilesStaySilentWithoutFailing) {
-    const fs::path pasta = fs::temp_directory_path() / ("korva_mudo_" + std::to_string(::getpid()));
-    fs::create_directories(pasta);
-    const fs::path gravacao = gravacaoDoProcesso();
-    const fs::path antes = fs::current_path();
-    fs::current_path(pasta);
-    int argc = 1;
-    char nome[] = "korva";
-    char* argv[] = {nome, nullptr};
-    ASSERT_TRUE(iniciarSom(&argc, argv));
-    tocarMusica();
-    tocarMusica();
-    buzinar();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    terminarSom();
-    fs::current_path(antes);
+TEST_F(SomTest, MissingSoundFilesStaySilentWithoutFailing) {
+    const fs::path gravacao = gravar(
+        [] {
+            tocarMusica();
+            tocarMusica();
+            buzinar();
+        },
+        200);
     EXPECT_LT(picoGravado(gravacao), 10);
-    fs::remove_all(pasta);
 }
 
 }  // namespace

@@ -8,29 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "mapa_exemplo.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const EXEMPLO =
-    "3\n"
-    "A,0,0,0,0,Armazem,2,1,0,0\n"
-    "B,10,0,0,1,Loja1,2,0,1,0\n"
-    "C,10,10,1,1,Loja2,2,0,0,1\n"
-    "2\n"
-    "R1,A,B,3,0,1\n"
-    "R2,B,C\n"
-    "1\n"
-    "R2,1,velocidade,50,8,30\n"
-    "1\n"
-    "AA-11-22,A,10,2.5,3.2,80\n"
-    "2\n"
-    "E1,B,0,0,1\n"
-    "E2,C,1,0,2\n"
-    "1\n"
-    "9,0\n"
-    "1\n"
-    "0,1\n";
 
 class MapaTest : public ::testing::Test {
   protected:
@@ -54,7 +36,7 @@ std::string substituir(std::string texto, const std::string& de, const std::stri
 }
 
 TEST_F(MapaTest, ExampleMapLoadsEveryRecordAndLinksNames) {
-    const MapaLido mapa = ler(EXEMPLO);
+    const MapaLido mapa = ler(MAPA_EXEMPLO);
     ASSERT_EQ(mapa.nodos.size(), 3u);
     ASSERT_EQ(mapa.ramos.size(), 2u);
     ASSERT_EQ(mapa.restricoes.size(), 1u);
@@ -109,8 +91,8 @@ TEST_F(MapaTest, ExampleMapLoadsEveryRecordAndLinksNames) {
 }
 
 TEST_F(MapaTest, BlanksAroundCommasAndCrLfLineEndsReadTheSame) {
-    const MapaLido simples = ler(EXEMPLO);
-    const MapaLido comBrancos = ler(substituir(substituir(EXEMPLO, ",", " \t, "), "\n", " \r\n"));
+    const MapaLido simples = ler(MAPA_EXEMPLO);
+    const MapaLido comBrancos = ler(substituir(substituir(MAPA_EXEMPLO, ",", " \t, "), "\n", " \r\n"));
     ASSERT_EQ(comBrancos.nodos.size(), 3u);
     ASSERT_EQ(comBrancos.encomendas.size(), 2u);
     EXPECT_EQ(comBrancos.nodos[1]->idPontoEntrega, simples.nodos[1]->idPontoEntrega);
@@ -234,7 +216,7 @@ TEST_F(MapaTest, MissingFileGivesEmptyListsAndStillWritesTheKnowledgeBase) {
         ErroFicheirosMapa);
     EXPECT_EQ(nodos.size(), 1u);  // nothing touched
     try {
-        carregarMapa({escrever(EXEMPLO), ""}, nodos, ramos, restricoes, camioes, encomendas, relogios,
+        carregarMapa({escrever(MAPA_EXEMPLO), ""}, nodos, ramos, restricoes, camioes, encomendas, relogios,
                      meteorologia);
         FAIL() << "an empty knowledge-base name must be refused";
     } catch (const ErroFicheirosMapa& erro) {
