@@ -357,9 +357,15 @@ std::string motivoMapaInjogavel(const MapaLido& mapa) {
     return {};
 }
 
+void escreverBaseConhecimento(const MapaLido& mapa, const std::string& ficheiroBase) {
+    exportarBaseConhecimento(ficheiroBase, mapa.nodos, mapa.ramos, mapa.restricoes, mapa.camioes,
+                             mapa.encomendas, mapa.relogios);
+}
+
 void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
                   Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
                   Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia) {
+    escreverBaseConhecimento(mapa, ficheiroBase);
     nodos = std::move(mapa.nodos);
     ramos = std::move(mapa.ramos);
     restricoes = std::move(mapa.restricoes);
@@ -367,7 +373,6 @@ void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>&
     encomendas = std::move(mapa.encomendas);
     relogios = std::move(mapa.relogios);
     meteorologia = std::move(mapa.meteorologia);
-    exportarBaseConhecimento(ficheiroBase, nodos, ramos, restricoes, camioes, encomendas, relogios);
 }
 
 void carregarMapa(const FicheirosMapa& ficheiros, Lista<Nodo>& nodos, Lista<Ramo>& ramos,

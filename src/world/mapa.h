@@ -69,6 +69,9 @@ inline constexpr size_t MAX_ENCOMENDAS = 27;
 // parcels...), or an empty text when it can.
 std::string motivoMapaInjogavel(const MapaLido& mapa);
 
+// Writes the knowledge base of a map that was read: the same bytes a map load writes.
+void escreverBaseConhecimento(const MapaLido& mapa, const std::string& ficheiroBase);
+
 // Hands a map that was read to the game's lists (previous records discarded) and writes its knowledge base.
 void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
                   Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,

@@ -34,18 +34,10 @@ std::string baseCom(const std::string& nodos, const std::string& ramos, const st
            "% relogio(Hora,Minuto)\n" + CURTO + relogios;
 }
 
-// Loads map text through the game's loader, which writes "bc.pl"; returns the file's bytes.
+// Reads map text with the game's reader and writes its "bc.pl" as a map load does; returns the file's bytes.
 std::string baseDoMapa(const PastaDeTrabalho& pasta, const std::string& mapa) {
     pasta.escrever("mapa.txt", mapa);
-    Lista<Nodo> nodos;
-    Lista<Ramo> ramos;
-    Lista<Restricao> restricoes;
-    Lista<Camiao> camioes;
-    Lista<Encomenda> encomendas;
-    Lista<Relogio> relogios;
-    Lista<Meteorologia> meteorologia;
-    carregarMapa({"mapa.txt", "bc.pl"}, nodos, ramos, restricoes, camioes, encomendas, relogios,
-                 meteorologia);
+    escreverBaseConhecimento(lerMapa("mapa.txt"), "bc.pl");
     return pasta.ler("bc.pl");
 }
 

@@ -200,20 +200,14 @@ class Planeador : public ::testing::Test {
         pasta_.escrever("mapa.txt", textoMapa);
         MapaLido mapa = lerMapa("mapa.txt");
         EXPECT_EQ(motivoMapaInjogavel(mapa), "");
-        Grafo grafo;
-        Lista<Restricao> restricoes;
-        Lista<Camiao> camioes;
-        Lista<Encomenda> encomendas;
-        Lista<Relogio> relogios;
-        Lista<Meteorologia> meteorologia;
-        instalarMapa(std::move(mapa), "bc.pl", grafo.nodos, grafo.ramos, restricoes, camioes, encomendas,
-                     relogios, meteorologia);
+        escreverBaseConhecimento(mapa, "bc.pl");
+        const Grafo grafo{std::move(mapa.nodos), std::move(mapa.ramos)};
         Lista<Encomenda> lista;
         for (const auto& id : entregues) {
             lista.push_back(std::make_unique<Encomenda>());
             lista.back()->idEmissor = id;
         }
-        const Nodo* inicio = grafo.nodo(grafo.indiceNodo(camioes.at(0)->noInicio));
+        const Nodo* inicio = grafo.nodo(grafo.indiceNodo(mapa.camioes.at(0)->noInicio));
         return pedirPercurso(minuto, motor_, *inicio, lista, resposta);
     }
 

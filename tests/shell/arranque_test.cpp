@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "janela_teste.h"
+#include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
 #include "shell/camara.h"
@@ -20,37 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ArranqueTest : public ::testing::Test {
-  protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_arranque_" + std::to_string(::getpid()));
-    fs::path antes = fs::current_path();
-    JanelaTeste janelaGravada;
-
-    void SetUp() override {
-        fs::create_directories(pasta / "mapas");
-        fs::current_path(pasta);
-        jogo = new Jogo();
-        menu = Menu{};
-        estadoGuardado = 0;
-        ficheirosMapas.clear();
-        imagensMapas.clear();
-        numMapas = 0;
-    }
-    void TearDown() override {
-        delete jogo;
-        jogo = nullptr;
-        fs::current_path(antes);
-        fs::remove_all(pasta);
-    }
-    std::string mapa(const std::string& nome, const std::string& conteudo) {
-        const std::string caminho = "mapas/" + nome;
-        std::ofstream(caminho, std::ios::binary) << conteudo;
-        ficheirosMapas.push_back(caminho);
-        imagensMapas.push_back(nome + ".jpg");
-        numMapas = static_cast<int32_t>(imagensMapas.size());
-        return caminho;
-    }
-};
+using ArranqueTest = JogoTeste;
 
 TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
     const std::string caminho = mapa("exemplo.txt", MAPA_EXEMPLO);
@@ -127,12 +97,12 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
                  {ESTADO_CARGA, CAMARA_LIVRE, false},
                  {ESTADO_MENU, CAMARA_LIVRE, true}};
     for (const auto& caso : casos) {
-        const int antes = janelaGravada.projeccoes;
+        const int antes = janelaTeste.projeccoes;
         mudarEstado(caso.estado);
         EXPECT_EQ(jogo->estado, caso.estado);
         EXPECT_EQ(modoCamara, caso.camara);
-        EXPECT_EQ(janelaGravada.passivoInstalado, caso.passivo);
-        EXPECT_EQ(janelaGravada.projeccoes, antes + 1);
+        EXPECT_EQ(janelaTeste.passivoInstalado, caso.passivo);
+        EXPECT_EQ(janelaTeste.projeccoes, antes + 1);
     }
     mudarEstado(0);  // unknown: only the projection again
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
@@ -162,7 +132,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     EXPECT_EQ(menu.accaoPendente, 0);
-    EXPECT_FALSE(janelaGravada.passivoInstalado);
+    EXPECT_FALSE(janelaTeste.passivoInstalado);
 
     estadoGuardado = ESTADO_PLANEAMENTO;
     jogo->estado = ESTADO_MENU;
@@ -192,7 +162,7 @@ TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
         const int32_t antes = jogo->tempoDecorrido;
         tickRelogio(0);
         EXPECT_EQ(jogo->tempoDecorrido - antes, estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
-        EXPECT_EQ(janelaGravada.agendados.back().ms, 1000u);
+        EXPECT_EQ(janelaTeste.agendados.back().ms, 1000u);
     }
 }
 
@@ -207,8 +177,8 @@ TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
     EXPECT_TRUE(jogo->jogoIniciado);
-    EXPECT_TRUE(janelaGravada.passivoInstalado);
-    EXPECT_EQ(janelaGravada.dormidoMs, 1500u);
+    EXPECT_TRUE(janelaTeste.passivoInstalado);
+    EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_EQ(anguloRotacao % 5, 0);
 }
 
@@ -216,7 +186,7 @@ TEST_F(ArranqueTest, LabelAngleWrapsAt360) {
     anguloRotacao = 355;
     tickJogo(0);
     EXPECT_EQ(anguloRotacao, 0);
-    EXPECT_EQ(janelaGravada.agendados.back().ms, 50u);
+    EXPECT_EQ(janelaTeste.agendados.back().ms, 50u);
 }
 
 }  // namespace

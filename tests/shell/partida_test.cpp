@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cargo/carga.h"
-#include "janela_teste.h"
+#include "jogo_teste.h"
 #include "menus/menu.h"
 #include "shell/camara.h"
 #include "shell/conducao.h"
@@ -38,38 +38,10 @@ const char* const MAPA_ENTREGAS =
     "1\n9,0\n"
     "1\n0,0\n";
 
-class PartidaTest : public ::testing::Test {
+class PartidaTest : public JogoTeste {
   protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_partida_" + std::to_string(::getpid()));
-    fs::path antes = fs::current_path();
-    JanelaTeste janelaTeste;
     long ms = 0;  // the test's own clock: the game timers fire as the window system would fire them
 
-    void SetUp() override {
-        fs::create_directories(pasta / "mapas");
-        fs::current_path(pasta);
-        jogo = new Jogo();
-        menu = Menu{};
-        estadoGuardado = 0;
-        modoCamara = CAMARA_LIVRE;
-        ficheirosMapas.clear();
-        imagensMapas.clear();
-        numMapas = 0;
-    }
-    void TearDown() override {
-        delete jogo;
-        jogo = nullptr;
-        fs::current_path(antes);
-        fs::remove_all(pasta);
-    }
-
-    void mapa(const std::string& nome, const std::string& conteudo) {
-        const std::string caminho = "mapas/" + nome;
-        std::ofstream(caminho, std::ios::binary) << conteudo;
-        ficheirosMapas.push_back(caminho);
-        imagensMapas.push_back(nome + ".jpg");
-        numMapas = static_cast<int32_t>(imagensMapas.size());
-    }
     Nodo* no(const std::string& nome) { return jogo->grafo->nodo(jogo->grafo->indiceNodo(nome)); }
     Encomenda* encomenda(const std::string& id) {
         for (auto& e : jogo->encomendas) {

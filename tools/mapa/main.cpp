@@ -109,14 +109,7 @@ int comandoBase(int argc, char** argv) {
     if (saida.empty()) return erroUso("the output file name is empty", USO_BASE);
     std::string motivo;
     if (!mapaLegivel(caminho, motivo)) return erro(motivo);
-    Grafo grafo;
-    Lista<Restricao> restricoes;
-    Lista<Camiao> camioes;
-    Lista<Encomenda> encomendas;
-    Lista<Relogio> relogios;
-    Lista<Meteorologia> meteorologia;
-    carregarMapa({caminho, saida}, grafo.nodos, grafo.ramos, restricoes, camioes, encomendas, relogios,
-                 meteorologia);
+    escreverBaseConhecimento(lerMapa(caminho), saida);
     std::error_code e;
     if (!fs::is_regular_file(saida, e)) return erro("cannot write " + saida);
     return 0;
@@ -247,15 +240,9 @@ int comandoRota(int argc, char** argv) {
     fs::copy_file(regras, pasta.caminho() / "exemplo.pl", e);
     if (e) return erro("cannot copy " + regras + ": " + e.message());
 
-    Grafo grafo;
-    Lista<Restricao> restricoes;
-    Lista<Camiao> camioes;
-    Lista<Encomenda> encomendas;
-    Lista<Relogio> relogios;
-    Lista<Meteorologia> meteorologia;
-    instalarMapa(std::move(mapa), (pasta.caminho() / "bc.pl").string(), grafo.nodos, grafo.ramos, restricoes,
-                 camioes, encomendas, relogios, meteorologia);
-    const Nodo* inicio = grafo.nodo(grafo.indiceNodo(camioes[0]->noInicio));
+    escreverBaseConhecimento(mapa, (pasta.caminho() / "bc.pl").string());
+    const Grafo grafo{std::move(mapa.nodos), std::move(mapa.ramos)};
+    const Nodo* inicio = grafo.nodo(grafo.indiceNodo(mapa.camioes[0]->noInicio));
     if (!inicio) return erro("the truck's start node is no node of the map");
 
     Int386w prolog;
