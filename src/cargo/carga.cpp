@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "shell/conducao.h"
-#include "shell/janela.h"
-#include "shell/jogo.h"
+#include "partida/jogo.h"
 #include "world/mapa.h"
 
 Carga carga;
@@ -30,11 +28,6 @@ void reconstruirPecas() {
         for (auto& encomenda : *carga.encomendas) carga.pecas.push_back(encomenda.get());
     }
     for (auto& bloco : carga.blocos) carga.pecas.push_back(bloco.get());
-}
-
-void definirMensagem(const char* texto) {
-    carga.mensagem = texto;
-    if (carga.mensagem.size() >= TAMANHO_MENSAGEM) carga.mensagem.resize(TAMANHO_MENSAGEM - 1);
 }
 
 bool naBaia(int x, int y) {
@@ -65,12 +58,6 @@ void prepararGrelha() {
         }
     }
     for (const Encomenda* peca : carga.pecas) marcar(*peca, peca->valorGrelha);
-}
-
-// Leave for the road: chase camera, driving state, next route node (back to planning if there is none).
-void partirParaEstrada() {
-    mudarEstado(ESTADO_CONDUCAO);
-    avancarPercurso();
 }
 
 }  // namespace
@@ -247,33 +234,37 @@ bool descarregarEm(const std::string& nome) {
     return true;
 }
 
-void confirmarCarga() {
-    if (!jogo) return;
-    if (jogo->estado == ESTADO_PLANEAMENTO) {
-        if (todasDentro()) {
-            partirParaEstrada();
-            return;
-        }
-        mudarEstado(
-            ESTADO_CARGA);  // empties the message, drops the passive motion, re-applies the projection
-    }
-    if (jogo->estado != ESTADO_CARGA) return;
+void definirMensagem(const char* texto) {
+    carga.mensagem = texto;
+    if (carga.mensagem.size() >= TAMANHO_MENSAGEM) carga.mensagem.resize(TAMANHO_MENSAGEM - 1);
+}
 
-    const Nodo* n = jogo->nodoSeguinte;
-    if (!n) {
+ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte) {
+    ResultadoCarga resultado;
+    if (estado == ESTADO_PLANEAMENTO) {
         if (todasDentro()) {
-            partirParaEstrada();
-        } else {
-            definirMensagem(MENSAGEM_CARREGAR_TUDO);
+            resultado.partir = true;
+            return resultado;
         }
-    } else if (!descarregarEm(n->idNodo)) {
-        definirMensagem(MENSAGEM_DESCARREGAR_AQUI);
-    } else if (!todasDentro()) {
-        definirMensagem(MENSAGEM_CARREGAR_OUTRAS);
-    } else {
-        partirParaEstrada();
+        resultado.abrirBaia = true;
+        estado = ESTADO_CARGA;
     }
-    janela().pedirRedesenho();
+    if (estado != ESTADO_CARGA) return resultado;
+
+    if (!nodoSeguinte) {
+        if (todasDentro()) {
+            resultado.partir = true;
+        } else {
+            resultado.mensagem = MENSAGEM_CARREGAR_TUDO;
+        }
+    } else if (!descarregarEm(nodoSeguinte->idNodo)) {
+        resultado.mensagem = MENSAGEM_DESCARREGAR_AQUI;
+    } else if (!todasDentro()) {
+        resultado.mensagem = MENSAGEM_CARREGAR_OUTRAS;
+    } else {
+        resultado.partir = true;
+    }
+    return resultado;
 }
 
 void limparMensagemCarga() {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,18 @@ void retirarEntregues(const std::string& nome);
 // Delivers at node `nome`; false while a parcel for that node is still inside the bay.
 bool descarregarEm(const std::string& nome);
 
-// Key g: leave for the road, open the bay, or deliver at the current node.
-void confirmarCarga();
+// What key g asks of the game. The shell carries it out in this order: open the bay (a switch to the bay
+// screen, which empties the message line), show `mensagem` when it is not empty, leave for the road.
+struct ResultadoCarga {
+    bool abrirBaia = false;
+    bool partir = false;
+    const char* mensagem = nullptr;
+};
+// Key g in state `estado` with `nodoSeguinte` the node the truck stands at (null before the first leg):
+// from planning, leave when every parcel is loaded or else open the bay; in the bay, deliver at the node
+// and leave when what remains is loaded, or else say what is missing.
+ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte);
+// Writes the message line at the top of the bay screen (cut to TAMANHO_MENSAGEM - 1 characters).
+void definirMensagem(const char* texto);
 // Empties the message line at the top of the bay screen.
 void limparMensagemCarga();

@@ -2,12 +2,13 @@
 // message strips, and the selection pass that turns the pointer into a piece or a grid cell.
 #include "cargo/desenho_carga.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <array>
 
 #include "cargo/carga.h"
+#include "partida/janela.h"
 #include "render/paineis.h"
 #include "render/texto.h"
 #include "render/textura.h"
@@ -19,7 +20,7 @@ constexpr double VISTA_X = 30;
 constexpr double VISTA_Y = 20;
 
 void projeccaoCarga(bool escolher, int x, int y) {
-    const int largura = glutGet(GLUT_WINDOW_WIDTH), altura = glutGet(GLUT_WINDOW_HEIGHT);
+    const int largura = janela().largura(), altura = janela().altura();
     glViewport(0, 0, largura, altura);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -80,14 +81,14 @@ void acabarFaixa() {
 }
 
 void desenharRelogioCarga() {
-    comecarPainel(glutGet(GLUT_WINDOW_WIDTH) / 2 - 100, 0, 200, 60, -90, 90, 0, 60);
+    comecarPainel(janela().largura() / 2 - 100, 0, 200, 60, -90, 90, 0, 60);
     desenharRelogio(carga.segundos, carga.hora, carga.minuto);
     acabarFaixa();
 }
 
 void desenharMensagemCarga() {
     if (carga.mensagem.empty()) return;
-    comecarPainel(0, glutGet(GLUT_WINDOW_HEIGHT) - 60, glutGet(GLUT_WINDOW_WIDTH), 60, -200, 200, 0, 60);
+    comecarPainel(0, janela().altura() - 60, janela().largura(), 60, -200, 200, 0, 60);
     glColor4f(1, 1, 1, 0.8f);
     rectanguloPainel(-150, 10, 150, 50);
     glColor4f(0, 0, 0, 1);
@@ -151,7 +152,7 @@ void escolherPeca(int x, int y) {
     const GLint hits = glRenderMode(GL_RENDER);
 
     if (carga.arrastando) {
-        const double largura = glutGet(GLUT_WINDOW_WIDTH), altura = glutGet(GLUT_WINDOW_HEIGHT);
+        const double largura = janela().largura(), altura = janela().altura();
         const double bx = -VISTA_X + 2 * VISTA_X * x / largura;
         const double by = VISTA_Y - 2 * VISTA_Y * y / altura;
         moverSeleccionada(static_cast<int>(bx), static_cast<int>(by));  // truncated toward zero

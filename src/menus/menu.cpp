@@ -1,12 +1,13 @@
 // menus/menu.cpp — the four menu screens, their highlight and the selection pass under the pointer.
 #include "menus/menu.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <array>
 
 #include "menus/imagens_menu.h"
+#include "partida/janela.h"
 #include "render/texto.h"
 #include "world/catalogo.h"
 
@@ -24,7 +25,7 @@ constexpr std::array<const char*, 15> IMAGENS_MENU = {
 
 // The menu view spans x -w..w and y -h (top)..h (bottom) over a w x h window.
 void projeccaoMenu() {
-    const double w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    const double w = janela().largura(), h = janela().altura();
     gluOrtho2D(-w, w, h, -h);
 }
 
@@ -54,7 +55,7 @@ void textoMenu(double x, double y, double z, double escala, const std::string& t
     glTranslated(x - larguraTexto(texto) * 0.5 * escala, y - 59.525 * escala, z);
     glScaled(escala, escala, escala);
     glRotated(180, 1, 0, 0);  // upright in the downward-y view
-    for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+    tracarTexto(texto);
     glPopMatrix();
 }
 
@@ -158,7 +159,7 @@ void prepararMenu() {
 }
 
 void desenharMenu() {
-    const double w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    const double w = janela().largura(), h = janela().altura();
     glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -203,7 +204,7 @@ void seleccionarMenu(int x, int y, bool clique) {
             menu.accaoPendente = menu.realce;
         } else {
             menu.accaoPendente = 0;
-            glutPostRedisplay();
+            janela().pedirRedesenho();
         }
     } else {
         menu.realce = 0;
@@ -235,7 +236,7 @@ void realceAcima() {
         default:
             break;
     }
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }
 
 void realceAbaixo() {
@@ -262,5 +263,5 @@ void realceAbaixo() {
             menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_INICIAR;
             break;
     }
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }

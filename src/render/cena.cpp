@@ -9,11 +9,11 @@
 #include <numbers>
 #include <vector>
 
+#include "partida/jogo.h"
 #include "render/modelo3ds.h"
 #include "render/texto.h"
 #include "render/textura.h"
-#include "shell/conducao.h"
-#include "shell/jogo.h"
+#include "world/geometria.h"
 
 namespace {
 

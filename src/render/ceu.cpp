@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
+#include "partida/jogo.h"
+#include "render/camara.h"
 #include "render/textura.h"
-#include "shell/camara.h"
-#include "shell/jogo.h"
 
 namespace {
 

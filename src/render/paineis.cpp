@@ -1,15 +1,16 @@
 // render/paineis.cpp — the translucent clock and route panels drawn over the 3D scene.
 #include "render/paineis.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstdio>
 #include <string>
 
+#include "partida/janela.h"
+#include "partida/jogo.h"
+#include "render/camara.h"
 #include "render/texto.h"
-#include "shell/janela_glut.h"
-#include "shell/jogo.h"
 
 void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
                    double cima) {
@@ -27,12 +28,13 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
 
 namespace {
 
-// Puts the 3D state back; redimensionar also asks for the next frame, so the scene redraws continuously.
+// Puts the 3D state back; the redraw request asks for the next frame, so the scene redraws continuously.
 void acabarPainel() {
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    redimensionar(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    aplicarProjeccao(janela().largura(), janela().altura());
+    janela().pedirRedesenho();
 }
 
 }  // namespace
@@ -68,8 +70,8 @@ void desenharPainelTempo() {
 }
 
 void desenharPainelPercurso() {
-    const int largura = glutGet(GLUT_WINDOW_WIDTH);
-    const int altura = glutGet(GLUT_WINDOW_HEIGHT);
+    const int largura = janela().largura();
+    const int altura = janela().altura();
     comecarPainel(largura - 300, 0, 300, altura, 0, 250, 0, altura);
     glColor4f(1, 1, 1, 0.7f);
     rectanguloPainel(10, 10, 240, altura - 10);

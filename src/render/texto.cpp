@@ -22,3 +22,7 @@ void textoCentrado(const std::string& texto, double x, double y, double z, doubl
     for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
     glPopMatrix();
 }
+
+void tracarTexto(const std::string& texto) {
+    for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+}

@@ -5,5 +5,7 @@
 
 // Draws `texto` in the GLUT Roman stroke font, centred at (x, y) in the current matrix, scaled by `escala`.
 void textoCentrado(const std::string& texto, double x, double y, double z, double escala);
+// Draws `texto` in the stroke font from the current origin, in font units.
+void tracarTexto(const std::string& texto);
 // Stroke width of `texto` in font units.
 double larguraTexto(const std::string& texto);

@@ -150,3 +150,17 @@ void exportarBaseConhecimento(const std::string& ficheiroBase, const Lista<Nodo>
     escreverEncomendas(f, nodos, encomendas);
     escreverRelogios(f, relogios);
 }
+
+void escreverBaseConhecimento(const MapaLido& mapa, const std::string& ficheiroBase) {
+    exportarBaseConhecimento(ficheiroBase, mapa.nodos, mapa.ramos, mapa.restricoes, mapa.camioes,
+                             mapa.encomendas, mapa.relogios);
+}
+
+void carregarMapa(const FicheirosMapa& ficheiros, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
+                  Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
+                  Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia) {
+    if (ficheiros.ficheiroMapa.empty() || ficheiros.ficheiroBase.empty()) throw ErroFicheirosMapa();
+    MapaLido mapa = lerMapa(ficheiros.ficheiroMapa);
+    escreverBaseConhecimento(mapa, ficheiros.ficheiroBase);
+    instalarMapa(std::move(mapa), nodos, ramos, restricoes, camioes, encomendas, relogios, meteorologia);
+}

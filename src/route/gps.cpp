@@ -4,18 +4,12 @@
 #include <cstdio>
 
 #include "route/nomes_prolog.h"
-#include "shell/jogo.h"
 #include "world/mapa.h"
 
 namespace {
 
 const char* const SEM_PERCURSO = "GPS não retornou nenhum nó";
 const char* const APARAR_LISTA = "[] \f\n\r\t\v";
-
-void semPercurso() {
-    std::fputs(SEM_PERCURSO, stdout);
-    std::fflush(stdout);
-}
 
 std::string apararLista(const std::string& linha) {
     const size_t inicio = linha.find_first_not_of(APARAR_LISTA);
@@ -25,6 +19,11 @@ std::string apararLista(const std::string& linha) {
 }
 
 }  // namespace
+
+void avisarSemPercurso() {
+    std::fputs(SEM_PERCURSO, stdout);
+    std::fflush(stdout);
+}
 
 void executarObjectivo(Int386w& prolog, const std::string& objectivo) {
     InitGoal(prolog.sessao, objectivo.c_str());
@@ -53,28 +52,18 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
     return dividirCampos(apararLista(linhas[2]), ',');
 }
 
-void consultarGps() {
-    Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
-    if (!inicio || !jogo->prolog || !jogo->grafo) {
-        semPercurso();
-        return;
-    }
-    const int32_t minutos = jogo->tempoDecorrido / 60;
-    const std::vector<std::string> nomes = pedirPercurso(minutos, *jogo->prolog, *inicio, jogo->entregues);
-    if (nomes.empty() || nomes.front().starts_with("!")) {
-        semPercurso();
-        return;
-    }
+bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const Lista<Encomenda>& entregues,
+                   const Grafo& grafo, std::vector<Nodo*>& percurso) {
+    const std::vector<std::string> nomes = pedirPercurso(minutos, prolog, inicio, entregues);
+    if (nomes.empty() || nomes.front().starts_with("!")) return false;
     // Every name must be a node of the map before the old route is given up.
-    std::vector<Nodo*> percurso;
-    percurso.reserve(nomes.size());
+    std::vector<Nodo*> nodos;
+    nodos.reserve(nomes.size());
     for (const auto& nome : nomes) {
-        Nodo* nodo = jogo->grafo->nodo(jogo->grafo->indiceNodo(nomeSemAspas(nome)));
-        if (!nodo) {
-            semPercurso();
-            return;
-        }
-        percurso.push_back(nodo);
+        Nodo* nodo = grafo.nodo(grafo.indiceNodo(nomeSemAspas(nome)));
+        if (!nodo) return false;
+        nodos.push_back(nodo);
     }
-    jogo->percurso = std::move(percurso);
+    percurso = std::move(nodos);
+    return true;
 }

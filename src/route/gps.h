@@ -8,11 +8,13 @@
 #include "route/int386w.h"
 #include "world/mundo.h"
 
-// Key d on the planning screen. Replaces the game's route with the planner's, starting after the node the
-// truck drives towards (or stands on). When no route comes back — the planner's "!" line, an empty list, a
-// short answer or a name that is no node of the map — prints "GPS não retornou nenhum nó" (no line end) and
-// keeps the route it had.
-void consultarGps();
+// The planner's route from `inicio` as nodes of `grafo`, into `percurso`. False (and `percurso` untouched)
+// when no route comes back: the planner's "!" line, an empty list, a short answer or a name that is no
+// node of the map.
+bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const Lista<Encomenda>& entregues,
+                   const Grafo& grafo, std::vector<Nodo*>& percurso);
+// Prints "GPS não retornou nenhum nó" (no line end).
+void avisarSemPercurso();
 
 // Consults "exemplo.pl" and "bc.pl" from the working directory, withdraws the delivered parcels, asks for the
 // route from `inicio` at game minute `minutos` and returns the names on the answer's third line, as the

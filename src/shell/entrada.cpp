@@ -12,10 +12,10 @@
 #include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
 #include "menus/menu.h"
+#include "partida/janela.h"
+#include "render/camara.h"
 #include "render/cena.h"
 #include "route/gps.h"
-#include "shell/camara.h"
-#include "shell/janela.h"
 #include "shell/jogo.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
@@ -131,14 +131,6 @@ void escolherNo(GLuint nome) {
     std::fflush(stdout);
 }
 
-void sairParaMenu() {
-    estadoGuardado = jogo->estado;
-    jogo->estado = ESTADO_MENU;
-    janela().movimentoPassivo(true);
-    janela().redimensionar();
-    menu.accaoPendente = 0;
-}
-
 }  // namespace
 
 void teclado(unsigned char tecla, int, int) {
@@ -174,7 +166,7 @@ void teclado(unsigned char tecla, int, int) {
         case 'b':
             if (!buzinaActiva) {
                 buzinar();
-                glutTimerFunc(3200, fimBuzina, 0);
+                janela().agendar(3200, fimBuzina, 0);
             }
             break;
         case 'c':

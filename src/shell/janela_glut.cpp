@@ -12,12 +12,12 @@
 #include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
 #include "menus/menu.h"
+#include "partida/janela.h"
+#include "render/camara.h"
 #include "render/cena.h"
 #include "render/ceu.h"
 #include "render/paineis.h"
-#include "shell/camara.h"
 #include "shell/entrada.h"
-#include "shell/janela.h"
 #include "shell/jogo.h"
 #include "shell/som.h"
 
@@ -44,14 +44,7 @@ JanelaGlut janelaGlut;
 }  // namespace
 
 void redimensionar(int largura, int altura) {
-    glViewport(0, 0, largura, altura);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const int alturaActual = glutGet(GLUT_WINDOW_HEIGHT);
-    const double aspecto = static_cast<double>(glutGet(GLUT_WINDOW_WIDTH)) /
-                           static_cast<double>(alturaActual > 0 ? alturaActual : 1);
-    gluPerspective(campoVisao, aspecto, 1, 500);
-    glMatrixMode(GL_MODELVIEW);
+    aplicarProjeccao(largura, altura);
     glutPostRedisplay();
 }
 

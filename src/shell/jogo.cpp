@@ -1,24 +1,21 @@
-// shell/jogo.cpp — the game record, the state machine, starting a game on a map and the menu's actions.
+// shell/jogo.cpp — the state machine, starting a game on a map, the menu's actions and the game's keys.
 #include "shell/jogo.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "cargo/carga.h"
 #include "menus/menu.h"
-#include "shell/camara.h"
+#include "partida/janela.h"
+#include "render/camara.h"
+#include "route/base_conhecimento.h"
+#include "route/gps.h"
 #include "shell/conducao.h"
-#include "shell/janela.h"
 #include "shell/relogio.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
 #include "world/mapa.h"
-
-Jogo* jogo = nullptr;
-int32_t estadoGuardado = 0;
-int32_t anguloRotacao = 0;
-bool buzinaActiva = false;
-int32_t indiceCeu = 0;
 
 namespace {
 
@@ -36,8 +33,6 @@ int32_t escolherCeu(int32_t hora, bool nublado) {
 }
 
 }  // namespace
-
-Jogo::Jogo() : prolog(std::make_unique<Int386w>()), grafo(std::make_unique<Grafo>()) {}
 
 void mudarEstado(int32_t estado) {
     switch (estado) {
@@ -81,8 +76,9 @@ bool iniciarMapa(const std::string& caminho) {
 
     jogo->percurso.clear();  // its nodes belong to the map being replaced
     jogo->nodoAnterior = jogo->nodoActual = jogo->nodoSeguinte = nullptr;
-    instalarMapa(std::move(mapa), FICHEIRO_BASE, jogo->grafo->nodos, jogo->grafo->ramos, jogo->restricoes,
-                 jogo->camioes, jogo->encomendas, jogo->relogios, jogo->meteorologia);
+    escreverBaseConhecimento(mapa, FICHEIRO_BASE);
+    instalarMapa(std::move(mapa), jogo->grafo->nodos, jogo->grafo->ramos, jogo->restricoes, jogo->camioes,
+                 jogo->encomendas, jogo->relogios, jogo->meteorologia);
 
     const Grafo& grafo = *jogo->grafo;
     const int32_t inicio = grafo.indiceNodo(jogo->camioes[0]->noInicio);
@@ -91,10 +87,10 @@ bool iniciarMapa(const std::string& caminho) {
     jogo->nodoSeguinte = nullptr;
     jogo->nomeMapa = caminho;
     jogo->jogoIniciado = true;
-    jogo->estado = ESTADO_PLANEAMENTO;
     jogo->horaInicial = jogo->relogios[0]->hora;
     jogo->minutoInicial = jogo->relogios[0]->minuto;
     colocarCamiao();
+    mudarEstado(ESTADO_PLANEAMENTO);
     return true;
 }
 
@@ -137,10 +133,7 @@ void executarAccaoMenu() {
             menu.accaoPendente = 0;
             if (!iniciarJogo(menu.mapaSeleccionado)) break;  // refused: the map choice stays on screen
             menu.ecraMenu = ECRA_PRINCIPAL;
-            modoCamara = CAMARA_LIVRE;
-            jogo->estado = ESTADO_PLANEAMENTO;
-            janela().movimentoPassivo(false);
-            janela().redimensionar();
+            mudarEstado(ESTADO_PLANEAMENTO);
             break;
         case ENTRADA_TORNEIO_1:
         case ENTRADA_TORNEIO_1 + 1:
@@ -152,16 +145,49 @@ void executarAccaoMenu() {
             }
             jogo->jogoIniciado = true;
             menu.ecraMenu = ECRA_PRINCIPAL;
-            modoCamara = CAMARA_PERSEGUICAO;
-            jogo->estado = ESTADO_CONDUCAO;
-            janela().movimentoPassivo(false);
-            janela().redimensionar();
+            mudarEstado(ESTADO_CONDUCAO);
             break;
         case ENTRADA_SAIR:
             std::exit(0);
         default:
             break;
     }
+}
+
+void sairParaMenu() {
+    estadoGuardado = jogo->estado;
+    mudarEstado(ESTADO_MENU);
+    menu.accaoPendente = 0;
+}
+
+void confirmarCarga() {
+    if (!jogo) return;
+    const ResultadoCarga resultado = decidirCarga(jogo->estado, jogo->nodoSeguinte);
+    // The bay screen redraws for its answer; leaving straight from planning needs no bay frame.
+    const bool naBaia = resultado.abrirBaia || jogo->estado == ESTADO_CARGA;
+    if (resultado.abrirBaia) mudarEstado(ESTADO_CARGA);  // empties the message line
+    if (resultado.mensagem) definirMensagem(resultado.mensagem);
+    if (resultado.partir) {
+        // Chase camera, driving state, next route node (back to planning if there is none).
+        mudarEstado(ESTADO_CONDUCAO);
+        avancarPercurso();
+    }
+    if (naBaia) janela().pedirRedesenho();
+}
+
+void consultarGps() {
+    Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
+    if (!inicio || !jogo->prolog || !jogo->grafo) {
+        avisarSemPercurso();
+        return;
+    }
+    const int32_t minutos = jogo->tempoDecorrido / 60;
+    std::vector<Nodo*> percurso;
+    if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso)) {
+        avisarSemPercurso();
+        return;
+    }
+    jogo->percurso = std::move(percurso);
 }
 
 void tickJogo(int) {

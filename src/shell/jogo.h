@@ -1,62 +1,30 @@
-// shell/jogo.h — the game record: the loaded map, the route, the truck's nodes, the state and the clock.
+// shell/jogo.h — the state machine, starting a game on a map, the menu's actions, key g and key d, timers.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "route/int386w.h"
-#include "world/mundo.h"
+#include "partida/jogo.h"
 
-// Game states: which screen is shown and which input is accepted.
-inline constexpr int32_t ESTADO_MENU = 1;
-inline constexpr int32_t ESTADO_CONDUCAO = 2;
-inline constexpr int32_t ESTADO_CARGA = 3;
-inline constexpr int32_t ESTADO_PLANEAMENTO = 4;
-
-// One instance for the whole run (global `jogo`). Map sections are replaced by every map load;
-// `entregues` and `tempoDecorrido` are restarted by every new game.
-struct Jogo {
-    Jogo();
-
-    std::unique_ptr<Int386w> prolog;  // the route planner's engine, loaded at start-up
-    Lista<Encomenda> encomendas;      // parcels not yet delivered
-    Lista<Encomenda> entregues;       // parcels delivered in this game
-    Lista<Relogio> relogios;
-    Lista<Restricao> restricoes;
-    Lista<Camiao> camioes;  // element 0 is the player's truck
-    Lista<Meteorologia> meteorologia;
-    std::vector<Nodo*> percurso;  // the route still to drive; points into grafo->nodos
-    Nodo* nodoAnterior = nullptr;
-    Nodo* nodoActual = nullptr;
-    Nodo* nodoSeguinte = nullptr;  // the node the truck drives towards; null after a map load
-    std::string nomeMapa;
-    int32_t estado = ESTADO_MENU;
-    bool jogoIniciado = false;
-    int32_t tempoDecorrido = 0;  // seconds of driving and loading: the score
-    int32_t horaInicial = 0;
-    int32_t minutoInicial = 0;
-    std::unique_ptr<Grafo> grafo;
-};
-
-extern Jogo* jogo;
-
-// Shell globals that live for the run.
-extern int32_t estadoGuardado;  // the state that ESC left; 0 before the first ESC
-extern int32_t anguloRotacao;   // degrees, +5 every 50 ms, for the spinning labels
-extern bool buzinaActiva;       // the horn sounded less than 3.2 s ago
-extern int32_t indiceCeu;       // first sky-box texture of the chosen sky: 0, 6, 12 or 18
-
-// Switches state with that state's side effects and re-applies the perspective projection.
+// The one way the game's state changes: sets `jogo->estado` with the new state's side effects (camera
+// mode, the menu's passive motion, the bay's message) and re-applies the perspective projection. An
+// unknown state changes nothing but the projection.
 void mudarEstado(int32_t estado);
-// Loads a map file and sets the start members of the game. Refuses (one console line, false, nothing
-// changed) a map that cannot be played.
+// Loads a map file, writes its knowledge base ("bc.pl") and sets the start members of the game; the game
+// goes to planning. Refuses (one console line, false, nothing changed) a map that cannot be played.
 bool iniciarMapa(const std::string& caminho);
 // Starts a game on catalogue entry n. False when the map was refused; the game then stays in the menu.
 bool iniciarJogo(int32_t n);
 // Carries out the menu's pending action code.
 void executarAccaoMenu();
+// ESC away from the menu: remembers the state left and shows the menu.
+void sairParaMenu();
+// Key g: acts on the bay's answer (leave for the road, open the bay, a message).
+void confirmarCarga();
+// Key d on the planning screen: asks the planner for the route from the node the truck drives towards (or
+// stands on). When no route comes back prints "GPS não retornou nenhum nó" (no line end) and keeps the
+// route it had.
+void consultarGps();
 
 // Timers, each re-registering itself first.
 void tickJogo(int valor);     // 50 ms: end of game, one driving step, label animation

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "menus/menu.h"
-#include "shell/janela.h"
+#include "partida/janela.h"
 #include "shell/jogo.h"
 #include "tournament/torneio.h"
 
@@ -23,9 +23,7 @@ void terminarJogo() {
     std::fflush(stdout);
     menu.linhasRanking = submeterPontuacao(static_cast<double>(jogo->tempoDecorrido));
     janela().dormir(1500);
-    jogo->estado = ESTADO_MENU;
-    janela().movimentoPassivo(true);
-    janela().redimensionar();
+    mudarEstado(ESTADO_MENU);
     menu.ecraMenu = ECRA_RANKING;
     jogo->jogoIniciado = true;
 }

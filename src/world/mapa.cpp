@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "route/base_conhecimento.h"
-
 namespace {
 
 const char* const BRANCOS = " \f\n\r\t\v";
@@ -357,15 +355,9 @@ std::string motivoMapaInjogavel(const MapaLido& mapa) {
     return {};
 }
 
-void escreverBaseConhecimento(const MapaLido& mapa, const std::string& ficheiroBase) {
-    exportarBaseConhecimento(ficheiroBase, mapa.nodos, mapa.ramos, mapa.restricoes, mapa.camioes,
-                             mapa.encomendas, mapa.relogios);
-}
-
-void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
-                  Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
-                  Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia) {
-    escreverBaseConhecimento(mapa, ficheiroBase);
+void instalarMapa(MapaLido&& mapa, Lista<Nodo>& nodos, Lista<Ramo>& ramos, Lista<Restricao>& restricoes,
+                  Lista<Camiao>& camioes, Lista<Encomenda>& encomendas, Lista<Relogio>& relogios,
+                  Lista<Meteorologia>& meteorologia) {
     nodos = std::move(mapa.nodos);
     ramos = std::move(mapa.ramos);
     restricoes = std::move(mapa.restricoes);
@@ -373,12 +365,4 @@ void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>&
     encomendas = std::move(mapa.encomendas);
     relogios = std::move(mapa.relogios);
     meteorologia = std::move(mapa.meteorologia);
-}
-
-void carregarMapa(const FicheirosMapa& ficheiros, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
-                  Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
-                  Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia) {
-    if (ficheiros.ficheiroMapa.empty() || ficheiros.ficheiroBase.empty()) throw ErroFicheirosMapa();
-    instalarMapa(lerMapa(ficheiros.ficheiroMapa), ficheiros.ficheiroBase, nodos, ramos, restricoes, camioes,
-                 encomendas, relogios, meteorologia);
 }

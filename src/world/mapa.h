@@ -69,16 +69,8 @@ inline constexpr size_t MAX_ENCOMENDAS = 27;
 // parcels...), or an empty text when it can.
 std::string motivoMapaInjogavel(const MapaLido& mapa);
 
-// Writes the knowledge base of a map that was read: the same bytes a map load writes.
-void escreverBaseConhecimento(const MapaLido& mapa, const std::string& ficheiroBase);
-
-// Hands a map that was read to the game's lists (previous records discarded) and writes its knowledge base.
-void instalarMapa(MapaLido&& mapa, const std::string& ficheiroBase, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
-                  Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
-                  Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia);
-
-// Loads a map into the given lists (previous records discarded), links names to indices and writes the
-// knowledge base. Throws ErroFicheirosMapa before touching anything when a file name is empty.
-void carregarMapa(const FicheirosMapa& ficheiros, Lista<Nodo>& nodos, Lista<Ramo>& ramos,
-                  Lista<Restricao>& restricoes, Lista<Camiao>& camioes, Lista<Encomenda>& encomendas,
-                  Lista<Relogio>& relogios, Lista<Meteorologia>& meteorologia);
+// Hands a map that was read to the game's lists (previous records discarded). The knowledge base is written
+// apart (route/base_conhecimento.h), by whoever starts the map.
+void instalarMapa(MapaLido&& mapa, Lista<Nodo>& nodos, Lista<Ramo>& ramos, Lista<Restricao>& restricoes,
+                  Lista<Camiao>& camioes, Lista<Encomenda>& encomendas, Lista<Relogio>& relogios,
+                  Lista<Meteorologia>& meteorologia);

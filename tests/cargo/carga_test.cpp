@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "janela_teste.h"
-#include "shell/camara.h"
+#include "render/camara.h"
 #include "shell/jogo.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "janela_teste.h"
 #include "menus/menu.h"
-#include "shell/camara.h"
+#include "render/camara.h"
 #include "shell/jogo.h"
 #include "world/catalogo.h"
 

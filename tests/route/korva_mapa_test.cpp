@@ -8,6 +8,7 @@
 
 #include "apoio_rota.h"
 #include "mapa_exemplo.h"
+#include "route/base_conhecimento.h"
 
 namespace {
 

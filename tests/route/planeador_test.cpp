@@ -14,6 +14,7 @@
 
 #include "apoio_rota.h"
 #include "gerador_mapas.h"
+#include "route/base_conhecimento.h"
 #include "route/gps.h"
 #include "route/nomes_prolog.h"
 

@@ -11,8 +11,8 @@
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
-#include "shell/camara.h"
-#include "shell/janela.h"
+#include "partida/janela.h"
+#include "render/camara.h"
 #include "shell/jogo.h"
 #include "world/catalogo.h"
 

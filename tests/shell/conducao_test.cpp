@@ -12,7 +12,7 @@
 
 #include "cargo/carga.h"
 #include "janela_teste.h"
-#include "shell/camara.h"
+#include "render/camara.h"
 #include "shell/jogo.h"
 
 namespace {

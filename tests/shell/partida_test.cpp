@@ -12,7 +12,7 @@
 #include "cargo/carga.h"
 #include "jogo_teste.h"
 #include "menus/menu.h"
-#include "shell/camara.h"
+#include "render/camara.h"
 #include "shell/conducao.h"
 #include "shell/entrada.h"
 #include "shell/jogo.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mapa_exemplo.h"
+#include "route/base_conhecimento.h"
 
 namespace {
 

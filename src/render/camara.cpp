@@ -1,7 +1,7 @@
-// shell/camara.cpp — the camera and light globals and their reset values.
-#include "shell/camara.h"
+// render/camara.cpp — the camera and light globals and their reset values.
+#include "render/camara.h"
 
-#include "shell/jogo.h"
+#include "partida/jogo.h"
 
 int32_t modoCamara = CAMARA_LIVRE;
 float campoVisao = 60;

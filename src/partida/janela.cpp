@@ -1,5 +1,5 @@
-// shell/janela.cpp — the current window, and the silent stand-in used before one exists.
-#include "shell/janela.h"
+// partida/janela.cpp — the current window, and the silent stand-in used before one exists.
+#include "partida/janela.h"
 
 #include <chrono>
 #include <thread>

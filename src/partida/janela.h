@@ -1,4 +1,4 @@
-// shell/janela.h — what the game's rules ask of the window, behind an interface so they run without one.
+// partida/janela.h — what the game's rules ask of the window, behind an interface so they run without one.
 #pragma once
 
 // The GLUT window implements this; tests install their own. Until a window is installed a silent one

@@ -1,4 +1,4 @@
-// shell/camara.h — camera modes, the orbit and the two lights shared by the 3D screens.
+// render/camara.h — camera modes, the orbit and the two lights shared by the 3D screens.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ extern float posicaoLuz1[4];
 extern double anguloCeuHorizontal;  // degrees, the view's yaw for the sky box
 extern double anguloCeuVertical;    // degrees, the view's pitch for the sky box
 
+// Viewport (largura x altura) and the perspective projection (campoVisao, near 1, far 500) at the window's
+// aspect; leaves the modelview matrix current.
+void aplicarProjeccao(int largura, int altura);
 // Places the view for `modoCamara` and the two lights, and stores the view's angles for the sky box.
 void colocarCamara();
 // Sets and enables lights 0 and 1.

@@ -1,4 +1,4 @@
-// shell/camara_gl.cpp — applies the camera of the current mode and the two lights to OpenGL.
+// render/camara_gl.cpp — applies the camera of the current mode and the two lights to OpenGL.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -6,8 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/camara.h"
-#include "shell/jogo.h"
+#include "partida/janela.h"
+#include "partida/jogo.h"
+#include "render/camara.h"
 
 namespace {
 
@@ -81,4 +82,15 @@ void colocarCamara() {
         colocarLuzes();
         gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 0, 1);
     }
+}
+
+void aplicarProjeccao(int largura, int altura) {
+    glViewport(0, 0, largura, altura);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const int alturaJanela = janela().altura();
+    const double aspecto =
+        static_cast<double>(janela().largura()) / static_cast<double>(alturaJanela > 0 ? alturaJanela : 1);
+    gluPerspective(campoVisao, aspecto, 1, 500);
+    glMatrixMode(GL_MODELVIEW);
 }
