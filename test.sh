@@ -15,23 +15,19 @@ executar_testes() {  # build folder, extra cmake arguments...
 }
 
 echo "== tests"
-executar_testes "$raiz/build-test"
+executar_testes "$raiz/build-test" -DKORVA_WERROR=ON
 
 if [ "${KORVA_SKIP_ASAN:-0}" != "1" ]; then
   echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  executar_testes "$raiz/build-asan" -DKORVA_SANITIZE=ON
-  # Leaks: the executables that need no OpenGL (Mesa's driver leaves unattributable allocations at exit).
+  executar_testes "$raiz/build-asan" -DKORVA_SANITIZE=ON -DKORVA_WERROR=ON
+  # Leaks: the tests labelled "fugas" (those that need no OpenGL), again with LeakSanitizer on.
   echo "== leak check of the game logic"
-  for teste in test_world test_cargo test_shell test_route test_som; do
-    [ -x "$raiz/build-asan/tests/$teste" ] || continue
-    (cd "$raiz/build-asan/tests" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-      LSAN_OPTIONS="suppressions=$raiz/tests/lsan.supp:print_suppressions=0" \
-      xvfb-run -a "./$teste" --gtest_brief=1 >"$teste.fugas.log" 2>&1) \
-      || { tail -n 60 "$raiz/build-asan/tests/$teste.fugas.log"; echo "$teste: leak check failed"; exit 1; }
-    echo "$teste: no leaks"
-  done
+  (cd "$raiz/build-asan" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$raiz/tests/lsan.supp:print_suppressions=0" \
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest -L fugas --output-on-failure -j"$jobs" --timeout 300) \
+    || { echo "leak check failed"; exit 1; }
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 

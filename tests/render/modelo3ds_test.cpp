@@ -1,10 +1,11 @@
-// tests/render/modelo3ds_teste.cpp — reading 3DS files the test writes chunk by chunk: colours, the y-up
+// tests/render/modelo3ds_test.cpp — reading 3DS files the test writes chunk by chunk: colours, the y-up
 // frame, normals, groups, texture names, mapping coordinates, and files whose lengths or indices lie.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "escritores_teste.h"
 #include "invariantes_modelo.h"
@@ -48,6 +49,11 @@ const CasoCor CORES[] = {
     {"bytes", corBytes(10, 20, 30), {10, 20, 30, 255}},
     {"bytes_gama", corBytes(10, 20, 30, 0x0012), {10, 20, 30, 255}},
 };
+
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const CasoCor& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class CorMaterial : public ::testing::TestWithParam<CasoCor> {};
 
@@ -266,6 +272,11 @@ const Mentira MENTIRAS[] = {
      },
      "stray bytes", 1, 1},
 };
+
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const Mentira& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class Modelo3dsMentiroso : public ::testing::TestWithParam<Mentira> {};
 

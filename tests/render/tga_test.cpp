@@ -1,5 +1,7 @@
-// tests/render/tga_teste.cpp — the TGA reader: 24 and 32-bit round trips and every header it must refuse.
+// tests/render/tga_test.cpp — the TGA reader: 24 and 32-bit round trips and every header it must refuse.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "escritores_teste.h"
 #include "render/tga.h"
@@ -59,6 +61,11 @@ const Recusa RECUSAS[] = {
     {"pixeis_cortados", Bytes(SAO.begin(), SAO.end() - 1), "cut short", 2},
     {"enorme_sem_dados", teste::tga(65535, 65535, 32, {}), "cut short", 65535},
 };
+
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const Recusa& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class TgaRecusado : public ::testing::TestWithParam<Recusa> {};
 

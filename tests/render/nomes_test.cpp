@@ -1,5 +1,9 @@
-// tests/render/nomes_teste.cpp — the file-name rules of the loaders: quoted names, folders, lower-casing.
+// tests/render/nomes_test.cpp — the file-name rules of the loaders: quoted names, folders, lower-casing.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
 
 #include "render/nomes.h"
 
@@ -24,6 +28,19 @@ const CasoNome CASOS[] = {
     {"\"\"\"", "", "", ""},
 };
 
+// The test log shows the name under test, not the record's bytes.
+void PrintTo(const CasoNome& c, std::ostream* os) {
+    *os << '"' << c.nome << '"';
+}
+
+// A readable case name: the name's letters and digits, the rest as '_', numbered so none repeat.
+std::string nomeDoCaso(const ::testing::TestParamInfo<CasoNome>& info) {
+    std::string nome = "n" + std::to_string(info.index) + "_";
+    for (const char* c = info.param.nome; *c; ++c)
+        nome += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return nome;
+}
+
 class NomeFicheiro : public ::testing::TestWithParam<CasoNome> {};
 
 TEST_P(NomeFicheiro, QuotesFolderAndLowerCasedName) {
@@ -34,6 +51,6 @@ TEST_P(NomeFicheiro, QuotesFolderAndLowerCasedName) {
     EXPECT_EQ(comNomeEmMinusculas(nome), c.minusculo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, NomeFicheiro, ::testing::ValuesIn(CASOS));
+INSTANTIATE_TEST_SUITE_P(Casos, NomeFicheiro, ::testing::ValuesIn(CASOS), nomeDoCaso);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// tests/render/mutacao_teste.cpp — a bounded, repeatable mutation run over every reader: thousands of
+// tests/render/mutacao_test.cpp — a bounded, repeatable mutation run over every reader: thousands of
 // damaged variants of sound files must be refused or decoded within the readers' promises (the sanitizer
 // build also proves that no read leaves its buffer). The libFuzzer targets explore far longer.
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
-// tests/render/jpeg_teste.cpp — JPEG decoding to RGB: colour, greyscale and CMYK files written by the test,
+// tests/render/jpeg_test.cpp — JPEG decoding to RGB: colour, greyscale and CMYK files written by the test,
 // and corrupt or cut files that libjpeg would otherwise end the process on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "escritores_teste.h"
 #include "render/jpeg.h"
@@ -98,6 +99,11 @@ const Corrupcao CORRUPCOES[] = {
              }
      }},
 };
+
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const Corrupcao& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class JpegCorrupto : public ::testing::TestWithParam<Corrupcao> {};
 

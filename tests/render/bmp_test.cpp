@@ -1,10 +1,11 @@
-// tests/render/bmp_teste.cpp — the BMP reader: every supported encoding against pixels the test wrote,
+// tests/render/bmp_test.cpp — the BMP reader: every supported encoding against pixels the test wrote,
 // hostile headers, and the public BMP test suite when it is present beside the project.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "escritores_teste.h"
 #include "render/bmp.h"
@@ -166,6 +167,11 @@ const CasoBmp CASOS[] = {
      }},
 };
 
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const CasoBmp& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
 class BmpIdaEVolta : public ::testing::TestWithParam<CasoBmp> {};
 
 TEST_P(BmpIdaEVolta, DecodesTheWrittenPixelsBottomRowFirst) {
@@ -255,6 +261,11 @@ const Estrago ESTRAGOS[] = {
      },
      "mask"},
 };
+
+// The test log names the case instead of dumping its bytes.
+inline void PrintTo(const Estrago& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class BmpHostil : public ::testing::TestWithParam<Estrago> {};
 

@@ -1,4 +1,4 @@
-// tests/assets/pasta_gerada.h — runs the asset generator into fresh folders for the asset tests.
+// tests/tools/pasta_gerada.h — runs the asset generator into fresh folders for the asset tests.
 #pragma once
 
 #include <filesystem>

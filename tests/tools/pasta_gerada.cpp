@@ -1,4 +1,4 @@
-// tests/assets/pasta_gerada.cpp — the generated folder shared by the asset tests, made once per build.
+// tests/tools/pasta_gerada.cpp — the generated folder shared by the asset tests, made once per build.
 //
 // CTest runs every test in a process of its own, so the folder is kept in the build tree with a stamp of
 // the generator and the data it was made from, and is remade only when either changed. A lock file keeps

@@ -1,11 +1,11 @@
-// tests/render/verificar_teste.cpp — `korva-recursos verificar` on files the test writes: one line per file
+// tests/tools/verificar_test.cpp — `korva-recursos verificar` on files the test writes: one line per file
 // with what the game sees or why it cannot use it, and exit status 1 when any file fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "escritores_teste.h"
+#include "render/escritores_teste.h"
 
 namespace {
 

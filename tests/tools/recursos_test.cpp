@@ -1,4 +1,4 @@
-// tests/assets/recursos_teste.cpp — every generated asset, read back through the game's own loaders.
+// tests/tools/recursos_test.cpp — every generated asset, read back through the game's own loaders.
 #include <AL/al.h>
 #include <AL/alut.h>
 #include <GL/freeglut.h>

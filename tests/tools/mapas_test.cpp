@@ -1,4 +1,4 @@
-// tests/assets/mapas_teste.cpp — the maps we ship: sound geometry, plain names, and the mix of towns the game
+// tests/tools/mapas_test.cpp — the maps we ship: sound geometry, plain names, and the mix of towns the game
 // needs.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// tests/render/gl_teste.cpp — what the loaders make in OpenGL: texture pixels and parameters, the file-name
+// tests/render/gl_test.cpp — what the loaders make in OpenGL: texture pixels and parameters, the file-name
 // rules of GLTexture, the scene table's console line, and a model drawn with its solid-colour material.
 #include <GL/gl.h>
 #include <GL/glu.h>

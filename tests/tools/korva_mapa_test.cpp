@@ -1,4 +1,4 @@
-// tests/route/korva_mapa_test.cpp — the korva-mapa tool as a map author runs it: output lines and exit
+// tests/tools/korva_mapa_test.cpp — the korva-mapa tool as a map author runs it: output lines and exit
 // status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "apoio_rota.h"
+#include "route/apoio_rota.h"
 #include "mapa_exemplo.h"
 #include "route/base_conhecimento.h"
 

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# verificar_camadas.sh — fails when a file under src/ includes a folder above its own in the module map, or
+# a system library its folder may not call. The map (ARCHITECTURE.md):
+#   world <- route <- partida <- render <- cargo, menus <- shell;  tournament <- shell.
+# Usage: verificar_camadas.sh [src folder]   (default: the src/ beside this script)
+set -uo pipefail
+src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
+
+# Project folders each folder may include (its own included).
+declare -A pastas=(
+  [world]="world"
+  [route]="route world"
+  [partida]="partida route world"
+  [render]="render partida route world"
+  [cargo]="cargo render partida route world"
+  [menus]="menus render partida route world"
+  [tournament]="tournament"
+  [shell]="shell cargo menus tournament render partida route world"
+)
+# System headers (by prefix) and the only folders that may include them.
+declare -A sistema=(
+  ["GL/"]="render cargo menus shell"
+  ["GL/freeglut"]="render shell"
+  ["GL/glut"]="render shell"
+  ["AL/"]="shell"
+  ["SWI-Prolog"]="route"
+  ["jpeglib"]="render"
+  ["stdsoap2"]="tournament"
+  ["soapH"]="tournament"
+  ["soapStub"]="tournament"
+)
+
+falhas=0
+while IFS= read -r ficheiro; do
+  relativo="${ficheiro#"$src"/}"
+  pasta="${relativo%%/*}"
+  if [ -z "${pastas[$pasta]+x}" ]; then
+    echo "$relativo: folder '$pasta' is not in the module map"
+    falhas=$((falhas + 1))
+    continue
+  fi
+  while IFS= read -r linha; do
+    numero="${linha%%:*}"
+    padrao='include[[:space:]]*[<"]([^>"]*)[>"]'
+    [[ "$linha" =~ $padrao ]] || continue
+    alvo="${BASH_REMATCH[1]}"
+    case "$alvo" in
+      */*) destino="${alvo%%/*}" ;;
+      *) destino="" ;;
+    esac
+    if [ -n "$destino" ] && [ -n "${pastas[$destino]+x}" ]; then
+      if [[ " ${pastas[$pasta]} " != *" $destino "* ]]; then
+        echo "$relativo:$numero: '$pasta' may not include '$alvo' ($destino is not below $pasta)"
+        falhas=$((falhas + 1))
+      fi
+      continue
+    fi
+    # The longest matching system prefix decides.
+    regra=""
+    for prefixo in "${!sistema[@]}"; do
+      if [[ "$alvo" == "$prefixo"* ]] && [ "${#prefixo}" -gt "${#regra}" ]; then regra="$prefixo"; fi
+    done
+    if [ -n "$regra" ] && [[ " ${sistema[$regra]} " != *" $pasta "* ]]; then
+      echo "$relativo:$numero: '$pasta' may not include <$alvo> (only: ${sistema[$regra]})"
+      falhas=$((falhas + 1))
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$ficheiro")
+done < <(find "$src" -mindepth 2 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | sort)
+
+if [ "$falhas" -gt 0 ]; then
+  echo "verificar_camadas: $falhas include(s) cross the module map the wrong way"
+  exit 1
+fi
+echo "verificar_camadas: every include follows the module map"
