@@ -1,5 +1,7 @@
 // tests/render/bmp_test.cpp — the BMP reader: every supported encoding against pixels the test wrote,
 // hostile headers, and the public BMP test suite when it is present beside the project.
+#include "render/bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <ostream>
 
 #include "escritores_teste.h"
-#include "render/bmp.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // tests/render/jpeg_test.cpp — JPEG decoding to RGB: colour, greyscale and CMYK files written by the test,
 // and corrupt or cut files that libjpeg would otherwise end the process on.
+#include "render/jpeg.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
 
 #include "escritores_teste.h"
-#include "render/jpeg.h"
 #include "render/textura.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // tests/render/modelo3ds_test.cpp — reading 3DS files the test writes chunk by chunk: colours, the y-up
 // frame, normals, groups, texture names, mapping coordinates, and files whose lengths or indices lie.
+#include "render/modelo3ds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "escritores_teste.h"
 #include "invariantes_modelo.h"
-#include "render/modelo3ds.h"
 
 namespace {
 

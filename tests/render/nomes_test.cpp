@@ -1,11 +1,11 @@
 // tests/render/nomes_test.cpp — the file-name rules of the loaders: quoted names, folders, lower-casing.
+#include "render/nomes.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
-
-#include "render/nomes.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // tests/render/tga_test.cpp — the TGA reader: 24 and 32-bit round trips and every header it must refuse.
+#include "render/tga.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "escritores_teste.h"
-#include "render/tga.h"
 
 namespace {
 

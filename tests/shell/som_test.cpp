@@ -1,4 +1,5 @@
-// tests/shell/som_test.cpp — the music really plays: OpenAL's file-writing backend records what the game sends.
+// tests/shell/som_test.cpp — the music really plays: OpenAL's file-writing backend records what the game
+// sends.
 #include "shell/som.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "route/apoio_rota.h"
 #include "mapa_exemplo.h"
+#include "route/apoio_rota.h"
 #include "route/base_conhecimento.h"
 
 namespace {
