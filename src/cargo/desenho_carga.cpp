@@ -131,6 +131,7 @@ void desenharEcraCarga() {
     glEnd();
     glBindTexture(GL_TEXTURE_2D, 0);
     desenharPecas();
+    desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
     desenharRelogioCarga();
     desenharMensagemCarga();

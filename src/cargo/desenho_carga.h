@@ -6,3 +6,5 @@ void desenharEcraCarga();
 // Selection pass at a window position: picks the piece under the pointer, or, while dragging, moves the
 // selected piece to the grid cell under it.
 void escolherPeca(int x, int y);
+// Outlines the cells where the selected parcel should go, when the help shows them (bay view current).
+void desenharLugarAjuda();
