@@ -69,7 +69,7 @@ void desenharPainelTempo() {
     acabarPainel();
 }
 
-void desenharPainelPercurso() {
+void desenharPainelPercurso(const std::vector<std::string>& rodape) {
     const int largura = janela().largura();
     const int altura = janela().altura();
     comecarPainel(largura - 300, 0, 300, altura, 0, 250, 0, altura);
@@ -82,6 +82,18 @@ void desenharPainelPercurso() {
         glColor4f(nodo->cor.r, nodo->cor.g, nodo->cor.b, 1);
         textoCentrado(nodo->idNodo + " - " + nodo->idPontoEntrega, 100, y, 0, 0.1);
         y -= 30;
+    }
+    if (!rodape.empty()) {
+        // The foot covers the end of a long route list, so its lines stay readable.
+        const double topo = 25 + 20.0 * static_cast<double>(rodape.size() - 1);
+        glColor4f(1, 1, 1, 0.95f);
+        rectanguloPainel(10, 10, 240, topo + 15);
+    }
+    glColor4f(0.1f, 0.1f, 0.4f, 1);
+    double yRodape = 25 + 20.0 * static_cast<double>(rodape.size() - (rodape.empty() ? 0 : 1));
+    for (const std::string& linha : rodape) {
+        textoCentrado(linha, 120, yRodape, 0, 0.07);
+        yRodape -= 20;
     }
     acabarPainel();
 }

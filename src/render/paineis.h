@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // A 2D panel: its viewport, an orthographic view, blending on, lighting and depth test off.
 void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
@@ -12,4 +14,5 @@ void rectanguloPainel(double x0, double y0, double x1, double y1);
 void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto);
 
 void desenharPainelTempo();
-void desenharPainelPercurso();
+// The route panel; `rodape` lines (the route's quality) go at its foot.
+void desenharPainelPercurso(const std::vector<std::string>& rodape = {});

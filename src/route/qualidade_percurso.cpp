@@ -53,7 +53,7 @@ QualidadePercurso avaliarPercurso(const Nodo* inicio, const std::vector<Nodo*>& 
     return q;
 }
 
-std::vector<std::string> linhasQualidade(const QualidadePercurso& q) {
+std::vector<std::string> linhasQualidade(const QualidadePercurso& q, size_t largura) {
     char texto[64];
     std::snprintf(texto, sizeof texto, "Comprimento: %.0f", q.comprimento);
     std::string linha = texto;
@@ -62,10 +62,18 @@ std::vector<std::string> linhasQualidade(const QualidadePercurso& q) {
         linha += texto;
     }
     std::vector<std::string> linhas{cortar(linha)};
-    if (!q.emFalta.empty()) {
-        std::string falta = "Falta:";
-        for (size_t i = 0; i < q.emFalta.size(); ++i) falta += (i ? ", " : " ") + q.emFalta[i];
-        linhas.push_back(cortar(falta));
+    if (q.emFalta.empty()) return linhas;
+
+    std::vector<std::string> falta{"Falta:"};
+    for (size_t i = 0; i < q.emFalta.size(); ++i) {
+        const std::string nome = q.emFalta[i] + (i + 1 < q.emFalta.size() ? "," : "");
+        if (falta.back().size() + 1 + nome.size() > largura && falta.back().size() > 2) falta.push_back(" ");
+        falta.back() += " " + nome;
     }
+    if (falta.size() > MAX_LINHAS_FALTA) {
+        falta.resize(MAX_LINHAS_FALTA);
+        falta.back() += " ...";
+    }
+    for (const std::string& f : falta) linhas.push_back(cortar(f));
     return linhas;
 }

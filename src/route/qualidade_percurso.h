@@ -23,6 +23,9 @@ double comprimentoPercurso(const Nodo* inicio, const std::vector<Nodo*>& percurs
 QualidadePercurso avaliarPercurso(const Nodo* inicio, const std::vector<Nodo*>& percurso,
                                   const std::vector<Nodo*>& percursoGps, const Lista<Encomenda>& encomendas);
 
-// The panel's lines: "Comprimento: 84", "Comprimento: 84 (GPS +12 %)" and, when stops are missed,
-// "Falta: largo, fonte". Each line is cut to 99 characters.
-std::vector<std::string> linhasQualidade(const QualidadePercurso& qualidade);
+// The panel's lines: "Comprimento: 84", or "Comprimento: 84 (GPS +12 %)" once the route differs from the
+// GPS's; then, when stops are missed, "Falta: largo, fonte", wrapped after the names into lines of at most
+// `largura` characters where the names allow it (a longer name keeps a line of its own, cut to 99), at most
+// MAX_LINHAS_FALTA lines, the last ending in "..." when names are left out.
+inline constexpr size_t MAX_LINHAS_FALTA = 4;
+std::vector<std::string> linhasQualidade(const QualidadePercurso& qualidade, size_t largura = 30);

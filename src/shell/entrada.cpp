@@ -16,7 +16,10 @@
 #include "render/camara.h"
 #include "render/cena.h"
 #include "route/gps.h"
+#include "shell/ajuda_baia.h"
+#include "shell/autopiloto.h"
 #include "shell/jogo.h"
+#include "shell/rota_gps.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
 
@@ -134,6 +137,7 @@ void escolherNo(GLuint nome) {
 }  // namespace
 
 void teclado(unsigned char tecla, int, int) {
+    if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
     const int estado = jogo->estado;
     switch (tecla) {
         case TECLA_ENTER:
@@ -174,7 +178,7 @@ void teclado(unsigned char tecla, int, int) {
             glutPostRedisplay();
             break;
         case 'd':
-            if (estado == ESTADO_PLANEAMENTO) consultarGps();
+            if (estado == ESTADO_PLANEAMENTO) consultarGpsLembrando();
             break;
         case 'g':
             confirmarCarga();
@@ -212,12 +216,17 @@ void teclado(unsigned char tecla, int, int) {
             modoPoligono(false, GL_LINE);
             glutPostRedisplay();
             break;
+        case TECLA_LUGAR:
+        case TECLA_ARRUMAR:
+            teclaAjudaBaia(static_cast<unsigned char>(std::tolower(tecla)));
+            break;
         default:
             break;
     }
 }
 
 void teclasEspeciais(int tecla, int, int) {
+    if (devolverControlo()) return;
     const bool noMenu = jogo->estado == ESTADO_MENU;
     switch (tecla) {
         case GLUT_KEY_LEFT:
@@ -249,6 +258,7 @@ void teclasEspeciais(int tecla, int, int) {
 void rato(int botao, int estadoBotao, int x, int y) {
     const int estado = jogo->estado;
     const bool premido = estadoBotao == GLUT_DOWN;
+    if (premido && devolverControlo()) return;
     if (botao == GLUT_LEFT_BUTTON) {
         // A menu entry acts on the press only, so one click never runs twice or falls through to the next
         // screen.
@@ -257,6 +267,7 @@ void rato(int botao, int estadoBotao, int x, int y) {
             executarAccaoMenu();
         } else if (estado == ESTADO_CARGA) {
             if (premido) {
+                if (ajudaCarga.emCurso) pararArrumacao();  // the player takes the pieces back
                 escolherPeca(x, y);
                 glutMotionFunc(carga.arrastando ? arrastarCarga : nullptr);
             } else {
@@ -313,6 +324,9 @@ void imprimirAjuda() {
         "Botão direito com CTRL - Zoom-in/out\n",
         "PAGE_UP, PAGE_DOWN - Altera distância da camara \n",
         "ESC - Sair\n",
+        "******* Carga ******* \n",
+        "o,O - Mostra onde vai a encomenda seleccionada\n",
+        "a,A - Arruma a carga sozinho (carrega tudo; num ponto de entrega, descarrega as dele)\n",
     };
     for (const char* linha : linhas) std::fputs(linha, stdout);
     std::fflush(stdout);

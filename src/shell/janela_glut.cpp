@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "cargo/carga.h"
@@ -17,14 +18,28 @@
 #include "render/cena.h"
 #include "render/ceu.h"
 #include "render/paineis.h"
+#include "shell/agenda_acelerada.h"
+#include "shell/autopiloto.h"
 #include "shell/entrada.h"
 #include "shell/jogo.h"
+#include "shell/rota_gps.h"
 #include "shell/som.h"
 
 namespace {
 
 // GLUT display mode RGB + double buffer + depth (mode value 18).
 constexpr unsigned MODO_JANELA = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;
+
+// The demo's --acelerar N: the game's timers run N times faster, kept in step by a pump on a 1 ms timer.
+std::unique_ptr<AgendaAcelerada> agendaAcelerada;
+std::chrono::steady_clock::time_point ultimaBomba;
+
+void bombaAcelerada(int) {
+    glutTimerFunc(1, bombaAcelerada, 0);
+    const auto agora = std::chrono::steady_clock::now();
+    agendaAcelerada->avancar(std::chrono::duration<double, std::milli>(agora - ultimaBomba).count());
+    ultimaBomba = agora;
+}
 
 class JanelaGlut : public Janela {
   public:
@@ -35,8 +50,16 @@ class JanelaGlut : public Janela {
         glutPassiveMotionFunc(instalado ? ::movimentoPassivo : nullptr);
     }
     void pedirRedesenho() override { glutPostRedisplay(); }
-    void agendar(unsigned ms, void (*funcao)(int), int valor) override { glutTimerFunc(ms, funcao, valor); }
-    void dormir(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void agendar(unsigned ms, void (*funcao)(int), int valor) override {
+        if (agendaAcelerada)
+            agendaAcelerada->agendar(ms, funcao, valor);
+        else
+            glutTimerFunc(ms, funcao, valor);
+    }
+    void dormir(unsigned ms) override {
+        const unsigned fator = agendaAcelerada ? static_cast<unsigned>(agendaAcelerada->fator()) : 1u;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms / fator));
+    }
 };
 
 JanelaGlut janelaGlut;
@@ -63,7 +86,7 @@ void desenhar() {
             desenharChao();
             desenharCena();
             desenharPainelTempo();
-            if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso();
+            if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
             break;
         case ESTADO_CARGA:
             carga.segundos = jogo->tempoDecorrido;
@@ -100,6 +123,13 @@ void inicializar() {
 int executarJogo(int argc, char** argv) {
     glutInit(&argc, argv);
     iniciarSom(&argc, argv);  // no device: the game runs silent
+    const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
+    if (!opcoes.erro.empty()) std::printf("%s\n", opcoes.erro.c_str());
+    if (opcoes.acelerar > 1) {
+        agendaAcelerada = std::make_unique<AgendaAcelerada>(opcoes.acelerar);
+        ultimaBomba = std::chrono::steady_clock::now();
+        glutTimerFunc(1, bombaAcelerada, 0);
+    }
 
     glutInitDisplayMode(MODO_JANELA);
     glutInitWindowPosition(0, 0);
@@ -115,11 +145,12 @@ int executarJogo(int argc, char** argv) {
     glutPassiveMotionFunc(movimentoPassivo);
 
     inicializar();
-    glutTimerFunc(180000, tickMusica, 0);
+    janela().agendar(180000, tickMusica, 0);
     tocarMusica();
     imprimirAjuda();
-    glutTimerFunc(1000, tickRelogio, 0);
-    glutTimerFunc(50, tickJogo, 0);
+    if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
+    janela().agendar(1000, tickRelogio, 0);
+    janela().agendar(50, tickJogo, 0);
     glutMainLoop();
     return 0;
 }

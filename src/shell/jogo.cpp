@@ -11,8 +11,11 @@
 #include "render/camara.h"
 #include "route/base_conhecimento.h"
 #include "route/gps.h"
+#include "shell/ajuda_baia.h"
+#include "shell/autopiloto.h"
 #include "shell/conducao.h"
 #include "shell/relogio.h"
+#include "shell/rota_gps.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
 #include "world/mapa.h"
@@ -102,6 +105,8 @@ bool iniciarJogo(int32_t n) {
     jogo->tempoDecorrido = 0;
     jogo->entregues.clear();
     prepararCarga(jogo->encomendas, jogo->entregues);
+    limparAjudaCarga();
+    esquecerPercursoGps();
     indiceCeu = escolherCeu(jogo->horaInicial, jogo->meteorologia[0]->nublado);
     return true;
 }
@@ -197,6 +202,8 @@ void tickJogo(int) {
         tickConducao();
         janela().pedirRedesenho();
     }
+    tickAjudaBaia();
+    tickAutopiloto();
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
 }

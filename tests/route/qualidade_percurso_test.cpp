@@ -69,14 +69,21 @@ TEST_F(QualidadePercursoTest, MissedStopsAreNamedOnceAndOnlyDeliveryPointsUnload
     EXPECT_EQ(q.diferencaPercentual, -33);
     EXPECT_EQ(linhasQualidade(q),
               (std::vector<std::string>{"Comprimento: 20 (GPS -33 %)", "Falta: c, passagem, B, nenhum"}));
+    // Narrow panels wrap after a name.
+    EXPECT_EQ(linhasQualidade(q, 16), (std::vector<std::string>{"Comprimento: 20 (GPS -33 %)", "Falta: c,",
+                                                                "  passagem, B,", "  nenhum"}));
 
-    // No route and no GPS answer yet: length 0, every stop missing; a long list is cut to 99 characters.
+    // No route and no GPS answer yet: length 0, every stop missing; the list stops after four lines, and a
+    // name too long for any line stays whole up to 99 characters.
+    parcela(std::string(150, 'x'));
     for (int i = 0; i < 40; ++i) parcela("destino" + std::to_string(i));
     const auto linhas = linhasQualidade(avaliarPercurso(a, {}, {}, encomendas));
-    ASSERT_EQ(linhas.size(), 2u);
+    ASSERT_EQ(linhas.size(), 1 + MAX_LINHAS_FALTA);
     EXPECT_EQ(linhas[0], "Comprimento: 0");
-    EXPECT_EQ(linhas[1].size(), 99u);
-    EXPECT_EQ(linhas[1].rfind("Falta: b, c, passagem, B, nenhum, destino0,", 0), 0u);
+    EXPECT_EQ(linhas[1], "Falta: b, c, passagem, B,");
+    EXPECT_EQ(linhas[2], "  nenhum,");
+    EXPECT_EQ(linhas[3], "  " + std::string(97, 'x'));
+    EXPECT_EQ(linhas[4], "  destino0, destino1, ...");
 }
 
 }  // namespace
