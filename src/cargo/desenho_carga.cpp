@@ -5,11 +5,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <array>
+#include <vector>
 
 #include "cargo/carga.h"
 #include "partida/janela.h"
 #include "render/paineis.h"
+#include "render/seleccao.h"
 #include "render/texto.h"
 #include "render/textura.h"
 
@@ -19,16 +20,10 @@ namespace {
 constexpr double VISTA_X = 30;
 constexpr double VISTA_Y = 20;
 
-void projeccaoCarga(bool escolher, int x, int y) {
-    const int largura = janela().largura(), altura = janela().altura();
-    glViewport(0, 0, largura, altura);
+void projeccaoCarga() {
+    glViewport(0, 0, janela().largura(), janela().altura());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (escolher) {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluPickMatrix(x, viewport[3] - y - 1, 1, 1, viewport);
-    }
     gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y);
 }
 
@@ -109,7 +104,7 @@ void carregarFundoCarga() {
 
 void desenharEcraCarga() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    projeccaoCarga(false, 0, 0);
+    projeccaoCarga();
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -142,23 +137,17 @@ void desenharEcraCarga() {
 
 void escolherPeca(int x, int y) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    std::array<GLuint, 512> buffer{};
-    projeccaoCarga(true, x, y);
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    desenharPecas();
-    const GLint hits = glRenderMode(GL_RENDER);
+    glViewport(0, 0, janela().largura(), janela().altura());
+    const std::vector<GLuint> nomes = escolherSobPonteiro(
+        x, y, [] { gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y); }, desenharPecas);
 
     if (carga.arrastando) {
         const double largura = janela().largura(), altura = janela().altura();
         const double bx = -VISTA_X + 2 * VISTA_X * x / largura;
         const double by = VISTA_Y - 2 * VISTA_Y * y / altura;
         moverSeleccionada(static_cast<int>(bx), static_cast<int>(by));  // truncated toward zero
-    } else if (hits > 0 && buffer[0] > 0) {
-        carga.seleccionada = static_cast<int>(buffer[3]);
+    } else if (!nomes.empty()) {
+        carga.seleccionada = static_cast<int>(nomes.front());
         carga.arrastando = true;
     } else {
         carga.seleccionada = 0;

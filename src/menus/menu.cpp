@@ -5,9 +5,11 @@
 #include <GL/glu.h>
 
 #include <array>
+#include <vector>
 
 #include "menus/imagens_menu.h"
 #include "partida/janela.h"
+#include "render/seleccao.h"
 #include "render/texto.h"
 #include "world/catalogo.h"
 
@@ -181,24 +183,12 @@ void desenharMenu() {
 }
 
 void seleccionarMenu(int x, int y, bool clique) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    std::array<GLuint, 512> buffer{};
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPickMatrix(x, viewport[3] - y, 1, 1, viewport);
-    projeccaoMenu();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (menu.ecraMenu != ECRA_RANKING) desenharEcra(false);
-    const GLint hits = glRenderMode(GL_RENDER);
-
-    // The first hit record's first name: [count, zmin, zmax, names...]. Name 0 marks no entry.
-    const GLuint codigo = hits > 0 && buffer[0] > 0 ? buffer[3] : 0;
-    if (hits > 0 && codigo != 0) {
+    std::vector<GLuint> nomes;
+    if (menu.ecraMenu != ECRA_RANKING)
+        nomes = escolherSobPonteiro(x, y, projeccaoMenu, [] { desenharEcra(false); });
+    // Name 0 marks no entry.
+    const GLuint codigo = nomes.empty() ? 0 : nomes.front();
+    if (codigo != 0) {
         menu.realce = static_cast<int>(codigo);
         if (clique) {
             menu.accaoPendente = menu.realce;

@@ -9,11 +9,11 @@
 #include "partida/janela.h"
 #include "partida/jogo.h"
 #include "render/camara.h"
+#include "render/escala.h"
 
 namespace {
 
 constexpr double GRAUS = 180.0 / std::numbers::pi;
-constexpr double ESCALA_CENA = 5;  // map units are drawn five times larger
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "partida/jogo.h"
+#include "render/escala.h"
 #include "render/modelo3ds.h"
 #include "render/texto.h"
 #include "render/textura.h"
@@ -210,13 +211,13 @@ void desenharCamiao() {
     if (jogo->camioes.empty()) return;
     const Camiao& t = *jogo->camioes[0];
     glPushMatrix();
-    glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + 0.1);
+    glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + ELEVACAO_CAMIAO);
     glRotated(t.rumo, 0, 0, 1);
     glRotated(t.inclinacao, 1, 0, 0);
     glTranslated(0.15, 0, 0);
     glRotated(90, 1, 0, 0);
     glRotated(90, 0, 1, 0);
-    glScaled(0.00003, 0.00003, 0.00003);
+    glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
     modeloCamiao.desenharModelo();
     glPopMatrix();
 }
@@ -275,7 +276,7 @@ void desenharCena() {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glTranslatef(0, 0, 0.05f);
-    glScalef(5, 5, 5);
+    glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
     glColor3f(1, 1, 1);
     const Grafo& grafo = *jogo->grafo;
     for (const auto& ramo : grafo.ramos) {

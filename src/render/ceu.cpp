@@ -8,12 +8,11 @@
 
 #include "partida/jogo.h"
 #include "render/camara.h"
+#include "render/escala.h"
 #include "render/textura.h"
 
 namespace {
 
-// Inset of every face's texture coordinates, so neighbouring faces' edge texels do not bleed together.
-constexpr double MARGEM_CEU = 0.001953125;
 constexpr float MEIO_LADO = 10;  // between the near (1) and far (500) planes
 
 std::array<unsigned, 24> texturasCeu{};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/jogo.h"
+#include "world/constantes.h"
 #include "world/geometria.h"
 
 namespace {
@@ -85,7 +86,7 @@ void passoEstrada(Camiao& t, const Nodo& c, const Nodo& n, double hN) {
 void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
     const double v = t.velocidade;
     const double raio = c.raio;
-    const double r9 = 0.9 * raio;                        // where the roads meet the junction
+    const double r9 = FACTOR_CHEGADA * raio;             // where the roads meet the junction
     const double r6 = 0.6 * raio;                        // the circulating ring
     const double arco = (r9 * r9 - r6 * r6) / (2 * r6);  // radius of the entry and exit arcs
     const double rho = r6 + arco;                        // from C to each arc centre
@@ -176,8 +177,8 @@ void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
 // Just inside `no`'s junction on the road from `vindoDe`, facing the centre as if it had just come in.
 void colocarNaEntrada(Camiao& t, const Nodo& no, const Nodo& vindoDe) {
     const double h = rumoEntre(no, vindoDe);
-    t.posicao.x = no.posX + std::cos(h) * no.raio * 0.9 * 0.99;
-    t.posicao.y = no.posY + std::sin(h) * no.raio * 0.9 * 0.99;
+    t.posicao.x = no.posX + std::cos(h) * no.raio * FACTOR_CHEGADA * 0.99;
+    t.posicao.y = no.posY + std::sin(h) * no.raio * FACTOR_CHEGADA * 0.99;
     t.posicao.z = no.posZ;
     t.inclinacao = 0;
     t.rumo = (h + PI / 2) * GRAUS;
@@ -194,7 +195,7 @@ void entrarNaRotunda(Camiao& t, const Nodo& n, const Nodo& c) {
         std::atan2(t.posicao.y - n.posY, t.posicao.x - n.posX) -
             std::atan2(static_cast<double>(c.posY) - n.posY, static_cast<double>(c.posX) - n.posX),
         2 * PI);
-    const double r9 = 0.9 * n.raio;
+    const double r9 = FACTOR_CHEGADA * n.raio;
     const bool pelaEstrada = d < r9 && d > r9 - 1.01 * t.velocidade && std::abs(desvio) <= TOLERANCIA_ANGULO;
     if (pelaEstrada) {
         t.posicao.z = n.posZ;
@@ -209,14 +210,14 @@ bool alvoDentroDaRotunda(const Nodo& n) {
     const Nodo* c = jogo->nodoActual;
     if (!c || c == &n || !chegouAoNo(*c)) return false;
     return std::hypot(static_cast<double>(n.posX) - c->posX, static_cast<double>(n.posY) - c->posY) <
-           0.9 * c->raio;
+           FACTOR_CHEGADA * c->raio;
 }
 
 }  // namespace
 
 bool chegouAoNo(const Nodo& nodo) {
     const Camiao* t = camiao();
-    return t && distancia3D(posicao(nodo), t->posicao) < 0.9 * nodo.raio;
+    return t && distancia3D(posicao(nodo), t->posicao) < FACTOR_CHEGADA * nodo.raio;
 }
 
 void colocarCamiao() {

@@ -4,7 +4,7 @@
 #include "world/geometria.h"
 #include "world/mundo.h"
 
-// The player's truck is within 0.9 of the node's radius of its centre.
+// The player's truck is within FACTOR_CHEGADA of the node's radius of its centre.
 bool chegouAoNo(const Nodo& nodo);
 // Places the truck at its start node, just inside the junction, facing away from nodoAnterior.
 void colocarCamiao();

@@ -2,10 +2,8 @@
 #include "shell/entrada.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -14,7 +12,7 @@
 #include "menus/menu.h"
 #include "partida/janela.h"
 #include "render/camara.h"
-#include "render/cena.h"
+#include "render/escolha_no.h"
 #include "route/gps.h"
 #include "shell/ajuda_baia.h"
 #include "shell/autopiloto.h"
@@ -22,6 +20,7 @@
 #include "shell/rota_gps.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
+#include "world/constantes.h"
 
 namespace {
 
@@ -67,58 +66,8 @@ void arrastarCarga(int x, int y) {
     glutPostRedisplay();
 }
 
-// Loads the perspective projection, narrowed to a 1 x 1 pixel region at the pointer when picking.
-void projeccaoSeleccao(int x, int y, bool escolher) {
-    glLoadIdentity();
-    const int largura = glutGet(GLUT_WINDOW_WIDTH);
-    const int altura = glutGet(GLUT_WINDOW_HEIGHT);
-    if (escolher) {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluPickMatrix(x, altura - y, 1, 1, viewport);
-    }
-    gluPerspective(campoVisao, static_cast<double>(largura) / std::max(altura, 1), 1, 500);
-}
-
-// The junction under the pointer as its index + 1, or 0 when none.
-GLuint seleccionarNo(int x, int y) {
-    std::array<GLuint, 100> buffer{};
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    projeccaoSeleccao(x, y, true);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    colocarCamara();
-    glPushMatrix();
-    glTranslatef(0, 0, 0.05f);
-    glScalef(5, 5, 5);
-    for (size_t i = 0; i < jogo->grafo->nodos.size(); ++i) desenharNodo(static_cast<int>(i));
-    glPopMatrix();
-    const GLint hits = glRenderMode(GL_RENDER);  // negative on overflow: counts as no hit
-
-    GLuint escolhido = 0;
-    double menorProfundidade = 10;
-    size_t posicao = 0;
-    for (GLint h = 0; h < hits && posicao + 3 <= buffer.size(); ++h) {
-        const GLuint nomes = buffer[posicao];
-        const double profundidade = static_cast<double>(buffer[posicao + 1]) / 4294967295.0;
-        if (nomes > 0 && posicao + 3 < buffer.size() && profundidade < menorProfundidade) {
-            menorProfundidade = profundidade;
-            escolhido = buffer[posicao + 3];
-        }
-        posicao += 3 + nomes;
-    }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    return escolhido;
-}
-
 // Appends the clicked junction to the route when a road joins it to the route's end.
-void escolherNo(GLuint nome) {
+void escolherNo(unsigned nome) {
     if (nome < 1) return;
     const int32_t k = static_cast<int32_t>(nome - 1);
     const Nodo* fim = !jogo->percurso.empty() ? jogo->percurso.back()
@@ -170,7 +119,7 @@ void teclado(unsigned char tecla, int, int) {
         case 'b':
             if (!buzinaActiva) {
                 buzinar();
-                janela().agendar(3200, fimBuzina, 0);
+                janela().agendar(DURACAO_BUZINA_MS, fimBuzina, 0);
             }
             break;
         case 'c':
@@ -274,7 +223,7 @@ void rato(int botao, int estadoBotao, int x, int y) {
                 carga.arrastando = false;
             }
         } else if (estado == ESTADO_PLANEAMENTO && premido) {
-            escolherNo(seleccionarNo(x, y));
+            escolherNo(noSobPonteiro(x, y));
         }
     } else if (botao == GLUT_RIGHT_BUTTON) {
         if (estado == ESTADO_CARGA) {

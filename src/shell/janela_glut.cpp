@@ -24,6 +24,7 @@
 #include "shell/jogo.h"
 #include "shell/rota_gps.h"
 #include "shell/som.h"
+#include "world/constantes.h"
 
 namespace {
 
@@ -145,12 +146,12 @@ int executarJogo(int argc, char** argv) {
     glutPassiveMotionFunc(movimentoPassivo);
 
     inicializar();
-    janela().agendar(180000, tickMusica, 0);
+    janela().agendar(PERIODO_MUSICA_MS, tickMusica, 0);
     tocarMusica();
     imprimirAjuda();
     if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
-    janela().agendar(1000, tickRelogio, 0);
-    janela().agendar(50, tickJogo, 0);
+    janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
+    janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     glutMainLoop();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "shell/rota_gps.h"
 #include "shell/som.h"
 #include "world/catalogo.h"
+#include "world/constantes.h"
 #include "world/mapa.h"
 
 namespace {
@@ -29,10 +30,9 @@ void recusarMapa(const std::string& caminho, const std::string& motivo) {
     std::fflush(stdout);
 }
 
-// Day from 8 h to 20 h inclusive; the cloudy flag of the first weather record picks the cloudy set.
+// Day or night by the hour; the cloudy flag of the first weather record picks the cloudy set.
 int32_t escolherCeu(int32_t hora, bool nublado) {
-    const bool dia = hora >= 8 && hora <= 20;
-    return (dia ? 0 : 12) + (nublado ? 6 : 0);
+    return (horaDeDia(hora) ? 0 : 12) + (nublado ? 6 : 0);
 }
 
 }  // namespace
@@ -196,7 +196,7 @@ void consultarGps() {
 }
 
 void tickJogo(int) {
-    janela().agendar(50, tickJogo, 0);
+    janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     if (jogo->estado == ESTADO_PLANEAMENTO && jogo->encomendas.empty()) terminarJogo();
     if (jogo->estado == ESTADO_CONDUCAO) {
         tickConducao();
@@ -209,7 +209,7 @@ void tickJogo(int) {
 }
 
 void tickMusica(int) {
-    janela().agendar(180000, tickMusica, 0);
+    janela().agendar(PERIODO_MUSICA_MS, tickMusica, 0);
     tocarMusica();
 }
 

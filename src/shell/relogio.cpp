@@ -8,9 +8,10 @@
 #include "partida/janela.h"
 #include "shell/jogo.h"
 #include "tournament/torneio.h"
+#include "world/constantes.h"
 
 void tickRelogio(int) {
-    janela().agendar(1000, tickRelogio, 0);
+    janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
     // Planning and the menu cost no game time; driving and the bay do.
     const bool conta = jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_CARGA;
     if (conta && jogo->tempoDecorrido < INT32_MAX) jogo->tempoDecorrido += 1;

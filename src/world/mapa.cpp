@@ -344,7 +344,8 @@ std::string motivoMapaInjogavel(const MapaLido& mapa) {
     const std::string& inicio = mapa.camioes[0]->noInicio;
     if (procurarNodo(mapa.nodos, inicio) < 0) return "o nó de partida do camião (" + inicio + ") não existe";
     if (mapa.nodos.size() < 2) return "o mapa só tem um nó";
-    // A truck reaches a junction within 0.9 of its radius: a junction without one could never be reached.
+    // A truck reaches a junction within FACTOR_CHEGADA of its radius: a junction without one could never be
+    // reached.
     for (const auto& nodo : mapa.nodos) {
         if (!(nodo->raio > 0))
             return "o nó " + nodo->idNodo + " tem raio " + std::to_string(static_cast<int>(nodo->raio));

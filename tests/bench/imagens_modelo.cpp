@@ -1,6 +1,5 @@
 // tests/bench/imagens_modelo.cpp — start-up asset costs: the 24 sky-box BMPs of 512 x 512 (decoded, and
 // decoded plus uploaded with mipmaps) and a 10 000-face 3DS model (read, and read with its texture).
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +7,7 @@
 #include <filesystem>
 
 #include "../render/escritores_teste.h"
+#include "comum/contexto_gl.h"
 #include "render/bmp.h"
 #include "render/modelo3ds.h"
 #include "render/textura.h"
@@ -32,22 +32,6 @@ std::string ceu(int i) {
     return (pasta() / ("ceu" + std::to_string(i) + ".bmp")).string();
 }
 
-bool contextoGl() {
-    static const bool pronto = [] {
-        if (std::getenv("DISPLAY") == nullptr) return false;
-        int argc = 1;
-        char nome[] = "bench";
-        char* argv[] = {nome, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutCreateWindow("bench");
-        glutDisplayFunc([] {});
-        glutHideWindow();
-        return true;
-    }();
-    return pronto;
-}
-
 void DescodificarCeu24Bmp(benchmark::State& estado) {
     pasta();  // files written before timing
     for (auto _ : estado)
@@ -58,7 +42,7 @@ void DescodificarCeu24Bmp(benchmark::State& estado) {
 BENCHMARK(DescodificarCeu24Bmp)->Unit(benchmark::kMillisecond);
 
 void CarregarCeu24BmpComMipmaps(benchmark::State& estado) {
-    if (!contextoGl()) {
+    if (!contextoGlOculto("bench_imagens_modelo")) {
         estado.SkipWithError("no X display (run under xvfb-run -a)");
         return;
     }
@@ -88,7 +72,7 @@ void LerModelo10000Faces(benchmark::State& estado) {
 BENCHMARK(LerModelo10000Faces)->Unit(benchmark::kMillisecond);
 
 void CarregarEDesenharModelo10000Faces(benchmark::State& estado) {
-    if (!contextoGl()) {
+    if (!contextoGlOculto("bench_imagens_modelo")) {
         estado.SkipWithError("no X display (run under xvfb-run -a)");
         return;
     }

@@ -11,25 +11,18 @@
 #include <string>
 
 #include "../route/gerador_mapas.h"
+#include "pasta_temporaria.h"
 
 namespace {
 
 // Writes the map into a scratch file once per benchmark; the tool and the rule file come from the build tree.
 class MapaTemporario {
   public:
-    explicit MapaTemporario(const OpcoesMapa& opcoes) {
-        std::string modelo = (std::filesystem::temp_directory_path() / "korva-bench-XXXXXX").string();
-        if (mkdtemp(modelo.data())) pasta_ = modelo;
-        std::ofstream(pasta_ / "mapa.txt", std::ios::binary) << gerarMapa(opcoes);
-    }
-    ~MapaTemporario() {
-        std::error_code e;
-        std::filesystem::remove_all(pasta_, e);
-    }
+    explicit MapaTemporario(const OpcoesMapa& opcoes) { pasta_.escrever("mapa.txt", gerarMapa(opcoes)); }
     std::string caminho() const { return (pasta_ / "mapa.txt").string(); }
 
   private:
-    std::filesystem::path pasta_;
+    PastaTemporaria pasta_{"korva-bench"};
 };
 
 // Processor seconds (user + system) used by the finished child processes so far.

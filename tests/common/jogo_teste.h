@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "janela_teste.h"
 #include "menus/menu.h"
+#include "pasta_temporaria.h"
 #include "render/camara.h"
 #include "shell/jogo.h"
 #include "world/catalogo.h"
@@ -18,14 +18,11 @@
 // `jogo`, a reset menu and an empty catalogue that `mapa` fills.
 class JogoTeste : public ::testing::Test {
   protected:
-    std::filesystem::path pasta =
-        std::filesystem::temp_directory_path() / ("korva_jogo_" + std::to_string(::getpid()));
-    std::filesystem::path antes = std::filesystem::current_path();
+    PastaDeTrabalho pasta{"korva-jogo"};
     JanelaTeste janelaTeste;
 
     void SetUp() override {
         std::filesystem::create_directories(pasta / "mapas");
-        std::filesystem::current_path(pasta);
         jogo = new Jogo();
         menu = Menu{};
         estadoGuardado = 0;
@@ -37,8 +34,6 @@ class JogoTeste : public ::testing::Test {
     void TearDown() override {
         delete jogo;
         jogo = nullptr;
-        std::filesystem::current_path(antes);
-        std::filesystem::remove_all(pasta);
     }
     // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
     std::string mapa(const std::string& nome, const std::string& conteudo) {

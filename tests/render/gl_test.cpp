@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "contexto_gl.h"
+#include "comum/contexto_gl.h"
 #include "escritores_teste.h"
 #include "render/modelo3ds.h"
 #include "render/textura.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class Gl : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!contextoGl()) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+        if (!contextoGlOculto("test_render")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
         // Lower case on purpose: GLTexture lower-cases the file names it is given.
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "escritores_teste.h"
+#include "pasta_temporaria.h"
 #include "render/textura.h"
 
 namespace {
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Ficheiros, JpegCorrupto, ::testing::ValuesIn(CORRUPCOES
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(LerJpeg, GivesTheCallerThePixelsOrLeavesItsOutputsAlone) {
-    const auto pasta = std::filesystem::temp_directory_path() / "korva_jpeg_teste";
+    const PastaTemporaria pasta{"korva-jpeg"};
     teste::gravar(pasta / "cinza.jpg", teste::jpeg(4, 2, 1, JCS_GRAYSCALE, Bytes(8, 77)));
     std::vector<std::uint8_t> pixels{1};
     std::int32_t largura = -1, altura = -1, componentes = -1;
@@ -136,7 +137,6 @@ TEST(LerJpeg, GivesTheCallerThePixelsOrLeavesItsOutputsAlone) {
     EXPECT_FALSE(lerJpeg((pasta / "absent.jpg").string(), intactos, largura, altura, componentes));
     EXPECT_EQ(intactos, std::vector<std::uint8_t>{9});
     EXPECT_EQ(largura, -1);
-    std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "escritores_teste.h"
 #include "invariantes_modelo.h"
+#include "pasta_temporaria.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ TEST(Modelo3ds, MappingCoordinatesFromTheFileOrPlanarFromTheVertices) {
 }
 
 TEST(Modelo3ds, TextureMapsAreLookedUpLowerCasedUnderTheModelsFolder) {
-    const auto pasta = std::filesystem::temp_directory_path() / "korva_3ds_teste" / "Modelos";
+    const PastaTemporaria temporaria{"korva-3ds"};
+    const auto pasta = temporaria / "Modelos";
     const Bytes mats = juntar({material(juntar({nomeMaterial("A"), mapaTextura("TRUCK.JPG")})),
                                material(juntar({nomeMaterial("B"), mapaTextura("Rodas.Bmp", 0xA030)})),
                                material(juntar({nomeMaterial("C"), corBytes(1, 2, 3)}))});
@@ -166,7 +168,6 @@ TEST(Modelo3ds, TextureMapsAreLookedUpLowerCasedUnderTheModelsFolder) {
     EXPECT_EQ(m.materiais[1].ficheiroTextura, (pasta / "rodas.bmp").string());
     EXPECT_TRUE(m.materiais[1].texturado);
     EXPECT_TRUE(m.materiais[2].ficheiroTextura.empty());
-    std::filesystem::remove_all(pasta.parent_path());
 
     Model_3DS semPasta;  // no folder in the name: maps are looked up in the working directory
     semPasta.lerDados(ficheiro3ds(mats));

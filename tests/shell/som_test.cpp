@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "pasta_temporaria.h"
 #include "shell/jogo.h"
 
 namespace {
@@ -91,9 +92,8 @@ int picoGravado(const fs::path& caminho) {
 // OpenAL reads its configuration once per process, so every test records into the same file; the device
 // truncates it each time it opens.
 fs::path gravacaoDoProcesso() {
+    static const PastaTemporaria pasta{"korva-gravacao"};  // removed when the process ends
     static const fs::path gravacao = [] {
-        const fs::path pasta = fs::temp_directory_path() / ("korva_gravacao_" + std::to_string(::getpid()));
-        fs::create_directories(pasta);
         const fs::path conf = pasta / "alsoft.conf";
         std::ofstream(conf) << "drivers=wave\n[wave]\nfile=" << (pasta / "saida.wav").string() << "\n";
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -106,17 +106,9 @@ fs::path gravacaoDoProcesso() {
 // the recording of what reached the device.
 class SomTest : public ::testing::Test {
   protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_som_" + std::to_string(::getpid()));
-    fs::path antes = fs::current_path();
+    PastaDeTrabalho pasta{"korva-som"};
 
-    void SetUp() override {
-        fs::create_directories(pasta / "Music");
-        fs::current_path(pasta);
-    }
-    void TearDown() override {
-        fs::current_path(antes);
-        fs::remove_all(pasta);
-    }
+    void SetUp() override { fs::create_directories(pasta / "Music"); }
     template <typename Accoes>
     fs::path gravar(Accoes accoes, int ms) {
         const fs::path gravacao = gravacaoDoProcesso();

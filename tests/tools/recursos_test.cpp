@@ -1,7 +1,7 @@
 // tests/tools/recursos_test.cpp — every generated asset, read back through the game's own loaders.
 #include <AL/al.h>
 #include <AL/alut.h>
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +16,9 @@
 #include <tuple>
 #include <vector>
 
+#include "comum/contexto_gl.h"
 #include "pasta_gerada.h"
+#include "pasta_temporaria.h"
 #include "render/bmp.h"
 #include "render/jpeg.h"
 #include "render/modelo3ds.h"
@@ -349,7 +351,8 @@ TEST(Recursos, HaUmaPrevisaoParaCadaMapaENadaMais) {
 // Only what the generator makes: the files it copies from data/ may change while the tests run.
 TEST(Recursos, DuasGeracoesDaoOsMesmosBytes) {
     EXIGIR_PASTA();
-    const fs::path segunda = fs::temp_directory_path() / ("korva_recursos_" + std::to_string(::getpid()));
+    const PastaTemporaria temporaria{"korva-recursos"};
+    const fs::path segunda = temporaria / "segunda";
     ASSERT_EQ(gerarRecursos(segunda), 0);
     auto bytes = [](const fs::path& f) {
         std::ifstream in(f, std::ios::binary);
@@ -364,32 +367,14 @@ TEST(Recursos, DuasGeracoesDaoOsMesmosBytes) {
         ++ficheiros;
     }
     EXPECT_GT(ficheiros, 50);
-    std::error_code erro;
-    fs::remove_all(segunda, erro);
 }
 
 // With an OpenGL context (under xvfb-run): start-up's own loaders take every scene image without the
 // "Error loading texture" line, and the truck gets a texture for every material.
-bool contexto() {
-    static const bool pronto = [] {
-        if (std::getenv("DISPLAY") == nullptr) return false;  // glutInit would end the process
-        int argc = 1;
-        char nome[] = "test_assets";
-        char* argv[] = {nome, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(64, 64);
-        glutCreateWindow("test_assets");
-        glutDisplayFunc([] {});
-        glutHideWindow();
-        return true;
-    }();
-    return pronto;
-}
 
 TEST(RecursosGl, ArranqueCarregaTexturasDaCenaECamiaoSemErros) {
     EXIGIR_PASTA();
-    if (!contexto()) GTEST_SKIP() << "no X display: run under xvfb-run -a";
+    if (!contextoGlOculto("test_tools")) GTEST_SKIP() << "no X display: run under xvfb-run -a";
     DentroDe pasta(pastaGerada());
     testing::internal::CaptureStdout();
     carregarTexturasCena();
@@ -407,7 +392,7 @@ TEST(RecursosGl, ArranqueCarregaTexturasDaCenaECamiaoSemErros) {
 
 TEST(RecursosGl, CeusCarregamComoTexturas) {
     EXIGIR_PASTA();
-    if (!contexto()) GTEST_SKIP() << "no X display: run under xvfb-run -a";
+    if (!contextoGlOculto("test_tools")) GTEST_SKIP() << "no X display: run under xvfb-run -a";
     DentroDe pasta(pastaGerada());
     for (const char* ceu : {"day_clear", "day_cloud", "night_clear", "night_cloud"})
         for (const char* face : {"left", "front", "right", "back", "down", "up"}) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "pasta_temporaria.h"
 #include "render/escritores_teste.h"
 
 namespace {
@@ -34,17 +35,9 @@ class Verificar : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists(fs::path(KORVA_BINARY_DIR) / "tools" / "korva-recursos"))
             GTEST_SKIP() << "korva-recursos is not built";
-        // One folder per test: CTest may run them at the same time.
-        pasta_ = fs::temp_directory_path() /
-                 ("korva_verificar_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(pasta_);
-    }
-    void TearDown() override {
-        if (!pasta_.empty()) fs::remove_all(pasta_);
     }
     std::string f(const std::string& nome) const { return (pasta_ / nome).string(); }
-    fs::path pasta_;
+    PastaTemporaria pasta_{"korva-verificar"};  // one per test: CTest may run them at the same time
 };
 
 TEST_F(Verificar, SoundImagesGiveOneLineEachAndExitZero) {

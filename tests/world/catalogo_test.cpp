@@ -2,12 +2,13 @@
 #include "world/catalogo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "pasta_temporaria.h"
 
 namespace {
 
@@ -17,19 +18,9 @@ namespace fs = std::filesystem;
 class Catalogo : public ::testing::Test {
   protected:
     void SetUp() override {
-        antes_ = fs::current_path();
-        std::string modelo = (fs::temp_directory_path() / "korva-catalogo-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
-        fs::current_path(pasta_);
         imagensMapas.assign(MAX_MAPAS, "");
         ficheirosMapas.assign(MAX_MAPAS, "");
         numMapas = 0;
-    }
-    void TearDown() override {
-        std::error_code e;
-        fs::current_path(antes_, e);
-        fs::remove_all(pasta_, e);
     }
     void ficheiros(const std::vector<std::string>& nomes) {
         fs::create_directory("mapas");
@@ -47,7 +38,7 @@ class Catalogo : public ::testing::Test {
         return saida;
     }
 
-    fs::path antes_, pasta_;
+    PastaDeTrabalho pasta_{"korva-catalogo"};
 };
 
 using Nomes = std::vector<std::string>;

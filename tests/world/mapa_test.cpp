@@ -2,13 +2,13 @@
 #include "world/mapa.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "mapa_exemplo.h"
+#include "pasta_temporaria.h"
 #include "route/base_conhecimento.h"
 
 namespace {
@@ -17,15 +17,10 @@ namespace fs = std::filesystem;
 
 class MapaTest : public ::testing::Test {
   protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_mapa_" + std::to_string(::getpid()));
-
-    void SetUp() override { fs::create_directories(pasta); }
-    void TearDown() override { fs::remove_all(pasta); }
+    PastaTemporaria pasta{"korva-mapa"};
 
     std::string escrever(const std::string& conteudo, const std::string& nome = "mapa.txt") {
-        const fs::path caminho = pasta / nome;
-        std::ofstream(caminho, std::ios::binary) << conteudo;
-        return caminho.string();
+        return pasta.escrever(nome, conteudo).string();
     }
     MapaLido ler(const std::string& conteudo) { return lerMapa(escrever(conteudo)); }
 };

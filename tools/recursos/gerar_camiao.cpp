@@ -19,11 +19,12 @@
 #include "escritor3ds.h"
 #include "gerar_partes.h"
 #include "pintura.h"
+#include "render/escala.h"
 
 namespace {
 
-constexpr float ESCALA_CENA = 0.00003f;  // the scene's scale of the model
-constexpr float ELEVACAO_CENA = 0.1f;    // the scene lifts the model this much above the truck's position
+constexpr float ESCALA_CENA = static_cast<float>(ESCALA_CAMIAO);      // the scene's scale of the model
+constexpr float ELEVACAO_CENA = static_cast<float>(ELEVACAO_CAMIAO);  // lift above the truck's position
 
 struct P3 {
     float r, f, h;

@@ -10,11 +10,12 @@
 
 #include "gerar_partes.h"
 #include "pintura.h"
+#include "render/escala.h"
 
 namespace {
 
 constexpr int LADO = 256;
-constexpr double MARGEM = 0.001953125;  // the texture-coordinate inset the game draws every face with
+constexpr double MARGEM = MARGEM_CEU;  // the texture-coordinate inset the game draws every face with
 
 struct V3 {
     double x, y, z;

@@ -14,6 +14,7 @@
 
 #include "gerar_partes.h"
 #include "pintura.h"
+#include "world/constantes.h"
 #include "world/mapa.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +78,7 @@ std::string titulo(std::string nome) {
 
 Tela previsao(const MapaLido& mapa, const std::string& nome, Fonte& fonte) {
     const Enquadramento e = enquadrar(mapa);
-    const bool noite = !mapa.relogios.empty() && (mapa.relogios[0]->hora < 8 || mapa.relogios[0]->hora > 20);
+    const bool noite = !mapa.relogios.empty() && !horaDeDia(mapa.relogios[0]->hora);
     const bool nublado = !mapa.meteorologia.empty() && mapa.meteorologia[0]->nublado;
     Tela t(LADO, LADO);
 

@@ -1,12 +1,11 @@
 // tools/recursos/verificar.cpp — `korva-recursos verificar`: what the game's own loaders make of asset files.
-#include <GL/freeglut.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "comandos.h"
+#include "comum/contexto_gl.h"
 #include "render/bmp.h"
 #include "render/bytes.h"
 #include "render/jpeg.h"
@@ -62,27 +61,10 @@ std::string descreverImagem(Tipo tipo, const Imagem& imagem) {
     return linha;
 }
 
-// The game's loaders make textures, so models need a context: a GLUT window that is never shown.
-bool contextoGl() {
-    static const bool pronto = [] {
-        if (std::getenv("DISPLAY") == nullptr) return false;
-        int argc = 1;
-        char nome[] = "korva-recursos";
-        char* argv[] = {nome, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(16, 16);
-        glutCreateWindow("korva-recursos verificar");
-        glutDisplayFunc([] {});
-        glutHideWindow();
-        return true;
-    }();
-    return pronto;
-}
-
 // One line for a model; false when the game would not show it as its file intends.
 bool verificarModelo(const std::string& ficheiro) {
-    if (!contextoGl()) {
+    // The game's loaders make textures, so models need a context.
+    if (!contextoGlOculto("korva-recursos verificar", 16)) {
         std::printf("%s: cannot be checked: a model's textures need an X display (run under xvfb-run -a)\n",
                     ficheiro.c_str());
         return false;

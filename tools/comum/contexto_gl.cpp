@@ -1,21 +1,22 @@
-// tests/render/contexto_gl.cpp — the one hidden 64 x 64 GLUT window of the render tests.
-#include "contexto_gl.h"
+// tools/comum/contexto_gl.cpp — the one hidden GLUT window of the tools and tests.
+#include "comum/contexto_gl.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <string>
 
-bool contextoGl() {
-    static const bool pronto = [] {
+bool contextoGlOculto(const char* nome, int lado) {
+    static const bool pronto = [nome, lado] {
         // glutInit ends the process when it cannot open the display, so look first.
         if (std::getenv("DISPLAY") == nullptr) return false;
+        std::string programa = nome;
         int argc = 1;
-        char nome[] = "test_render";
-        char* argv[] = {nome, nullptr};
+        char* argv[] = {programa.data(), nullptr};
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(64, 64);
-        glutCreateWindow("test_render");
+        glutInitWindowSize(lado, lado);
+        glutCreateWindow(nome);
         glutDisplayFunc([] {});
         glutHideWindow();
         return true;
