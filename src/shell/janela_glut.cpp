@@ -24,6 +24,7 @@
 #include "shell/jogo.h"
 #include "shell/rota_gps.h"
 #include "shell/som.h"
+#include "tournament/endereco_torneio.h"
 #include "world/constantes.h"
 
 namespace {
@@ -122,6 +123,7 @@ void inicializar() {
 }
 
 int executarJogo(int argc, char** argv) {
+    lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
     glutInit(&argc, argv);
     iniciarSom(&argc, argv);  // no device: the game runs silent
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
