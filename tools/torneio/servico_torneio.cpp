@@ -19,11 +19,11 @@ extern SOAP_NMAC struct Namespace namespaces[];
 namespace {
 
 // The toolkit's own HTTP header parser; every context starts with the same one.
-int (*analisarHttpToolkit)(struct soap*) = nullptr;
+std::atomic<int (*)(struct soap*)> analisarHttpToolkit{nullptr};
 
 // Only the service's path is served; anything else is 404 Not Found.
 int analisarHttp(struct soap* s) {
-    const int erro = analisarHttpToolkit(s);
+    const int erro = analisarHttpToolkit.load()(s);
     if (erro != SOAP_OK) return erro;
     const size_t n = std::strlen(CAMINHO_SERVICO);
     const bool nosso =
@@ -57,7 +57,7 @@ ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
     m.socket_flags = MSG_NOSIGNAL;
     m.bind_flags = SO_REUSEADDR;
     m.accept_timeout = -200000;  // 200 ms: parar() is noticed promptly
-    analisarHttpToolkit = m.fparse;
+    analisarHttpToolkit.store(m.fparse);
     m.fparse = analisarHttp;
     if (!soap_valid_socket(soap_bind(&m, configuracao_.endereco.c_str(), configuracao_.porta, 64))) {
         char mensagem[512];
