@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "soapWsApiSoap12Proxy.h"
@@ -163,7 +165,19 @@ TEST_F(ServicoTorneioTest, AnsweredScoresSurviveARestart) {
 
 TEST_F(ServicoTorneioTest, LoginAndTournamentListThroughTheProxy) {
     ServicoTeste s(configuracao());
-    s.servico.base().definirSenha(1, "5F4DCC3B5AA765D61D8327DEB882CF99");  // md5("password")
+    ASSERT_TRUE(s.servico.base().definirSenha(1, "5F4DCC3B5AA765D61D8327DEB882CF99"));  // md5("password")
+    {
+        // What a login accepts is kept only as a salted hash: no file of the database (the write-ahead log
+        // included) holds the MD5 itself, though the hash is there.
+        std::string bytes;
+        for (const auto& ficheiro : fs::directory_iterator(pasta)) {
+            std::ifstream f(ficheiro.path(), std::ios::binary);
+            bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(bytes.find("5f4dcc3b5aa765d61d8327deb882cf99"), std::string::npos);
+        EXPECT_EQ(bytes.find("5F4DCC3B5AA765D61D8327DEB882CF99"), std::string::npos);
+        EXPECT_NE(bytes.find("$y$"), std::string::npos);
+    }
     auto cliente = criarClienteTorneio(s.endpoint());
     WsApiSoap12Proxy& proxy = cliente->proxy();
 

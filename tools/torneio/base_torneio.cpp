@@ -2,6 +2,7 @@
 // never written into the SQL text.
 #include "base_torneio.h"
 
+#include <crypt.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ PRAGMA synchronous = FULL;
 CREATE TABLE IF NOT EXISTS jogadores (
     id INTEGER PRIMARY KEY,
     nome TEXT NOT NULL,
-    md5 TEXT);
+    senha TEXT);
 CREATE TABLE IF NOT EXISTS torneios (
     id INTEGER PRIMARY KEY,
     nome TEXT NOT NULL,
@@ -34,6 +35,14 @@ CREATE INDEX IF NOT EXISTS resultados_por_torneio ON resultados(torneio, mapa, p
 INSERT OR IGNORE INTO jogadores(id, nome) VALUES (1, 'Jogador');
 INSERT OR IGNORE INTO torneios(id, nome, mapa, inicio, fim) VALUES (1, 'Torneio Korva', 1, 1767225600, 4102444800);
 )sql";
+
+// Compares two texts without stopping at the first difference, so the time taken tells nothing of a hash.
+bool iguaisEmTempoConstante(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diferenca = 0;
+    for (size_t i = 0; i < a.size(); ++i) diferenca |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diferenca == 0;
+}
 
 // A prepared statement, finalised on every path.
 class Instrucao {
@@ -183,16 +192,28 @@ std::vector<TorneioGuardado> BaseTorneio::torneios(int mapa) {
 
 int BaseTorneio::login(int utilizador, const std::string& md5) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, "SELECT md5 FROM jogadores WHERE id = ?1");
+    Instrucao consulta(bd_, "SELECT senha FROM jogadores WHERE id = ?1");
     if (!consulta.ligar(1, int64_t{utilizador}).passo()) return 0;
     const std::optional<std::string> guardado = consulta.texto(0);
-    return guardado && !guardado->empty() && *guardado == minusculas(md5) ? utilizador : 0;
+    if (!guardado || guardado->empty()) return 0;
+    // The stored text is a crypt(3) hash of the MD5 the client sends: hashing it again with the stored
+    // salt and setting must give the same text.
+    crypt_data area{};
+    const char* calculado = crypt_r(minusculas(md5).c_str(), guardado->c_str(), &area);
+    return calculado && *calculado != '*' && iguaisEmTempoConstante(calculado, *guardado) ? utilizador : 0;
 }
 
-void BaseTorneio::definirSenha(int utilizador, const std::string& md5) {
+bool BaseTorneio::definirSenha(int utilizador, const std::string& md5) {
+    // The MD5 works as the password itself, so only a salted slow hash of it is kept.
+    char sal[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn(nullptr, 0, nullptr, 0, sal, sizeof sal)) return false;
+    crypt_data area{};
+    const char* cifrada = crypt_r(minusculas(md5).c_str(), sal, &area);
+    if (!cifrada || *cifrada == '*') return false;
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao mudar(bd_, "UPDATE jogadores SET md5 = ?2 WHERE id = ?1");
-    mudar.ligar(1, int64_t{utilizador}).ligar(2, minusculas(md5)).passo();
+    Instrucao mudar(bd_, "UPDATE jogadores SET senha = ?2 WHERE id = ?1");
+    mudar.ligar(1, int64_t{utilizador}).ligar(2, std::string(cifrada)).passo();
+    return true;
 }
 
 int64_t BaseTorneio::numeroResultados() {

@@ -50,8 +50,9 @@ class BaseTorneio {
     // The player's id when the player exists and `md5` is the MD5 (hex, any case) of the password set for
     // them; 0 otherwise. A player with no password set never logs in.
     int login(int utilizador, const std::string& md5);
-    // Sets a player's password by its MD5 in hex.
-    void definirSenha(int utilizador, const std::string& md5);
+    // Sets a player's password by its MD5 in hex; only a salted crypt(3) hash of it is stored. False when
+    // the system's crypt library refuses.
+    bool definirSenha(int utilizador, const std::string& md5);
     int64_t numeroResultados();
 
   private:

@@ -17,8 +17,9 @@ namespace {
 
 const char* const USO =
     "Uso:\n"
-    "  korva-torneio servir [--porta N] [--bd FICHEIRO] [--endereco IP] [--senha-jogador MD5]\n"
-    "      serve o torneio em http://IP:N%s (por omissão 127.0.0.1:8080, torneio.db)\n"
+    "  korva-torneio servir [--porta N] [--bd FICHEIRO] [--endereco IP]\n"
+    "      serve o torneio em http://IP:N%s (por omissão 127.0.0.1:8080, torneio.db);\n"
+    "      KORVA_SENHA_JOGADOR=MD5 no ambiente define a senha do jogador 1\n"
     "  korva-torneio enviar [--endpoint URL] PONTUACAO\n"
     "      envia a pontuação como o jogo e escreve as linhas do ranking (saída 0) ou a falha (saída 1)\n";
 
@@ -47,7 +48,13 @@ void pararAoSinal(int) {
 
 int servir(int argc, char** argv) {
     ConfiguracaoServico configuracao;
-    std::string senha;
+    // The password comes from the environment, never the command line, where every user's ps shows it.
+    const char* senhaAmbiente = std::getenv("KORVA_SENHA_JOGADOR");
+    const std::string senha = senhaAmbiente ? senhaAmbiente : "";
+    if (!senha.empty() && !md5Hex(senha)) {
+        std::fprintf(stderr, "korva-torneio: KORVA_SENHA_JOGADOR não é um MD5 em hexadecimal\n");
+        return 2;
+    }
     for (int i = 0; i < argc; ++i) {
         const std::string opcao = argv[i];
         if (i + 1 >= argc) return uso();
@@ -59,14 +66,15 @@ int servir(int argc, char** argv) {
             configuracao.ficheiroBase = valor;
         else if (opcao == "--endereco" && *valor)
             configuracao.endereco = valor;
-        else if (opcao == "--senha-jogador" && md5Hex(valor))
-            senha = valor;
         else
             return uso();
     }
     try {
         ServicoTorneio servico(configuracao);
-        if (!senha.empty()) servico.base().definirSenha(1, senha);
+        if (!senha.empty() && !servico.base().definirSenha(1, senha)) {
+            std::fprintf(stderr, "korva-torneio: não foi possível guardar a senha do jogador\n");
+            return 1;
+        }
         servicoActivo = &servico;
         std::signal(SIGINT, pararAoSinal);
         std::signal(SIGTERM, pararAoSinal);
