@@ -9,10 +9,13 @@
 
 #include "cargo/carga.h"
 #include "partida/janela.h"
+#include "partida/jogo.h"
 #include "render/paineis.h"
 #include "render/seleccao.h"
+#include "render/simbolos.h"
 #include "render/texto.h"
 #include "render/textura.h"
+#include "world/simbolos.h"
 
 namespace {
 
@@ -44,8 +47,22 @@ void desenharCubo(const Celula& celula) {
     }
 }
 
+// The destination's shape on every cell, dark on light colours and light on dark ones, so a parcel's
+// destination reads without its colour.
+void desenharSimboloCelula(const Celula& celula, int32_t simbolo) {
+    if (simbolo < 0) return;
+    const float claridade = 0.3f * celula.r + 0.59f * celula.g + 0.11f * celula.b;
+    const float tom = claridade > 0.55f ? 0.1f : 1.0f;
+    glPushMatrix();
+    glTranslatef(0, 0, 0.6f);
+    glScalef(0.3f, 0.3f, 1);
+    desenharSimbolo(simbolo, tom, tom, tom);
+    glPopMatrix();
+}
+
 void desenharPeca(Encomenda& peca) {
     calcularCelulas(peca);
+    const int32_t simbolo = jogo && jogo->grafo ? simboloDoDestino(*jogo->grafo, peca.destino) : -1;
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(static_cast<float>(peca.x), static_cast<float>(peca.y), 0);
@@ -53,6 +70,7 @@ void desenharPeca(Encomenda& peca) {
         glPushMatrix();
         glTranslatef(static_cast<float>(celula.dx), static_cast<float>(celula.dy), 0);
         desenharCubo(celula);
+        desenharSimboloCelula(celula, simbolo);
         glPopMatrix();
     }
     glPopMatrix();

@@ -10,6 +10,7 @@
 #include "partida/jogo.h"
 #include "render/camara.h"
 #include "render/escala.h"
+#include "render/vista_camara.h"
 
 namespace {
 
@@ -44,26 +45,20 @@ void colocarCamara() {
     }
     double e[3] = {c[0] + d * std::cos(lambda) * std::cos(phi), c[1] + d * std::sin(lambda) * std::cos(phi),
                    c[2] + d * std::sin(phi)};
+    if (modoCamara == CAMARA_CAMIAO && camiao && jogo->grafo) {
+        // The orbit about the truck climbs over a facade or hill that would hide the truck.
+        const Vista orbita = vistaOrbita(c, lambda, phi, d, jogo->grafo.get());
+        for (int i = 0; i < 3; ++i) e[i] = orbita.olho[i];
+    }
     anguloCeuHorizontal = -lambda * GRAUS;
     anguloCeuVertical = phi * GRAUS;
 
     if ((modoCamara == CAMARA_PERSEGUICAO || modoCamara == CAMARA_CONDUTOR) && camiao) {
-        const double a = (camiao->rumo + 90) / GRAUS;  // (cos a, sin a) is the truck's forward direction
-        const double p = camiao->inclinacao / GRAUS;
-        const double t[3] = {ESCALA_CENA * camiao->posicao.x, ESCALA_CENA * camiao->posicao.y,
-                             ESCALA_CENA * camiao->posicao.z};
-        if (modoCamara == CAMARA_PERSEGUICAO) {
-            const double k = 0.05 * d;
-            for (int i = 0; i < 3; ++i) c[i] = t[i];
-            e[0] = c[0] - k * std::cos(a) * std::cos(p);
-            e[1] = c[1] - k * std::sin(a) * std::cos(p);
-            e[2] = c[2] - k * std::sin(p) + 3;
-        } else {
-            const double f[3] = {std::cos(a) * std::cos(p), std::sin(a) * std::cos(p), std::sin(p)};
-            for (int i = 0; i < 3; ++i) {
-                c[i] = t[i] + 0.05 * d * f[i] + (i == 2 ? 0.8 : 0);
-                e[i] = t[i] + 0.01 * d * f[i] + (i == 2 ? 0.8 : 0);
-            }
+        const Vista vista = modoCamara == CAMARA_PERSEGUICAO ? vistaPerseguicao(*camiao, jogo->grafo.get(), d)
+                                                             : vistaCondutor(*camiao);
+        for (int i = 0; i < 3; ++i) {
+            c[i] = vista.centro[i];
+            e[i] = vista.olho[i];
         }
         const double v[3] = {c[0] - e[0], c[1] - e[1], c[2] - e[2]};
         const double comprimento = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

@@ -10,17 +10,29 @@
 #include <vector>
 
 #include "partida/jogo.h"
+#include "render/camara.h"
 #include "render/escala.h"
+#include "render/fonte.h"
+#include "render/luz_do_dia.h"
 #include "render/modelo3ds.h"
+#include "render/simbolos.h"
+#include "render/terreno.h"
 #include "render/texto.h"
 #include "render/textura.h"
 #include "world/geometria.h"
+#include "world/simbolos.h"
 
 namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double GRAUS = 180.0 / PI;
 constexpr float ALTURA_FACHADA = 0.75f;  // map units
+
+// The windows' lights, added over the facades after dark.
+GLTexture texturaLuzesCasas;
+// The facade picture the facade pieces bind: the houses by day, their lit windows in the night pass.
+unsigned texturaFachadas = 0;
+bool passagemLuzes = false;
 
 // One road touching a junction: the road's other end and the road itself.
 struct LigacaoNodo {
@@ -39,9 +51,12 @@ void quadTexturado(const float (*v)[3], const float (*t)[2]) {
 
 void ligarFachadas() {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texturaCasas.textura);
+    glBindTexture(GL_TEXTURE_2D, passagemLuzes ? texturaFachadas : texturaCasas.textura);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (passagemLuzes)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds to the wall it falls on
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // A road piece of width w and length `comprimento` along local +y; the texture repeats once per unit.
@@ -63,10 +78,9 @@ void desenharFachadasEstrada(float w, float comprimento, float h) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
 }
 
-void desenharEstrada(const Nodo& a, const Nodo& b, float w) {
+void desenharEstrada(const Nodo& a, const Nodo& b, float w, bool soFachadas) {
     const float d = std::sqrt(quadrado(b.posX - a.posX) + quadrado(b.posY - a.posY));
     // Discs that touch or overlap leave no slope: the road is then drawn level between them.
     const float livre = d - a.raio - b.raio;
@@ -77,10 +91,10 @@ void desenharEstrada(const Nodo& a, const Nodo& b, float w) {
     glPushMatrix();
     glTranslatef(a.posX, a.posY, a.posZ);
     glRotated(anguloEntre(a.posX, a.posY, b.posX, b.posY) * GRAUS, 0, 0, 1);
-    desenharPiso(w, a.raio);
+    if (!soFachadas) desenharPiso(w, a.raio);
     glTranslatef(0, a.raio, 0);
     glRotated(sigma * GRAUS, 1, 0, 0);
-    desenharPiso(w, inclinado);
+    if (!soFachadas) desenharPiso(w, inclinado);
     glPushMatrix();
     // The shear keeps the facades vertical in the world and exactly 0.75 high whatever the slope.
     GLfloat cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
@@ -89,7 +103,7 @@ void desenharEstrada(const Nodo& a, const Nodo& b, float w) {
     glPopMatrix();
     glTranslatef(0, inclinado, 0);
     glRotated(-sigma * GRAUS, 1, 0, 0);
-    desenharPiso(w, b.raio);
+    if (!soFachadas) desenharPiso(w, b.raio);
     glPopMatrix();
 }
 
@@ -104,13 +118,89 @@ void desenharDisco(float raio, bool texturado) {
     glEnd();
 }
 
-void desenharEtiqueta(const std::string& texto, float x, float y, float z) {
+// A flat ring from radius r0 to r1 just above the disc.
+void desenharAnel(float r0, float r1, float z) {
+    glBegin(GL_QUAD_STRIP);
+    glNormal3f(0, 0, 1);
+    for (int k = 0; k <= 32; ++k) {
+        const float a = static_cast<float>(k) * 6.283185f / 32;
+        glVertex3f(r0 * std::cos(a), r0 * std::sin(a), z);
+        glVertex3f(r1 * std::cos(a), r1 * std::sin(a), z);
+    }
+    glEnd();
+}
+
+// The junction's own mark on its disc: a ring in the node's colour, softened towards grey, and for a
+// delivery point its shape in the middle.
+void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
+    // Delivery points keep their colour strong enough to read; other junctions only hint at theirs.
+    const float base = n.pontoEntrega ? 0.25f : 0.4f, peso = n.pontoEntrega ? 0.6f : 0.35f;
+    const auto suave = [base, peso](float c) { return base + peso * c; };
+    const float r = suave(n.cor.r), g = suave(n.cor.g), b = suave(n.cor.b);
+    const float dentro = n.pontoEntrega ? 0.46f : 0.54f;
+    glColor3f(r, g, b);
+    desenharAnel(n.raio * dentro, n.raio * 0.62f, 0.012f);
+    if (simbolo < 0) return;
     glPushMatrix();
-    glTranslatef(0, 0, 2);
-    glScalef(0.01f, 0.01f, 0.01f);
-    glRotatef(90, 1, 0, 0);
-    glRotatef(static_cast<float>(anguloRotacao), 0, 1, 0);
-    textoCentrado(texto, x, y, z, 0.5);
+    glTranslatef(0, 0, 0.02f);
+    glScalef(n.raio * 0.22f, n.raio * 0.22f, 1);
+    desenharSimbolo(simbolo, r, g, b);
+    glPopMatrix();
+}
+
+// The junction's label, turned to face the viewer and kept at a readable size on screen, over a dark
+// plate; a delivery point's plate also carries its colour and shape. Drawn in the junction's frame.
+void desenharEtiqueta(const Nodo& n, int32_t simbolo) {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float h = n.pontoEntrega ? 2.0f : 1.3f;  // map units above the junction
+    const float ex = m[8] * h + m[12], ey = m[9] * h + m[13], ez = m[10] * h + m[14];
+    if (ez > -2) return;  // behind the viewer or nearly in the eye
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const double pixeis = n.pontoEntrega ? 16 : 11;
+    const auto s = static_cast<float>(-ez * pixeis / (119.05 * pixeisPorUnidade));
+    const std::string& texto = n.idPontoEntrega;
+    const auto largura = static_cast<float>(larguraTexto(texto));
+    const float simboloLargura = simbolo >= 0 ? 150.0f : 0.0f, folga = 35;
+    const float x0 = -largura / 2 - folga - simboloLargura / 2, x1 = largura / 2 + folga + simboloLargura / 2;
+
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(ex, ey, ez);
+    glScalef(s, s, s);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.08f, n.pontoEntrega ? 0.7f : 0.45f);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, -45, 0);
+    glVertex3f(x1, -45, 0);
+    glVertex3f(x1, 165, 0);
+    glVertex3f(x0, 165, 0);
+    if (n.pontoEntrega) {  // the point's colour as a bar under the name
+        glColor4f(n.cor.r, n.cor.g, n.cor.b, 1);
+        glVertex3f(x0, -45, 1);
+        glVertex3f(x1, -45, 1);
+        glVertex3f(x1, -20, 1);
+        glVertex3f(x0, -20, 1);
+    }
+    glEnd();
+    if (simbolo >= 0) {
+        glPushMatrix();
+        glTranslatef(x0 + folga + 50, 60, 1);
+        glScalef(55, 55, 1);
+        desenharSimbolo(simbolo, n.cor.r, n.cor.g, n.cor.b);
+        glPopMatrix();
+    }
+    glColor4f(1, 1, 1, 1);
+    glTranslatef(x0 + folga + simboloLargura, 0, 2);
+    tracarTexto(texto);
+    glPopAttrib();
     glPopMatrix();
 }
 
@@ -225,55 +315,93 @@ void desenharCamiao() {
 }  // namespace
 
 void carregarRecursosCena() {
+    carregarFonte();
     carregarTexturasCena();
     modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
     modeloCamiao.rotacao[1] = 90;
     modeloCamiao.iluminado = true;
+    texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
 }
 
 void desenharChao() {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
-    for (int x0 = -200; x0 <= 190; x0 += 10) {
-        for (int y0 = -200; y0 <= 190; y0 += 10) {
-            glBegin(GL_POLYGON);
-            glNormal3f(0, 0, 1);
-            glTexCoord2f(1, 1);
-            glVertex3i(x0 + 10, y0 + 10, 0);
-            glTexCoord2f(0, 1);
-            glVertex3i(x0, y0 + 10, 0);
-            glTexCoord2f(0, 0);
-            glVertex3i(x0, y0, 0);
-            glTexCoord2f(1, 0);
-            glVertex3i(x0 + 10, y0, 0);
-            glEnd();
-        }
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    desenharTerreno();
 }
 
-void desenharNodo(int i) {
-    const Nodo* n = jogo->grafo->nodo(i);
-    if (!n) return;
+namespace {
+
+// The parts of junction i that never change: facades, disc and mark.
+void desenharNodoFixo(const Nodo& n, int i) {
     glPushMatrix();
-    glTranslatef(n->posX, n->posY, n->posZ + 0.001f);
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+    glColor3f(1, 1, 1);
     desenharFachadasNodo(i);
-    desenharDisco(n->raio, true);
+    glColor3f(1, 1, 1);
+    desenharDisco(n.raio, true);
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_COLOR_MATERIAL);
-    glPushName(static_cast<GLuint>(i + 1));
-    glColor3f(n->cor.r, n->cor.g, n->cor.b);
-    desenharDisco(n->raio / 3 * 2, false);
-    desenharEtiqueta(n->idPontoEntrega, n->posX, n->posY, n->posZ);
-    glPopName();
-    glDisable(GL_COLOR_MATERIAL);
+    desenharMarcaNodo(n, simboloDoNodo(*jogo->grafo, i));
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
 }
 
+// What picks junction i: the inner disc, drawn into neither colour nor depth, and the label.
+void desenharNodoEscolha(const Nodo& n, int i) {
+    glPushMatrix();
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+    glDisable(GL_TEXTURE_2D);
+    glPushName(static_cast<GLuint>(i + 1));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    desenharDisco(n.raio / 3 * 2, false);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    desenharEtiqueta(n, simboloDoNodo(*jogo->grafo, i));
+    glPopName();
+    glEnable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+// The windows' lights over every facade along the roads and round the junctions.
+void desenharLuzesJanelas(float noite) {
+    if (noite <= 0.01f || texturaLuzesCasas.textura == 0) return;
+    const Grafo& grafo = *jogo->grafo;
+    passagemLuzes = true;
+    texturaFachadas = texturaLuzesCasas.textura;
+    glDepthMask(GL_FALSE);
+    glColor4f(1, 1, 1, noite);
+    for (const auto& ramo : grafo.ramos) {
+        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
+        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
+        if (a && b) desenharEstrada(*a, *b, ramo->largura, true);
+    }
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        glPushMatrix();
+        glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+        bool temRamos = false;
+        for (const auto& r : grafo.ramos)
+            temRamos = temRamos || r->indiceNodo1 == static_cast<int32_t>(i) ||
+                       r->indiceNodo2 == static_cast<int32_t>(i);
+        if (temRamos) desenharFachadasNodo(static_cast<int32_t>(i));  // the ring of houses2 has no lights
+        glPopMatrix();
+    }
+    glDepthMask(GL_TRUE);
+    passagemLuzes = false;
+}
+
+}  // namespace
+
+void desenharNodo(int i) {
+    const Nodo* n = jogo->grafo->nodo(i);
+    if (!n) return;
+    desenharNodoFixo(*n, i);
+    desenharNodoEscolha(*n, i);
+}
+
 void desenharCena() {
     glPushMatrix();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    // Everything here keeps its own colours; the time of day's tint comes from the light (luz_do_dia.h).
+    tingirSemLuz();
     glEnable(GL_TEXTURE_2D);
     glTranslatef(0, 0, 0.05f);
     glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
@@ -282,10 +410,17 @@ void desenharCena() {
     for (const auto& ramo : grafo.ramos) {
         const Nodo* a = grafo.nodo(ramo->indiceNodo1);
         const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b) desenharEstrada(*a, *b, ramo->largura);  // a road with an unknown end is not drawn
+        if (a && b) desenharEstrada(*a, *b, ramo->largura, false);  // a road with an unknown end is not drawn
     }
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodo(static_cast<int>(i));
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodoFixo(*grafo.nodos[i], static_cast<int>(i));
+    glDisable(GL_LIGHTING);  // the windows' light is its own, whatever the hour
+    desenharLuzesJanelas(luzActual().noite);
+    tingirSemLuz();
+    glColor3f(1, 1, 1);
     desenharCamiao();
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodoEscolha(*grafo.nodos[i], static_cast<int>(i));
+    glPopAttrib();
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
     glPopMatrix();
 }

@@ -10,7 +10,9 @@
 #include "partida/janela.h"
 #include "partida/jogo.h"
 #include "render/camara.h"
+#include "render/simbolos.h"
 #include "render/texto.h"
+#include "world/simbolos.h"
 
 void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
                    double cima) {
@@ -69,6 +71,22 @@ void desenharPainelTempo() {
     acabarPainel();
 }
 
+namespace {
+
+// A delivery point's shape at the start of its route line (the panel is stretched 1.2 times across).
+void simboloNaLinha(const Nodo& nodo, double x, double y) {
+    const int32_t i = jogo->grafo ? jogo->grafo->indiceNodo(nodo.idNodo) : -1;
+    const int32_t simbolo = i >= 0 ? simboloDoNodo(*jogo->grafo, i) : -1;
+    if (simbolo < 0) return;
+    glPushMatrix();
+    glTranslated(x, y, 0);
+    glScaled(5.5, 6.6, 1);
+    desenharSimbolo(simbolo, nodo.cor.r, nodo.cor.g, nodo.cor.b);
+    glPopMatrix();
+}
+
+}  // namespace
+
 void desenharPainelPercurso(const std::vector<std::string>& rodape) {
     const int largura = janela().largura();
     const int altura = janela().altura();
@@ -81,6 +99,7 @@ void desenharPainelPercurso(const std::vector<std::string>& rodape) {
     for (const Nodo* nodo : jogo->percurso) {
         glColor4f(nodo->cor.r, nodo->cor.g, nodo->cor.b, 1);
         textoCentrado(nodo->idNodo + " - " + nodo->idPontoEntrega, 100, y, 0, 0.1);
+        simboloNaLinha(*nodo, 17, y);
         y -= 30;
     }
     if (!rodape.empty()) {

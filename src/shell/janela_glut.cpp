@@ -17,6 +17,7 @@
 #include "render/camara.h"
 #include "render/cena.h"
 #include "render/ceu.h"
+#include "render/luz_do_dia.h"
 #include "render/paineis.h"
 #include "shell/agenda_acelerada.h"
 #include "shell/autopiloto.h"
@@ -85,8 +86,10 @@ void desenhar() {
         case ESTADO_PLANEAMENTO:
             desenharCeu();
             colocarCamara();
+            comecarLuzDoDia();
             desenharChao();
             desenharCena();
+            acabarLuzDoDia();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
             break;

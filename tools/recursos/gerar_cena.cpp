@@ -301,6 +301,30 @@ Tela casas1() {
     return final;
 }
 
+// The lights of houses1.tga's windows after dark: warm glass where the day picture has windows and glazed
+// doors, everything else clear. The game adds it over the facades at night, so the two must line up.
+Tela casas1Luzes() {
+    Tela t(512, 384);
+    Fachada f(t, 1.0f, 0.75f);
+    const auto vidro = [&f](float u0, float v0, float u1, float v1, bool caixilhos) {
+        const float m = 0.012f;
+        f.caixa(u0 + m, v0 + m, u1 - m, v1 - m, rgb8(255, 214, 130));
+        f.caixa(u0 + m, (v0 + v1) / 2, u1 - m, v1 - m, rgb8(255, 232, 170));
+        if (!caixilhos) return;
+        f.caixa((u0 + u1) / 2 - 0.003f, v0 + m, (u0 + u1) / 2 + 0.003f, v1 - m, Rgba{0, 0, 0, 0});
+        f.caixa(u0 + m, (v0 + v1) / 2 - 0.003f, u1 - m, (v0 + v1) / 2 + 0.003f, Rgba{0, 0, 0, 0});
+    };
+    vidro(0.27f, 0.17f, 0.38f, 0.34f, true);
+    vidro(0.52f, 0.38f, 0.64f, 0.56f, true);
+    vidro(0.82f, 0.38f, 0.94f, 0.56f, true);
+    f.caixa(0.5f, 0.11f, 0.74f, 0.22f, rgb8(255, 236, 180));  // the shop window above its goods
+    f.caixa(0.84f, 0.27f * 0.55f, 0.94f, 0.27f - 0.015f, rgb8(230, 170, 90));  // the glass of a door
+    Tela final = reamostrar(t, 512, 256);
+    for (int y = final.altura() - LINHAS_CLARAS_EM_BAIXO; y < final.altura(); ++y)
+        for (int x = 0; x < final.largura(); ++x) final.em(x, y).a = 0;
+    return final;
+}
+
 // The ring of terraced houses around a junction without roads: opaque to the top, so no sky is painted.
 // The mask marks the front facades (white) against the buildings seen behind them (black).
 void casas2(Tela& cor, Tela& mascara) {
@@ -344,6 +368,7 @@ void gerarCena(Saida& saida) {
     escreverJpeg(saida.caminho("images/sand.jpg"), quantizar(areia(), 3));
     escreverJpeg(saida.caminho("images/rotunda.jpg"), quantizar(rotunda(), 3));
     escreverTga(saida.caminho("images/houses1.tga"), quantizar(casas1(), 4));
+    escreverTga(saida.caminho("images/houses1_lights.tga"), quantizar(casas1Luzes(), 4));
     Tela cor(1, 1), mascara(1, 1);
     casas2(cor, mascara);
     escreverBmp(saida.caminho("images/houses2.bmp"), quantizar(cor, 3));
