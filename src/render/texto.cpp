@@ -68,7 +68,3 @@ void textoCentrado(const std::string& texto, double x, double y, double z, doubl
     tracarTexto(texto);
     glPopMatrix();
 }
-
-void tracarTexto(const std::string& texto) {
-    for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
-}

@@ -50,15 +50,23 @@ struct CasoImagem {
 // uploads them as they are; sky faces 256 wide, which the sky's texture inset of 1/512 needs.
 std::vector<CasoImagem> imagensEsperadas() {
     std::vector<CasoImagem> casos = {
-        {"images/houses1.tga", 512, 256, 4},         {"images/houses1_lights.tga", 512, 256, 4},
+        {"images/houses1.tga", 512, 256, 4},
+        {"images/houses1_lights.tga", 512, 256, 4},
         {"images/menu_back.jpg", 1024, 512, 3},
-        {"images/menu_Cargora.bmp", 512, 128, 3},    {"images/menu_iniciar_off.bmp", 512, 128, 3},
-        {"images/menu_iniciar_on.bmp", 512, 128, 3}, {"images/menu_sair_off.bmp", 512, 128, 3},
-        {"images/menu_sair_on.bmp", 512, 128, 3},    {"images/menu_torneio_off.bmp", 512, 128, 3},
-        {"images/menu_torneio_on.bmp", 512, 128, 3}, {"images/menu_voltar_off.bmp", 512, 128, 3},
-        {"images/menu_voltar_on.bmp", 512, 128, 3},  {"images/btn_l.jpg", 128, 128, 3},
-        {"images/btn_r.jpg", 128, 128, 3},           {"images/btn_on.jpg", 512, 128, 3},
-        {"images/menu_torneios.jpg", 512, 128, 3},   {"images/cargo_dock.jpg", 512, 512, 3},
+        {"images/menu_Cargora.bmp", 512, 128, 3},
+        {"images/menu_iniciar_off.bmp", 512, 128, 3},
+        {"images/menu_iniciar_on.bmp", 512, 128, 3},
+        {"images/menu_sair_off.bmp", 512, 128, 3},
+        {"images/menu_sair_on.bmp", 512, 128, 3},
+        {"images/menu_torneio_off.bmp", 512, 128, 3},
+        {"images/menu_torneio_on.bmp", 512, 128, 3},
+        {"images/menu_voltar_off.bmp", 512, 128, 3},
+        {"images/menu_voltar_on.bmp", 512, 128, 3},
+        {"images/btn_l.jpg", 128, 128, 3},
+        {"images/btn_r.jpg", 128, 128, 3},
+        {"images/btn_on.jpg", 512, 128, 3},
+        {"images/menu_torneios.jpg", 512, 128, 3},
+        {"images/cargo_dock.jpg", 512, 512, 3},
         {"models/carga_lado.jpg", 512, 256, 3},
     };
     const std::map<std::string, std::pair<int, int>> cena = {
