@@ -42,6 +42,7 @@ class FonteGl : public ::testing::Test {
 };
 
 TEST_F(FonteGl, EveryLatin1LetterHasAWidthAndAccentsAreKept) {
+    glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_TRUE(carregarFonte()) << "fonts-dejavu-core is a build dependency";
     ASSERT_TRUE(fonteCarregada());
     for (char32_t p = 0x21; p <= 0xFF; ++p) {
