@@ -73,6 +73,10 @@ void redimensionar(int largura, int altura) {
 }
 
 void desenhar() {
+    desenharQuadro();
+}
+
+void desenharQuadro() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     switch (jogo->estado) {
@@ -121,7 +125,7 @@ void inicializar() {
     prepararMenu();
 }
 
-int executarJogo(int argc, char** argv) {
+void abrirJanelaJogo(int& argc, char** argv) {
     glutInit(&argc, argv);
     iniciarSom(&argc, argv);  // no device: the game runs silent
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
@@ -152,6 +156,10 @@ int executarJogo(int argc, char** argv) {
     if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
     janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
+}
+
+int executarJogo(int argc, char** argv) {
+    abrirJanelaJogo(argc, argv);
     glutMainLoop();
     return 0;
 }

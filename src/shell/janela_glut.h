@@ -3,9 +3,13 @@
 
 // Opens the window "Cargora", registers callbacks and timers, loads everything and runs the main loop.
 int executarJogo(int argc, char** argv);
+// Everything executarJogo does before the main loop: the window, callbacks, assets, music and timers.
+void abrirJanelaJogo(int& argc, char** argv);
 // Creates the game record, loads textures, the truck, the sky and the menus, sets the fixed OpenGL state.
 void inicializar();
 // Reshape callback: viewport and perspective (60 degrees, near 1, far 500); also after every state switch.
 void redimensionar(int largura, int altura);
 // Display callback: draws the screen of the current state.
 void desenhar();
+// One frame of the current state, swapped to the screen.
+void desenharQuadro();
