@@ -9,6 +9,7 @@
 #include "menus/menu.h"
 #include "partida/janela.h"
 #include "render/camara.h"
+#include "render/geracao_cena.h"
 #include "route/base_conhecimento.h"
 #include "route/gps.h"
 #include "shell/ajuda_baia.h"
@@ -93,6 +94,7 @@ bool iniciarMapa(const std::string& caminho) {
     jogo->horaInicial = jogo->relogios[0]->hora;
     jogo->minutoInicial = jogo->relogios[0]->minuto;
     colocarCamiao();
+    invalidarCena();  // the compiled scene belongs to the map just replaced
     mudarEstado(ESTADO_PLANEAMENTO);
     return true;
 }

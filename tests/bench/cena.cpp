@@ -1,6 +1,6 @@
 // tests/bench/cena.cpp — what a frame of the 3D city costs, and how long the game takes to show its menu.
 //
-// bench_cena [--quadros N] [--imagens PASTA]
+// bench_cena [--quadros N] [--imagens PASTA] [--so-quadros]
 //   Runs in the game's run folder. For each shipped map and a generated 300-node map it draws N frames of
 //   the planning view and N of the driving view at 800 x 600 in a hidden window and prints the CPU time
 //   per frame (the whole process, so Mesa's rendering threads count) as median and 95th percentile, the
@@ -270,20 +270,28 @@ int main(int argc, char** argv) {
 
     int quadros = 200;
     std::string pastaImagens;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--quadros") == 0) quadros = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--imagens") == 0) pastaImagens = fs::absolute(argv[i + 1]).string();
+    bool soQuadros = false;  // --so-quadros: the frame table only, no child processes
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--so-quadros") == 0) soQuadros = true;
+        if (i + 1 >= argc) break;
+        if (std::strcmp(argv[i], "--quadros") == 0)
+            quadros = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--imagens") == 0)
+            pastaImagens = fs::absolute(argv[++i]).string();
     }
     if (!pastaImagens.empty()) fs::create_directories(pastaImagens);
 
     // The child processes come first, while this process has no window of its own yet.
     std::vector<double> arranques;
-    for (int i = 0; i < 5; ++i) arranques.push_back(medirArranque());
-    listarMapas();
-    int grande = 0;
-    for (int n = 0; n < numMapas; ++n)
-        if (nomeMapa(ficheirosMapas[static_cast<size_t>(n)]) == "cidade_grande") grande = n;
-    const double ocioso = medirOcioso(grande, 4);
+    double ocioso = -1;
+    if (!soQuadros) {
+        for (int i = 0; i < 5; ++i) arranques.push_back(medirArranque());
+        listarMapas();
+        int grande = 0;
+        for (int n = 0; n < numMapas; ++n)
+            if (nomeMapa(ficheirosMapas[static_cast<size_t>(n)]) == "cidade_grande") grande = n;
+        ocioso = medirOcioso(grande, 4);
+    }
 
     // The table goes to the real standard output; the game's own console lines go nowhere.
     FILE* saida = fdopen(dup(STDOUT_FILENO), "w");
@@ -296,6 +304,7 @@ int main(int argc, char** argv) {
     for (const Medida& m : medidas)
         std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f\n", m.mapa.c_str(), m.nodos,
                      m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede, m.primeiro);
+    if (soQuadros) return 0;
     std::fprintf(saida,
                  "\narranque até ao primeiro quadro do menu: mediana %.0f ms (min %.0f, máx %.0f) em %zu\n",
                  percentil(arranques, 0.5), *std::min_element(arranques.begin(), arranques.end()),
