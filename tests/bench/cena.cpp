@@ -1,6 +1,6 @@
 // tests/bench/cena.cpp — what a frame of the 3D city costs, and how long the game takes to show its menu.
 //
-// bench_cena [--quadros N] [--imagens PASTA] [--so-quadros]
+// bench_cena [--quadros N] [--imagens PASTA] [--mapa NOME] [--so-quadros]
 //   Runs in the game's run folder. For each shipped map and a generated 300-node map it draws N frames of
 //   the planning view and N of the driving view at 800 x 600 in a hidden window and prints the CPU time
 //   per frame (the whole process, so Mesa's rendering threads count) as median and 95th percentile, the
@@ -139,7 +139,7 @@ std::string nomeMapa(const std::string& caminho) {
     return fs::path(caminho).stem().string();
 }
 
-std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens) {
+std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, const std::string& soMapa) {
     int argc = 1;
     char nome[] = "bench_cena";
     char* argv[] = {nome, nullptr};
@@ -155,6 +155,7 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens) {
     std::vector<Medida> medidas;
     for (int n = 0; n < numMapas + (gerado >= 0 ? 1 : 0); ++n) {
         const std::string caminho = ficheirosMapas[static_cast<size_t>(n)];
+        if (!soMapa.empty() && nomeMapa(caminho) != soMapa) continue;
         if (!iniciarJogo(n)) {
             std::fprintf(stderr, "mapa %s recusado\n", caminho.c_str());
             continue;
@@ -271,11 +272,14 @@ int main(int argc, char** argv) {
     int quadros = 200;
     std::string pastaImagens;
     bool soQuadros = false;  // --so-quadros: the frame table only, no child processes
+    std::string soMapa;      // --mapa NOME: that map only
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--so-quadros") == 0) soQuadros = true;
         if (i + 1 >= argc) break;
         if (std::strcmp(argv[i], "--quadros") == 0)
             quadros = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--mapa") == 0)
+            soMapa = argv[++i];
         else if (std::strcmp(argv[i], "--imagens") == 0)
             pastaImagens = fs::absolute(argv[++i]).string();
     }
@@ -296,7 +300,7 @@ int main(int argc, char** argv) {
     // The table goes to the real standard output; the game's own console lines go nowhere.
     FILE* saida = fdopen(dup(STDOUT_FILENO), "w");
     if (!saida || !std::freopen("/dev/null", "w", stdout)) return 1;
-    const std::vector<Medida> medidas = medirMapas(quadros, pastaImagens);
+    const std::vector<Medida> medidas = medirMapas(quadros, pastaImagens, soMapa);
 
     std::fprintf(saida, "\n%d quadros por vista, 800 x 600; ms de CPU do processo por quadro\n\n", quadros);
     std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s\n", "mapa", "nós", "ramos", "vista", "mediana",
