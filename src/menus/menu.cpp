@@ -188,17 +188,18 @@ void seleccionarMenu(int x, int y, bool clique) {
         nomes = escolherSobPonteiro(x, y, projeccaoMenu, [] { desenharEcra(false); });
     // Name 0 marks no entry.
     const GLuint codigo = nomes.empty() ? 0 : nomes.front();
+    const int realceAntes = menu.realce;
     if (codigo != 0) {
         menu.realce = static_cast<int>(codigo);
-        if (clique) {
+        if (clique)
             menu.accaoPendente = menu.realce;
-        } else {
+        else
             menu.accaoPendente = 0;
-            janela().pedirRedesenho();
-        }
     } else {
         menu.realce = 0;
     }
+    // The pointer moving over the same entry (or over none) changes nothing on screen.
+    if (menu.realce != realceAntes) janela().pedirRedesenho();
 }
 
 void realceAcima() {

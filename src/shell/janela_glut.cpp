@@ -23,6 +23,7 @@
 #include "shell/entrada.h"
 #include "shell/jogo.h"
 #include "shell/rota_gps.h"
+#include "shell/ritmo_quadros.h"
 #include "shell/som.h"
 #include "world/constantes.h"
 
@@ -65,6 +66,22 @@ class JanelaGlut : public Janela {
 
 JanelaGlut janelaGlut;
 
+RitmoQuadros ritmo;
+bool quadroAdiado = false;
+unsigned long quadros = 0;
+const auto inicioRelogio = std::chrono::steady_clock::now();
+
+double agoraMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicioRelogio)
+        .count();
+}
+
+// The frame that the pacing held back.
+void retomarQuadro(int) {
+    quadroAdiado = false;
+    glutPostRedisplay();
+}
+
 }  // namespace
 
 void redimensionar(int largura, int altura) {
@@ -73,7 +90,21 @@ void redimensionar(int largura, int altura) {
 }
 
 void desenhar() {
+    const double agora = agoraMs();
+    if (const unsigned espera = ritmo.espera(agora); espera > 0) {
+        if (!quadroAdiado) {
+            quadroAdiado = true;
+            glutTimerFunc(espera, retomarQuadro, 0);
+        }
+        return;
+    }
+    ritmo.desenhado(agora);
+    ++quadros;
     desenharQuadro();
+}
+
+unsigned long quadrosDesenhados() {
+    return quadros;
 }
 
 void desenharQuadro() {

@@ -7,9 +7,13 @@ int executarJogo(int argc, char** argv);
 void abrirJanelaJogo(int& argc, char** argv);
 // Creates the game record, loads textures, the truck, the sky and the menus, sets the fixed OpenGL state.
 void inicializar();
-// Reshape callback: viewport and perspective (60 degrees, near 1, far 500); also after every state switch.
+// Reshape callback: viewport and perspective (60 degrees, near 1, far 500), then a redraw; also after
+// every state switch.
 void redimensionar(int largura, int altura);
-// Display callback: draws the screen of the current state.
+// Display callback: draws the screen of the current state, at most 60 times a second (a request that
+// comes sooner is drawn when the interval has passed).
 void desenhar();
+// Frames drawn by the display callback since start-up.
+unsigned long quadrosDesenhados();
 // One frame of the current state, swapped to the screen.
 void desenharQuadro();

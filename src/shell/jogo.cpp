@@ -200,14 +200,13 @@ void consultarGps() {
 void tickJogo(int) {
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     if (jogo->estado == ESTADO_PLANEAMENTO && jogo->encomendas.empty()) terminarJogo();
-    if (jogo->estado == ESTADO_CONDUCAO) {
-        tickConducao();
-        janela().pedirRedesenho();
-    }
+    if (jogo->estado == ESTADO_CONDUCAO) tickConducao();
     tickAjudaBaia();
     tickAutopiloto();
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
+    // The 3D states animate on this tick (the truck, the turning labels): it asks for their next frame.
+    if (jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO) janela().pedirRedesenho();
 }
 
 void tickMusica(int) {
