@@ -16,6 +16,7 @@ namespace {
 constexpr float MEIO_LADO = 10;  // between the near (1) and far (500) planes
 
 std::array<unsigned, 24> texturasCeu{};
+std::array<bool, 4> ceuCarregado{};  // a sky's six faces load the first time that sky is drawn
 
 // Faces in file order: left, front, right, back, down, up; four corners each, in texture-coordinate order.
 constexpr float V = MEIO_LADO;
@@ -32,17 +33,21 @@ constexpr float FACES[6][4][3] = {
 
 void carregarCeu() {
     anguloCeuVertical = anguloCeuHorizontal = 0;
+}
+
+void carregarFacesCeu(int ceu) {
+    if (ceu < 0 || ceu >= 4 || ceuCarregado[static_cast<size_t>(ceu)]) return;
+    ceuCarregado[static_cast<size_t>(ceu)] = true;  // a failed face stays 0 and is not tried again
     static const char* const ceus[] = {"day_clear", "day_cloud", "night_clear", "night_cloud"};
     static const char* const faces[] = {"left", "front", "right", "back", "down", "up"};
-    for (int c = 0; c < 4; ++c) {
-        for (int f = 0; f < 6; ++f) {
-            const std::string ficheiro = std::string("images/") + ceus[c] + "_" + faces[f] + ".bmp";
-            carregarTextura(true, ficheiro, texturasCeu[static_cast<size_t>(c * 6 + f)], GL_REPLACE, true);
-        }
+    for (int f = 0; f < 6; ++f) {
+        const std::string ficheiro = std::string("images/") + ceus[ceu] + "_" + faces[f] + ".bmp";
+        carregarTextura(true, ficheiro, texturasCeu[static_cast<size_t>(ceu * 6 + f)], GL_REPLACE, true);
     }
 }
 
 void desenharCeu() {
+    if (indiceCeu >= 0 && indiceCeu < 24 && indiceCeu % 6 == 0) carregarFacesCeu(indiceCeu / 6);
     const double m = MARGEM_CEU;
     const double coordenadas[4][2] = {{m, m}, {1 - m, m}, {1 - m, 1 - m}, {m, 1 - m}};
     glPushMatrix();

@@ -1,7 +1,11 @@
 // render/ceu.h — the sky box behind the scene: day or night, clear or cloudy, turning with the view.
 #pragma once
 
-// Loads the 24 sky faces (failed faces stay untextured) and resets the sky angles.
+// Resets the sky angles. The faces wait until their sky is drawn (start-up shows only the menu).
 void carregarCeu();
-// Draws the cube of the chosen sky in eye coordinates; first thing of a 3D frame.
+// Loads the six faces of sky 0 to 3 (day clear, day cloudy, night clear, night cloudy) once; failed faces
+// stay untextured.
+void carregarFacesCeu(int ceu);
+// Draws the cube of the chosen sky in eye coordinates, loading its faces first if need be; first thing of
+// a 3D frame.
 void desenharCeu();

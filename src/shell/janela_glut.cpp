@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
@@ -76,6 +78,15 @@ double agoraMs() {
         .count();
 }
 
+// What the first menu frame does not need waits until it is on screen (carregarResto).
+bool restoCarregado = false;
+bool restoAgendado = false;
+std::vector<std::string> argumentosSom;  // the command line, for the sound library's start
+
+void carregarRestoAgora(int) {
+    carregarResto();
+}
+
 // The frame that the pacing held back.
 void retomarQuadro(int) {
     quadroAdiado = false;
@@ -101,6 +112,12 @@ void desenhar() {
     ritmo.desenhado(agora);
     ++quadros;
     desenharQuadro();
+    // The first menu frame is out; the rest loads on the next turn of the main loop, after the frame
+    // has reached the screen.
+    if (!restoCarregado && !restoAgendado) {
+        restoAgendado = true;
+        glutTimerFunc(0, carregarRestoAgora, 0);
+    }
 }
 
 unsigned long quadrosDesenhados() {
@@ -108,6 +125,8 @@ unsigned long quadrosDesenhados() {
 }
 
 void desenharQuadro() {
+    // Only the main menu can be drawn before everything is loaded (input may come before the loading).
+    if (jogo->estado != ESTADO_MENU || menu.ecraMenu != ECRA_PRINCIPAL) carregarResto();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     switch (jogo->estado) {
@@ -139,7 +158,6 @@ void desenharQuadro() {
 
 void inicializar() {
     jogo = new Jogo();  // lives until the process ends
-    carregarRecursosCena();
 
     glClearColor(0, 0, 0, 0);
     glEnable(GL_LIGHTING);
@@ -152,13 +170,26 @@ void inicializar() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     reporLuzes();
     reporCamara();
-    carregarCeu();
+    carregarCeu();  // the faces themselves load when their sky is first drawn
     prepararMenu();
+}
+
+void carregarResto() {
+    if (restoCarregado) return;
+    restoCarregado = true;
+    carregarRecursosCena();
+    carregarImagensMenuRestantes();
+    int argc = static_cast<int>(argumentosSom.size());
+    std::vector<char*> argv;
+    for (std::string& a : argumentosSom) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    iniciarSom(&argc, argv.data());  // no device: the game runs silent
+    tocarMusica();
 }
 
 void abrirJanelaJogo(int& argc, char** argv) {
     glutInit(&argc, argv);
-    iniciarSom(&argc, argv);  // no device: the game runs silent
+    argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
     if (!opcoes.erro.empty()) std::printf("%s\n", opcoes.erro.c_str());
     if (opcoes.acelerar > 1) {
@@ -182,7 +213,6 @@ void abrirJanelaJogo(int& argc, char** argv) {
 
     inicializar();
     janela().agendar(PERIODO_MUSICA_MS, tickMusica, 0);
-    tocarMusica();
     imprimirAjuda();
     if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
     janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
