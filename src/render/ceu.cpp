@@ -46,16 +46,11 @@ void carregarFacesCeu(int ceu) {
     }
 }
 
-void desenharCeu() {
-    if (indiceCeu >= 0 && indiceCeu < 24 && indiceCeu % 6 == 0) carregarFacesCeu(indiceCeu / 6);
+namespace {
+
+void desenharFaces() {
     const double m = MARGEM_CEU;
     const double coordenadas[4][2] = {{m, m}, {1 - m, m}, {1 - m, 1 - m}, {m, 1 - m}};
-    glPushMatrix();
-    glRotated(anguloCeuVertical, 1, 0, 0);
-    glRotated(anguloCeuHorizontal, 0, 1, 0);
-    glColor3f(1, 1, 1);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
     for (int f = 0; f < 6; ++f) {
         const int indice = indiceCeu + f;
         glBindTexture(GL_TEXTURE_2D,
@@ -68,7 +63,25 @@ void desenharCeu() {
         }
         glEnd();
     }
-    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace
+
+void desenharCeu(double vertical, double horizontal) {
+    if (indiceCeu >= 0 && indiceCeu < 24 && indiceCeu % 6 == 0) carregarFacesCeu(indiceCeu / 6);
+    glPushMatrix();
+    glLoadIdentity();
+    glRotated(vertical, 1, 0, 0);
+    glRotated(horizontal, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    // At the far end of the depth range and without writing depth: the sky fills exactly the pixels that
+    // nothing covers yet, and the depth buffer stays as if it had been drawn first with the test off.
+    glDepthRange(1, 1);
+    glDepthMask(GL_FALSE);
+    desenharFaces();
+    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
 }

@@ -135,14 +135,18 @@ void desenharQuadro() {
             desenharMenu();
             break;
         case ESTADO_CONDUCAO:
-        case ESTADO_PLANEAMENTO:
-            desenharCeu();
+        case ESTADO_PLANEAMENTO: {
+            // The sky follows the view of the previous frame, as it did when it was drawn first.
+            const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
             colocarCamara();
+            glColor3f(1, 1, 1);
             desenharChao();
+            desenharCeu(ceuVertical, ceuHorizontal);
             desenharCena();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
             break;
+        }
         case ESTADO_CARGA:
             carga.segundos = jogo->tempoDecorrido;
             carga.hora = jogo->horaInicial;
