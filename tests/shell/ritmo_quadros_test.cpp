@@ -95,7 +95,8 @@ class JanelaReal : public ::testing::Test {
 };
 
 TEST_F(JanelaReal, LeftAloneTheMenuStaysStillAndThePlanningViewFollowsItsTick) {
-    EXPECT_LE(rodar(1000), 1u) << "the menu redraws with nothing changing";
+    // At most a late reshape or expose of the new window; a busy loop would draw dozens.
+    EXPECT_LE(rodar(1000), 2u) << "the menu redraws with nothing changing";
 
     menu.mapaSeleccionado = 0;
     menu.accaoPendente = ENTRADA_MAPA;
