@@ -5,6 +5,10 @@
 // list compiles again at its next call. Lists hold geometry, texture binds and the fixed colours of the
 // map; lighting, the light positions and any colour modulation are set by the caller at draw time, so
 // one list serves every time of day. Needs the OpenGL context (call from drawing code only).
+//
+// More static geometry (terrain, markers) plugs in the same way: keep a ListaCompilada beside the code
+// that draws it and replace the direct call by `lista.chamar(desenho)`; a map load already invalidates it.
+// What changes between frames (the labels' turn, the truck's place) stays outside, around the call.
 #pragma once
 
 #include <GL/gl.h>
