@@ -33,7 +33,7 @@
 #include "../route/gerador_mapas.h"
 #pragma GCC diagnostic pop
 #include "menus/menu.h"
-#include "shell/camara.h"
+#include "render/camara.h"
 #include "shell/janela_glut.h"
 #include "shell/jogo.h"
 #include "world/catalogo.h"

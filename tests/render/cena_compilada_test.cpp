@@ -1,5 +1,7 @@
 // tests/render/cena_compilada_teste.cpp — the scene replayed from its display lists looks exactly like the
 // scene drawn straight from the map, and the lists are compiled once per map and texture set.
+#include "render/cena_compilada.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -9,10 +11,9 @@
 #include <vector>
 
 #include "contexto_gl.h"
+#include "render/camara.h"
 #include "render/cena.h"
-#include "render/cena_compilada.h"
 #include "render/textura.h"
-#include "shell/camara.h"
 #include "shell/janela_glut.h"
 #include "shell/jogo.h"
 
