@@ -5,8 +5,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -23,18 +21,15 @@ namespace fs = std::filesystem;
 
 constexpr int LADO = 64;  // the test window
 
-// Equal, but for rounding: Mesa's list compiler turns quads and polygons into indexed triangles, which may
-// round a few texel lookups differently. At most 1 pixel in 1000, each channel off by 4 at most. (At the
-// game's 800 x 600 the frames of every shipped map come out identical; see bench_cena --imagens.)
+// Equal but for a few edge pixels: Mesa's list compiler turns quads and polygons into indexed triangles, so a
+// pixel on an edge may fall to the neighbouring triangle or round a texel lookup differently. At most 1 pixel
+// in 1000 may differ; a stale or wrong list changes far more. (At the game's 800 x 600 the frames of every
+// shipped map come out identical; see bench_cena --imagens.)
 bool mesmaImagem(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
     if (a.size() != b.size()) return false;
     size_t diferentes = 0;
-    for (size_t k = 0; k + 2 < a.size(); k += 3) {
-        int maior = 0;
-        for (size_t c = 0; c < 3; ++c) maior = std::max(maior, std::abs(int{a[k + c]} - int{b[k + c]}));
-        if (maior > 4) return false;
-        if (maior > 0) ++diferentes;
-    }
+    for (size_t k = 0; k + 2 < a.size(); k += 3)
+        if (a[k] != b[k] || a[k + 1] != b[k + 1] || a[k + 2] != b[k + 2]) ++diferentes;
     return diferentes * 1000 <= a.size() / 3;
 }
 

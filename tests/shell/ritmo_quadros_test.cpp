@@ -56,57 +56,51 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
     }
 }
 
-// The real game in its run folder, its main loop turned by hand for a while.
-class JanelaReal : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
-        if (!fs::exists(fs::path(KORVA_RUN_DIR) / "mapas")) GTEST_SKIP() << "no run folder " << KORVA_RUN_DIR;
-        antes_ = fs::current_path();
-        fs::current_path(KORVA_RUN_DIR);
-        setenv("ALSOFT_DRIVERS", "null", 1);  // the music loads but plays nowhere
-        static bool aberta = false;
-        if (!aberta) {
-            int argc = 1;
-            char nome[] = "test_shell";
-            char* argv[] = {nome, nullptr};
-            abrirJanelaJogo(argc, argv);
-            // A small window draws fast, so a busy loop would show as many more frames than the timers ask.
-            glutReshapeWindow(160, 120);
-            aberta = true;
-        }
-        rodar(300);  // the window maps and draws its first frames
+// Runs the main loop for `ms` milliseconds; returns the frames drawn meanwhile.
+unsigned long rodar(int ms) {
+    const unsigned long antes = quadrosDesenhados();
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < fim) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    void TearDown() override {
-        if (!antes_.empty()) fs::current_path(antes_);
-    }
-    // Runs the main loop for `ms` milliseconds; returns the frames drawn meanwhile.
-    static unsigned long rodar(int ms) {
-        const unsigned long antes = quadrosDesenhados();
-        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < fim) {
-            glutMainLoopEvent();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return quadrosDesenhados() - antes;
-    }
+    return quadrosDesenhados() - antes;
+}
 
-    fs::path antes_;
-};
+// The real game in its run folder, its main loop turned by hand; runs in a child process of its own (the
+// window, the sound device and the game's globals stay there). Exit code 0 when the counts hold.
+[[noreturn]] void contarQuadrosDoJogo() {
+    std::filesystem::current_path(KORVA_RUN_DIR);
+    setenv("ALSOFT_DRIVERS", "null", 1);  // the music loads but plays nowhere
+    int argc = 1;
+    char nome[] = "test_shell";
+    char* argv[] = {nome, nullptr};
+    abrirJanelaJogo(argc, argv);
+    // A small window draws fast, so a busy loop would show as many more frames than the timers ask.
+    glutReshapeWindow(160, 120);
+    rodar(300);  // the window maps, draws its first frame and loads the rest
 
-TEST_F(JanelaReal, LeftAloneTheMenuStaysStillAndThePlanningViewFollowsItsTick) {
     // At most a late reshape or expose of the new window; a busy loop would draw dozens.
-    EXPECT_LE(rodar(1000), 2u) << "the menu redraws with nothing changing";
-
+    const unsigned long menu1s = rodar(1000);
     menu.mapaSeleccionado = 0;
     menu.accaoPendente = ENTRADA_MAPA;
     executarAccaoMenu();
-    ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     rodar(200);
     // The labels turn on the 50 ms tick: about 20 frames a second, never a busy loop (nor more than 60).
-    const unsigned long quadros = rodar(1000);
-    EXPECT_LE(quadros, 23u);
-    EXPECT_GE(quadros, 5u) << "the planning view stopped animating";
+    const unsigned long planeamento1s = rodar(1000);
+    std::fprintf(stderr, "frames in a quiet second: menu %lu, planning %lu (state %d)\n", menu1s,
+                 planeamento1s, static_cast<int>(jogo->estado));
+    const bool bem =
+        menu1s <= 2 && jogo->estado == ESTADO_PLANEAMENTO && planeamento1s <= 23 && planeamento1s >= 5;
+    std::fflush(stderr);
+    std::_Exit(bem ? 0 : 1);
+}
+
+TEST(JanelaReal, LeftAloneTheMenuStaysStillAndThePlanningViewFollowsItsTick) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    if (!fs::exists(fs::path(KORVA_RUN_DIR) / "mapas")) GTEST_SKIP() << "no run folder " << KORVA_RUN_DIR;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(contarQuadrosDoJogo(), ::testing::ExitedWithCode(0), "frames in a quiet second");
 }
 
 }  // namespace
