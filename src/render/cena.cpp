@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "partida/jogo.h"
-#include "render/escala.h"
 #include "render/cena_compilada.h"
+#include "render/escala.h"
 #include "render/modelo3ds.h"
 #include "render/texto.h"
 #include "render/textura.h"

@@ -24,8 +24,8 @@
 #include "shell/autopiloto.h"
 #include "shell/entrada.h"
 #include "shell/jogo.h"
-#include "shell/rota_gps.h"
 #include "shell/ritmo_quadros.h"
+#include "shell/rota_gps.h"
 #include "shell/som.h"
 #include "world/constantes.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "contexto_gl.h"
+#include "comum/contexto_gl.h"
 #include "render/camara.h"
 #include "render/cena.h"
 #include "render/textura.h"
@@ -36,7 +36,7 @@ bool mesmaImagem(const std::vector<unsigned char>& a, const std::vector<unsigned
 class CenaCompiladaTeste : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!contextoGl()) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+        if (!contextoGlOculto("test_render")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
         const fs::path corrida(KORVA_RUN_DIR);
         if (!fs::exists(corrida / "images")) GTEST_SKIP() << "no run folder " << corrida;
         // The game reads images/, models/ and mapas/ and writes bc.pl: a scratch folder links the first
@@ -154,7 +154,7 @@ TEST_F(CenaCompiladaTeste, ListsCompileOncePerMapAndAgainAfterANewMapOrTexture) 
 }
 
 TEST(ListaCompilada, ReplaysWithoutCallingTheDrawingAgainUntilTheSceneIsInvalidated) {
-    if (!contextoGl()) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    if (!contextoGlOculto("test_render")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
     ListaCompilada lista;
     int chamadas = 0;
     const auto desenho = [&chamadas] {
