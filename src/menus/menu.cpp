@@ -121,6 +121,7 @@ void desenharRanking() {
     textoMenu(300, -200, 0, 0.4, "RANKING");
     for (size_t i = 0; i < menu.linhasRanking.size(); ++i)
         textoMenu(300, -100 + 60.0 * static_cast<double>(i), 0, 0.3, menu.linhasRanking[i]);
+    if (menu.rankingPendente) textoMenu(300, -100, 0, 0.3, TEXTO_A_ENVIAR);
     glColor3f(1, 1, 1);
 }
 

@@ -27,6 +27,7 @@
 #include "shell/ritmo_quadros.h"
 #include "shell/rota_gps.h"
 #include "shell/som.h"
+#include "tournament/endereco_torneio.h"
 #include "world/constantes.h"
 
 namespace {
@@ -192,6 +193,7 @@ void carregarResto() {
 }
 
 void abrirJanelaJogo(int& argc, char** argv) {
+    lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
     glutInit(&argc, argv);
     argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);

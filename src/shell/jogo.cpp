@@ -200,6 +200,7 @@ void consultarGps() {
 void tickJogo(int) {
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     if (jogo->estado == ESTADO_PLANEAMENTO && jogo->encomendas.empty()) terminarJogo();
+    recolherRanking();
     if (jogo->estado == ESTADO_CONDUCAO) tickConducao();
     tickAjudaBaia();
     tickAutopiloto();

@@ -3,12 +3,22 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "menus/menu.h"
 #include "partida/janela.h"
 #include "shell/jogo.h"
-#include "tournament/torneio.h"
+#include "tournament/endereco_torneio.h"
+#include "tournament/envio_pontuacao.h"
 #include "world/constantes.h"
+
+namespace {
+
+// The submission of the last end of game while its answer is awaited. A newer end of game replaces it,
+// so a late answer can never reach a newer game's ranking.
+std::unique_ptr<EnvioPontuacao> envioEmCurso;
+
+}  // namespace
 
 void tickRelogio(int) {
     janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
@@ -24,9 +34,32 @@ void terminarJogo() {
     std::fflush(stdout);
     std::printf("PONTUACAO: %d\n", jogo->tempoDecorrido);
     std::fflush(stdout);
-    menu.linhasRanking = submeterPontuacao(static_cast<double>(jogo->tempoDecorrido));
+    // The exchange runs beside the window: the ranking screen waits for it without freezing.
+    menu.linhasRanking.clear();
+    menu.rankingPendente = true;
+    envioEmCurso =
+        std::make_unique<EnvioPontuacao>(enderecoTorneio(), static_cast<double>(jogo->tempoDecorrido));
     janela().dormir(1500);
     mudarEstado(ESTADO_MENU);
     menu.ecraMenu = ECRA_RANKING;
     jogo->jogoIniciado = true;
+    recolherRanking();  // the answer often arrives during the pause
+}
+
+bool recolherRanking() {
+    if (!envioEmCurso || !envioEmCurso->terminado()) return false;
+    const RespostaTorneio& resposta = envioEmCurso->resposta();
+    if (!resposta.relatorioFalha.empty()) {
+        std::fputs(resposta.relatorioFalha.c_str(), stdout);
+        std::fflush(stdout);
+    }
+    menu.linhasRanking = resposta.linhas;
+    menu.rankingPendente = false;
+    envioEmCurso.reset();
+    janela().pedirRedesenho();
+    return true;
+}
+
+bool rankingEmEspera() {
+    return envioEmCurso != nullptr;
 }
