@@ -24,6 +24,8 @@ constexpr std::array<const char*, 15> IMAGENS_MENU = {
     "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
     "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
     "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
+// The first ten are all the main screen shows.
+constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
 
 // The menu view spans x -w..w and y -h (top)..h (bottom) over a w x h window.
 void projeccaoMenu() {
@@ -154,10 +156,15 @@ void prepararMenu() {
     menu.ecraMenu = ECRA_PRINCIPAL;
     menu.accaoPendente = 0;
     listarMapas();
+    for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i)
+        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+}
+
+void carregarImagensMenuRestantes() {
     for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
         menu.texturasMapas[static_cast<size_t>(i)] =
             carregarImagemMenu("mapas/" + imagensMapas[static_cast<size_t>(i)]);
-    for (size_t i = 0; i < IMAGENS_MENU.size(); ++i)
+    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
         menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
@@ -189,17 +196,18 @@ void seleccionarMenu(int x, int y, bool clique) {
         nomes = escolherSobPonteiro(x, y, projeccaoMenu, [] { desenharEcra(false); });
     // Name 0 marks no entry.
     const GLuint codigo = nomes.empty() ? 0 : nomes.front();
+    const int realceAntes = menu.realce;
     if (codigo != 0) {
         menu.realce = static_cast<int>(codigo);
-        if (clique) {
+        if (clique)
             menu.accaoPendente = menu.realce;
-        } else {
+        else
             menu.accaoPendente = 0;
-            janela().pedirRedesenho();
-        }
     } else {
         menu.realce = 0;
     }
+    // The pointer moving over the same entry (or over none) changes nothing on screen.
+    if (menu.realce != realceAntes) janela().pedirRedesenho();
 }
 
 void realceAcima() {

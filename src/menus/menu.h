@@ -39,8 +39,10 @@ struct Menu {
 
 extern Menu menu;
 
-// Loads the catalogue and the menu images and shows the main screen (needs the window).
+// Loads the catalogue and the main screen's images and shows the main screen (needs the window).
 void prepararMenu();
+// The other screens' images and the map previews.
+void carregarImagensMenuRestantes();
 // Draws the current screen.
 void desenharMenu();
 // Selection pass at a window position: sets `realce`, and `accaoPendente` when `clique`.

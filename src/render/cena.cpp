@@ -1,16 +1,19 @@
-// render/cena.cpp — the 3D city: sand ground, roads that slope between flat junction discs, house facades
-// along roads and round junctions, spinning labels and the truck model.
+// render/cena.cpp — the 3D city: the ground, roads that slope between junction discs, house facades along
+// roads and round junctions, labels facing the viewer and the truck model. What does not move is compiled
+// once per map (render/cena_compilada.h); the time of day is draw-time state around it.
 #include "render/cena.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "partida/jogo.h"
 #include "render/camara.h"
+#include "render/cena_compilada.h"
 #include "render/escala.h"
 #include "render/fonte.h"
 #include "render/luz_do_dia.h"
@@ -148,29 +151,13 @@ void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
     glPopMatrix();
 }
 
-// The junction's label, turned to face the viewer and kept at a readable size on screen, over a dark
-// plate; a delivery point's plate also carries its colour and shape. Drawn in the junction's frame.
-void desenharEtiqueta(const Nodo& n, int32_t simbolo) {
-    GLfloat m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const float h = n.pontoEntrega ? 2.0f : 1.3f;  // map units above the junction
-    const float ex = m[8] * h + m[12], ey = m[9] * h + m[13], ez = m[10] * h + m[14];
-    if (ez > -2) return;  // behind the viewer or nearly in the eye
-    GLint vista[4];
-    glGetIntegerv(GL_VIEWPORT, vista);
-    // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
-    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
-    const double pixeis = n.pontoEntrega ? 16 : 11;
-    const auto s = static_cast<float>(-ez * pixeis / (119.05 * pixeisPorUnidade));
+// What a label shows, in stroke-font units about its anchor: a dark plate, for a delivery point its colour
+// as a bar and its shape, and the name. Fixed for a map, so it may be compiled.
+void conteudoEtiqueta(const Nodo& n, int32_t simbolo) {
     const std::string& texto = n.idPontoEntrega;
     const auto largura = static_cast<float>(larguraTexto(texto));
     const float simboloLargura = simbolo >= 0 ? 150.0f : 0.0f, folga = 35;
     const float x0 = -largura / 2 - folga - simboloLargura / 2, x1 = largura / 2 + folga + simboloLargura / 2;
-
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(ex, ey, ez);
-    glScalef(s, s, s);
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -198,10 +185,33 @@ void desenharEtiqueta(const Nodo& n, int32_t simbolo) {
         glPopMatrix();
     }
     glColor4f(1, 1, 1, 1);
+    glPushMatrix();
     glTranslatef(x0 + folga + simboloLargura, 0, 2);
     tracarTexto(texto);
-    glPopAttrib();
     glPopMatrix();
+    glPopAttrib();
+}
+
+// Turns the label of junction n to face the viewer at a readable size on screen: replaces the model-view
+// matrix (pushed here; the caller pops it) by the eye frame at the label's anchor, in stroke-font units.
+// False, with nothing pushed, when the anchor is behind the viewer. Called in the junction's frame.
+bool voltarEtiqueta(const Nodo& n) {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float h = n.pontoEntrega ? 2.0f : 1.3f;  // map units above the junction
+    const float ex = m[8] * h + m[12], ey = m[9] * h + m[13], ez = m[10] * h + m[14];
+    if (ez > -2) return false;  // behind the viewer or nearly in the eye
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const double pixeis = n.pontoEntrega ? 16 : 11;
+    const auto s = static_cast<float>(-ez * pixeis / (119.05 * pixeisPorUnidade));
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(ex, ey, ez);
+    glScalef(s, s, s);
+    return true;
 }
 
 // A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
@@ -297,10 +307,8 @@ void desenharFachadasNodo(int32_t i) {
                          entradas.front().angulo + 2 * PI, entradas.front().largura);
 }
 
-void desenharCamiao() {
-    if (jogo->camioes.empty()) return;
-    const Camiao& t = *jogo->camioes[0];
-    glPushMatrix();
+// Places the truck model on the truck; the caller draws the model.
+void colocarModeloCamiao(const Camiao& t) {
     glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + ELEVACAO_CAMIAO);
     glRotated(t.rumo, 0, 0, 1);
     glRotated(t.inclinacao, 1, 0, 0);
@@ -308,26 +316,17 @@ void desenharCamiao() {
     glRotated(90, 1, 0, 0);
     glRotated(90, 0, 1, 0);
     glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
-    modeloCamiao.desenharModelo();
-    glPopMatrix();
 }
 
-}  // namespace
-
-void carregarRecursosCena() {
-    carregarFonte();
-    carregarTexturasCena();
-    modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
-    modeloCamiao.rotacao[1] = 90;
-    modeloCamiao.iluminado = true;
-    texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
+void desenharEstradas(bool soFachadas) {
+    const Grafo& grafo = *jogo->grafo;
+    for (const auto& ramo : grafo.ramos) {
+        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
+        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
+        if (a && b)
+            desenharEstrada(*a, *b, ramo->largura, soFachadas);  // a road with an unknown end: not drawn
+    }
 }
-
-void desenharChao() {
-    desenharTerreno();
-}
-
-namespace {
 
 // The parts of junction i that never change: facades, disc and mark.
 void desenharNodoFixo(const Nodo& n, int i) {
@@ -343,58 +342,188 @@ void desenharNodoFixo(const Nodo& n, int i) {
     glPopMatrix();
 }
 
-// What picks junction i: the inner disc, drawn into neither colour nor depth, and the label.
-void desenharNodoEscolha(const Nodo& n, int i) {
+// The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
+template <class Conteudo>
+void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo) {
     glPushMatrix();
     glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
-    glDisable(GL_TEXTURE_2D);
-    glPushName(static_cast<GLuint>(i + 1));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    desenharDisco(n.raio / 3 * 2, false);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    desenharEtiqueta(n, simboloDoNodo(*jogo->grafo, i));
-    glPopName();
-    glEnable(GL_TEXTURE_2D);
+    if (voltarEtiqueta(n)) {
+        conteudo();
+        glPopMatrix();
+    }
     glPopMatrix();
 }
 
-// The windows' lights over every facade along the roads and round the junctions.
-void desenharLuzesJanelas(float noite) {
-    if (noite <= 0.01f || texturaLuzesCasas.textura == 0) return;
+// The windows' lights over every facade along the roads and round the junctions: geometry and the lights
+// picture only; the caller sets how bright they are.
+void desenharLuzesJanelas() {
     const Grafo& grafo = *jogo->grafo;
     passagemLuzes = true;
     texturaFachadas = texturaLuzesCasas.textura;
-    glDepthMask(GL_FALSE);
-    glColor4f(1, 1, 1, noite);
-    for (const auto& ramo : grafo.ramos) {
-        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
-        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b) desenharEstrada(*a, *b, ramo->largura, true);
-    }
+    desenharEstradas(true);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
-        glPushMatrix();
-        glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
         bool temRamos = false;
         for (const auto& r : grafo.ramos)
             temRamos = temRamos || r->indiceNodo1 == static_cast<int32_t>(i) ||
                        r->indiceNodo2 == static_cast<int32_t>(i);
-        if (temRamos) desenharFachadasNodo(static_cast<int32_t>(i));  // the ring of houses2 has no lights
+        if (!temRamos) continue;  // the ring of houses2 has no lights
+        glPushMatrix();
+        glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+        desenharFachadasNodo(static_cast<int32_t>(i));
         glPopMatrix();
     }
-    glDepthMask(GL_TRUE);
     passagemLuzes = false;
 }
 
+// The compiled scene: the ground, all roads, the windows' lights, one list per junction and one per
+// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
+struct CenaCompilada {
+    ListaCompilada chao, estradas, luzes, camiao;
+    std::vector<ListaCompilada> nodos, etiquetas;
+};
+
+CenaCompilada& cenaCompilada() {
+    static CenaCompilada* const cena = new CenaCompilada();
+    return *cena;
+}
+
+// What the lists were compiled with besides the map: the texture names they bind, the text face and the
+// model's own transform. A different value (a texture loaded again, a model changed) makes the scene stale.
+struct Assinatura {
+    std::array<unsigned, 8> texturas{};
+    unsigned casas = 0, luzes = 0;
+    bool fonte = false;
+    std::array<unsigned, 16> modelo{};  // the first materials' textures
+    std::array<float, 7> transformacao{};
+    bool visivel = true, iluminado = true;
+    bool operator==(const Assinatura&) const = default;
+};
+
+Assinatura assinaturaActual() {
+    Assinatura a;
+    a.texturas = texturas;
+    a.casas = texturaCasas.textura;
+    a.luzes = texturaLuzesCasas.textura;
+    a.fonte = fonteCarregada();
+    for (size_t k = 0; k < a.modelo.size() && k < modeloCamiao.materiais.size(); ++k)
+        a.modelo[k] = modeloCamiao.materiais[k].textura.textura;
+    a.transformacao = {modeloCamiao.posicao[0], modeloCamiao.posicao[1], modeloCamiao.posicao[2],
+                       modeloCamiao.rotacao[0], modeloCamiao.rotacao[1], modeloCamiao.rotacao[2],
+                       modeloCamiao.escala};
+    a.visivel = modeloCamiao.visivel;
+    a.iluminado = modeloCamiao.iluminado;
+    return a;
+}
+
+void verificarAssinatura() {
+    static Assinatura compilada;
+    const Assinatura actual = assinaturaActual();
+    if (!(actual == compilada)) {
+        compilada = actual;
+        invalidarCena();
+    }
+}
+
+// The scene under the scene transform, tinted: straight, or through the compiled lists.
+void desenharCenaTingida(bool compilada) {
+    CenaCompilada& cena = cenaCompilada();
+    const Grafo& grafo = *jogo->grafo;
+    if (compilada && cena.nodos.size() != grafo.nodos.size()) {  // a new map: the only time these change size
+        cena.nodos.resize(grafo.nodos.size());
+        cena.etiquetas.resize(grafo.nodos.size());
+    }
+    glColor3f(1, 1, 1);
+    if (compilada)
+        cena.estradas.chamar([] { desenharEstradas(false); });
+    else
+        desenharEstradas(false);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        if (compilada)
+            cena.nodos[i].chamar([i, &n] { desenharNodoFixo(n, static_cast<int>(i)); });
+        else
+            desenharNodoFixo(n, static_cast<int>(i));
+    }
+    // The windows' own light, whatever the hour, added after dark.
+    const float noite = luzActual().noite;
+    if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glDepthMask(GL_FALSE);
+        glColor4f(1, 1, 1, noite);
+        if (compilada)
+            cena.luzes.chamar(desenharLuzesJanelas);
+        else
+            desenharLuzesJanelas();
+        glPopAttrib();
+    }
+    glColor3f(1, 1, 1);
+    if (!jogo->camioes.empty()) {
+        glPushMatrix();
+        colocarModeloCamiao(*jogo->camioes[0]);
+        if (compilada)
+            cena.camiao.chamar([] { modeloCamiao.desenharModelo(); });
+        else
+            modeloCamiao.desenharModelo();
+        glPopMatrix();
+    }
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
+        const auto conteudo = [&n, simbolo] { conteudoEtiqueta(n, simbolo); };
+        if (compilada)
+            desenharEtiqueta(n, [&] { cena.etiquetas[i].chamar(conteudo); });
+        else
+            desenharEtiqueta(n, conteudo);
+    }
+}
+
 }  // namespace
+
+bool cenaImediata = false;
+
+void carregarRecursosCena() {
+    carregarFonte();
+    carregarTexturasCena();
+    modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
+    modeloCamiao.rotacao[1] = 90;
+    modeloCamiao.iluminado = true;
+    texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
+}
+
+void desenharChao() {
+    if (!jogo || !jogo->grafo) return;
+    if (!cenaImediata) verificarAssinatura();
+    if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    luzTerreno();
+    if (cenaImediata)
+        desenharMalhaTerreno();
+    else
+        cenaCompilada().chao.chamar(desenharMalhaTerreno);
+    glPopAttrib();
+}
 
 void desenharNodo(int i) {
     const Nodo* n = jogo->grafo->nodo(i);
     if (!n) return;
     desenharNodoFixo(*n, i);
-    desenharNodoEscolha(*n, i);
+    // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
+    glPushMatrix();
+    glTranslatef(n->posX, n->posY, n->posZ + 0.001f);
+    glDisable(GL_TEXTURE_2D);
+    glPushName(static_cast<GLuint>(i + 1));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    desenharDisco(n->raio / 3 * 2, false);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPopMatrix();
+    const int32_t simbolo = simboloDoNodo(*jogo->grafo, i);
+    desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
+    glPopName();
+    glEnable(GL_TEXTURE_2D);
 }
 
 void desenharCena() {
@@ -405,20 +534,8 @@ void desenharCena() {
     glEnable(GL_TEXTURE_2D);
     glTranslatef(0, 0, 0.05f);
     glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
-    glColor3f(1, 1, 1);
-    const Grafo& grafo = *jogo->grafo;
-    for (const auto& ramo : grafo.ramos) {
-        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
-        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b) desenharEstrada(*a, *b, ramo->largura, false);  // a road with an unknown end is not drawn
-    }
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodoFixo(*grafo.nodos[i], static_cast<int>(i));
-    glDisable(GL_LIGHTING);  // the windows' light is its own, whatever the hour
-    desenharLuzesJanelas(luzActual().noite);
-    tingirSemLuz();
-    glColor3f(1, 1, 1);
-    desenharCamiao();
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodoEscolha(*grafo.nodos[i], static_cast<int>(i));
+    if (!cenaImediata) verificarAssinatura();
+    desenharCenaTingida(!cenaImediata);
     glPopAttrib();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

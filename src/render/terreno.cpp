@@ -117,6 +117,8 @@ MalhaTerreno malha;
 std::uint64_t assinaturaMalha = 0;
 bool malhaFeita = false;
 
+}  // namespace
+
 // The ground's light: a sun fixed in the world shows the lie of the land; its colour and the ambient
 // follow the clock. Draw-time state, set round the ground's geometry.
 void luzTerreno() {
@@ -140,8 +142,7 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-// The ground's geometry alone (sand texture bound here): what a compiled scene may record.
-void malhaTerreno() {
+void desenharMalhaTerreno() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -157,18 +158,12 @@ void malhaTerreno() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-}  // namespace
-
-void desenharTerreno() {
-    if (!jogo || !jogo->grafo) return;
+bool prepararTerreno() {
+    if (!jogo || !jogo->grafo) return false;
     const std::uint64_t a = assinatura(*jogo->grafo);
-    if (!malhaFeita || a != assinaturaMalha) {
-        malha = construirTerreno(*jogo->grafo);
-        assinaturaMalha = a;
-        malhaFeita = true;
-    }
-    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    luzTerreno();
-    malhaTerreno();
-    glPopAttrib();
+    if (malhaFeita && a == assinaturaMalha) return false;
+    malha = construirTerreno(*jogo->grafo);
+    assinaturaMalha = a;
+    malhaFeita = true;
+    return true;
 }

@@ -27,6 +27,11 @@ inline constexpr double FOLGA_ESTRADA = 0.02;
 
 MalhaTerreno construirTerreno(const Grafo& grafo);
 
-// Draws the ground of the loaded map (built again only when the map's junctions or roads change), shaded
-// by a sun fixed in the world and tinted by the time of day.
-void desenharTerreno();
+// Builds the ground of the loaded map when its junctions or roads changed since the last build (true
+// then: anything compiled from the old mesh is stale).
+bool prepararTerreno();
+// The ground's light, draw-time state: a sun fixed in the world, coloured and with an ambient by the time
+// of day (render/luz_do_dia.h), modulated texturing. Save the lighting, enable and texture state round it.
+void luzTerreno();
+// The ground's geometry as last prepared, with its sand texture: what a compiled scene records.
+void desenharMalhaTerreno();

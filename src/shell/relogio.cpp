@@ -25,6 +25,8 @@ void tickRelogio(int) {
     // Planning and the menu cost no game time; driving and the bay do.
     const bool conta = jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_CARGA;
     if (conta && jogo->tempoDecorrido < INT32_MAX) jogo->tempoDecorrido += 1;
+    // The bay screen shows the clock and has no other timer to redraw it.
+    if (jogo->estado == ESTADO_CARGA) janela().pedirRedesenho();
 }
 
 void terminarJogo() {

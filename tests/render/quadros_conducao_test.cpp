@@ -53,13 +53,17 @@ Quadro desenharQuadro() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     // The display callback's order for the 3D states, panels aside.
-    desenharCeu();
+    const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
     colocarCamara();
     glGetDoublev(GL_MODELVIEW_MATRIX, q.vista.data());
     glGetDoublev(GL_PROJECTION_MATRIX, q.projeccao.data());
     glGetIntegerv(GL_VIEWPORT, q.janela.data());
+    glColor3f(1, 1, 1);
     comecarLuzDoDia();
     desenharChao();
+    acabarLuzDoDia();
+    desenharCeu(ceuVertical, ceuHorizontal);
+    comecarLuzDoDia();
     desenharCena();
     acabarLuzDoDia();
     glFinish();
