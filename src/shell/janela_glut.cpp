@@ -88,6 +88,8 @@ void desenhar() {
             desenharCena();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
+            desenharAviso(
+                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
             break;
         case ESTADO_CARGA:
             carga.segundos = jogo->tempoDecorrido;
