@@ -25,6 +25,8 @@ constexpr std::array<const char*, 15> IMAGENS_MENU = {
     "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
     "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
     "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
+// The first ten are all the main screen shows.
+constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
 
 // The menu view spans x -800..800 and y -600 (top)..600 (bottom) over the virtual 800 x 600 canvas, which is
 // letter-boxed into the window: the entries keep their places and proportions at any window size.
@@ -202,6 +204,7 @@ void desenharRanking(bool comTexto) {
     legenda(400, -380, 0.35, "PONTUAÇÃO: " + std::to_string(menu.pontuacao), comTexto);
     for (size_t i = 0; i < menu.linhasRanking.size(); ++i)
         legenda(400, -290 + 50.0 * static_cast<double>(i), 0.25, menu.linhasRanking[i], comTexto);
+    if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
     botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 240, 650, 330, "JOGAR DE NOVO", comTexto);
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 460, "MENU PRINCIPAL", comTexto);
 }
@@ -237,10 +240,15 @@ void prepararMenu() {
     menu.ecraMenu = ECRA_PRINCIPAL;
     menu.accaoPendente = 0;
     listarMapas();
+    for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i)
+        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+}
+
+void carregarImagensMenuRestantes() {
     for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
         menu.texturasMapas[static_cast<size_t>(i)] =
             carregarImagemMenu("mapas/" + imagensMapas[static_cast<size_t>(i)]);
-    for (size_t i = 0; i < IMAGENS_MENU.size(); ++i)
+    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
         menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 

@@ -25,12 +25,16 @@ inline constexpr int ECRA_MAPAS = 2;
 inline constexpr int ECRA_TORNEIOS = 3;
 inline constexpr int ECRA_RANKING = 4;
 
+// Shown on the ranking screen while the score is on its way (the stroke font has no accents).
+inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuacao...";
+
 struct Menu {
     int ecraMenu = ECRA_PRINCIPAL;
     int realce = 0;                          // highlighted entry code; Enter runs it
     int mapaSeleccionado = 0;                // 0 .. numMapas - 1
     int accaoPendente = 0;                   // code that executarAccaoMenu runs next
     std::vector<std::string> linhasRanking;  // from the last result submission
+    bool rankingPendente = false;            // that submission is still waiting for the service
     std::array<unsigned, 15> texturasMenu{};
     std::array<unsigned, 10> texturasMapas{};
     bool jogoEmCurso = false;  // copy of jogoIniciado, set before each menu frame
@@ -39,8 +43,10 @@ struct Menu {
 
 extern Menu menu;
 
-// Loads the catalogue and the menu images and shows the main screen (needs the window).
+// Loads the catalogue and the main screen's images and shows the main screen (needs the window).
 void prepararMenu();
+// The other screens' images and the map previews.
+void carregarImagensMenuRestantes();
 // Draws the current screen.
 void desenharMenu();
 // Selection pass at a window position: sets `realce`, and `accaoPendente` when `clique`.

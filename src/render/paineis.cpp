@@ -31,13 +31,12 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
 
 namespace {
 
-// Puts the 3D state back; the redraw request asks for the next frame, so the scene redraws continuously.
+// Puts the 3D state and projection back. It asks for no frame: the next one comes from a timer or input.
 void acabarPainel() {
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     aplicarProjeccao(janela().largura(), janela().altura());
-    janela().pedirRedesenho();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "partida/janela.h"
 #include "shell/ajuda_baia.h"
 #include "shell/jogo.h"
+#include "shell/relogio.h"
 #include "shell/rota_gps.h"
 #include "world/catalogo.h"
 
@@ -132,6 +133,8 @@ void baia() {
 
 void ranking() {
     if (piloto.etapa != Etapa::Ranking) {
+        if (rankingEmEspera())
+            return;  // the tournament's answer is on its way (its time-outs bound the wait)
         piloto.etapa = Etapa::Ranking;
         piloto.ticks = 0;
         linha("ranking com %zu linhas", menu.linhasRanking.size());

@@ -10,6 +10,7 @@
 #include "partida/janela.h"
 #include "render/aviso.h"
 #include "render/camara.h"
+#include "render/geracao_cena.h"
 #include "route/base_conhecimento.h"
 #include "route/gps.h"
 #include "shell/ajuda_baia.h"
@@ -94,6 +95,7 @@ bool iniciarMapa(const std::string& caminho) {
     jogo->horaInicial = jogo->relogios[0]->hora;
     jogo->minutoInicial = jogo->relogios[0]->minuto;
     colocarCamiao();
+    invalidarCena();  // the compiled scene belongs to the map just replaced
     mudarEstado(ESTADO_PLANEAMENTO);
     return true;
 }
@@ -233,15 +235,15 @@ bool consultarGps() {
 void tickJogo(int) {
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     if (jogo->estado == ESTADO_PLANEAMENTO && jogo->encomendas.empty()) terminarJogo();
-    if (jogo->estado == ESTADO_CONDUCAO) {
-        tickConducao();
-        janela().pedirRedesenho();
-    }
+    recolherRanking();
+    if (jogo->estado == ESTADO_CONDUCAO) tickConducao();
     tickAjudaBaia();
     tickAutopiloto();
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
     if (passarTempoAviso(50)) janela().pedirRedesenho();  // the notice's time is up: take it off
+    // The 3D states animate on this tick (the truck, the turning labels): it asks for their next frame.
+    if (jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO) janela().pedirRedesenho();
 }
 
 void tickMusica(int) {
