@@ -11,13 +11,24 @@ namespace {
 
 constexpr double MEIA_ALTURA_MAIUSCULAS = 59.525;  // half the Roman font's cap height
 
-// The stroke font knows only ASCII: accented Latin-1 letters lose their accent rather than the letter.
-unsigned char paraAscii(char32_t p) {
-    static const char* const SEM_ACENTO =  // U+00C0 .. U+00FF
-        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
-    if (p < 128) return static_cast<unsigned char>(p);
-    if (p >= 0xC0 && p <= 0xFF) return static_cast<unsigned char>(SEM_ACENTO[p - 0xC0]);
-    return '?';
+// The ASCII letter that stands for a Latin-1 letter (code points 0xC0..0xFF), or 0 for none.
+char letraSemAcento(unsigned codigo) {
+    static const char* const LATIN1 =
+        "AAAAAAACEEEEIIII"   // C0..CF
+        "DNOOOOOxOUUUUYTs"   // D0..DF
+        "aaaaaaaceeeeiiii"   // E0..EF
+        "dnooooo/ouuuuyty";  // F0..FF
+    return codigo >= 0xC0 && codigo <= 0xFF ? LATIN1[codigo - 0xC0] : 0;
+}
+
+// The stroke font knows only ASCII: accented Latin-1 letters lose their accent rather than the letter,
+// dashes become "-" and the ellipsis "...".
+std::string paraAscii(char32_t p) {
+    if (p < 128) return std::string(1, static_cast<char>(p));
+    if (p == 0x2014 || p == 0x2013) return "-";
+    if (p == 0x2026) return "...";
+    if (const char letra = letraSemAcento(static_cast<unsigned>(p))) return std::string(1, letra);
+    return "?";
 }
 
 // The loaded face is drawn at the stroke font's average width, so the game's layouts (written for that
@@ -38,11 +49,47 @@ double escalaFonte() {
 
 }  // namespace
 
+std::string textoTracavel(const std::string& texto) {
+    std::string saida;
+    saida.reserve(texto.size());
+    for (size_t i = 0; i < texto.size();) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        if (c < 0x80) {
+            saida += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence: its length from the lead byte, its code point from the continuation bytes.
+        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        unsigned codigo = n == 4 ? c & 0x07u : n == 3 ? c & 0x0Fu : c & 0x1Fu;
+        bool valido = n > 1 && i + n <= texto.size();
+        for (size_t k = 1; valido && k < n; ++k) {
+            const unsigned char seguinte = static_cast<unsigned char>(texto[i + k]);
+            valido = (seguinte & 0xC0u) == 0x80u;
+            codigo = (codigo << 6) | (seguinte & 0x3Fu);
+        }
+        i += valido ? n : 1;
+        if (!valido) {
+            saida += '?';
+        } else if (codigo == 0x2014 || codigo == 0x2013) {  // em and en dash
+            saida += '-';
+        } else if (codigo == 0x2026) {  // ellipsis
+            saida += "...";
+        } else if (const char letra = letraSemAcento(codigo)) {
+            saida += letra;
+        } else {
+            saida += '?';
+        }
+    }
+    return saida;
+}
+
 double larguraTexto(const std::string& texto) {
     const std::u32string pontos = pontosDeCodigo(texto);
     if (fonteCarregada()) return larguraFonte(pontos) * escalaFonte();
     double largura = 0;
-    for (char32_t p : pontos) largura += glutStrokeWidth(GLUT_STROKE_ROMAN, paraAscii(p));
+    for (char32_t p : pontos)
+        for (unsigned char c : paraAscii(p)) largura += glutStrokeWidth(GLUT_STROKE_ROMAN, c);
     return largura;
 }
 
@@ -57,7 +104,8 @@ void tracarTexto(const std::string& texto) {
         return;
     }
     glPushMatrix();
-    for (char32_t p : pontos) glutStrokeCharacter(GLUT_STROKE_ROMAN, paraAscii(p));
+    for (char32_t p : pontos)
+        for (unsigned char c : paraAscii(p)) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
     glPopMatrix();
 }
 

@@ -151,6 +151,8 @@ void desenharQuadro() {
             acabarLuzDoDia();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
+            desenharAviso(
+                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
             break;
         }
         case ESTADO_CARGA:
