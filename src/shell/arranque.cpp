@@ -14,12 +14,16 @@
 namespace {
 
 const char* const AJUDA =
-    "usage: korva [--versao] [--ajuda] [window-system options such as -display or -geometry]\n"
+    "usage: korva [--demo [MAPA] [--acelerar N]] [window-system options such as -display or -geometry]\n"
+    "       korva --versao | --ajuda\n"
     "\n"
     "Cargora: plan a delivery route on a city map, pack the parcels into the truck's bay and\n"
     "watch it drive every delivery; the game time is the score. The keys are printed when the\n"
     "game starts.\n"
     "\n"
+    "  --demo [MAPA]         the game plays itself on MAPA (a map's name, or a map file;\n"
+    "                        default the first map) and prints each step\n"
+    "  --acelerar N          with --demo: the game's clocks run N times faster (1 to 100)\n"
     "  --versao, --version   print the version and exit\n"
     "  --ajuda, --help, -h   print this help and exit\n"
     "\n"

@@ -88,6 +88,7 @@ bool usarPastas(PastasJogo& pastas) {
     }
     if (!pastas.dados.empty()) {
         std::error_code erro;
+        pastas.inicial = fs::current_path(erro);
         fs::current_path(pastas.dados, erro);
         if (erro) {
             pastas.aviso = "cannot enter the data folder " + pastas.dados.string() + ": " + erro.message();
@@ -103,6 +104,12 @@ const PastasJogo& pastasJogo() {
 
 void definirPastasJogo(PastasJogo pastas) {
     pastasActuais() = std::move(pastas);
+}
+
+fs::path caminhoDoJogador(const std::string& caminho) {
+    const fs::path dado = caminho;
+    const fs::path& inicial = pastasActuais().inicial;
+    return dado.is_relative() && !inicial.empty() ? inicial / dado : dado;
 }
 
 std::string ficheiroEscrito(const std::string& nome) {

@@ -25,6 +25,8 @@ struct PastasJogo {
     bool semEscrita = false;
     // What went wrong, for one console line at start-up; empty when all is well.
     std::string aviso;
+    // The folder the program was started in, before it moved into `dados`.
+    std::filesystem::path inicial;
 };
 
 // Reads one environment variable; null or empty when unset.
@@ -48,6 +50,9 @@ bool usarPastas(PastasJogo& pastas);
 // The folders in use, for the whole run (a run folder's until set).
 const PastasJogo& pastasJogo();
 void definirPastasJogo(PastasJogo pastas);
+
+// A path the player gave on the command line, taken from the folder the game was started in.
+std::filesystem::path caminhoDoJogador(const std::string& caminho);
 
 // The path to write a file of the game to: `nome` in the writing folder, or `nome` itself in a run folder.
 std::string ficheiroEscrito(const std::string& nome);

@@ -60,6 +60,7 @@ TEST_F(Pastas, ARunFolderKeepsEverythingRelativeToWhereTheGameStarts) {
 
     definirPastasJogo(pastas);
     EXPECT_EQ(ficheiroEscrito("bc.pl"), "bc.pl");
+    EXPECT_EQ(caminhoDoJogador("meu.txt"), fs::path("meu.txt"));
     EXPECT_TRUE(pastaDadosInstalada(fs::path()).empty());
 }
 
@@ -130,6 +131,9 @@ TEST_F(Pastas, TheWritingFolderIsMadePrivateAndTheGameWorksInItsDataFolder) {
 
     definirPastasJogo(pastas);
     EXPECT_EQ(ficheiroEscrito("bc.pl"), (raiz_ / "casa/.cache/korva/bc.pl").string());
+    // A map file named on the command line is still found from where the player started the game.
+    EXPECT_EQ(caminhoDoJogador("meu.txt"), antes_ / "meu.txt");
+    EXPECT_EQ(caminhoDoJogador("/srv/meu.txt"), fs::path("/srv/meu.txt"));
 }
 
 TEST_F(Pastas, WithNowhereToWriteTheGameWritesNothingAndSaysSo) {
