@@ -10,7 +10,7 @@
 namespace {
 
 const char* const FICHEIRO_BASE = "bc.pl";  // in the game's writing folder (world/pastas.h)
-const char* const SEM_PERCURSO = "GPS não retornou nenhum nó";
+const char* const SEM_PERCURSO = "GPS não retornou nenhum nó\n";
 const char* const APARAR_LISTA = "[] \f\n\r\t\v";
 
 std::string apararLista(const std::string& linha) {

@@ -13,7 +13,7 @@
 // node of the map.
 bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const Lista<Encomenda>& entregues,
                    const Grafo& grafo, std::vector<Nodo*>& percurso);
-// Prints "GPS não retornou nenhum nó" (no line end).
+// Prints the line "GPS não retornou nenhum nó".
 void avisarSemPercurso();
 
 // Consults "exemplo.pl" from the working directory and "bc.pl" from the game's writing folder, withdraws the

@@ -146,6 +146,8 @@ void desenharQuadro() {
             desenharCena();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
+            desenharAviso(
+                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
             break;
         }
         case ESTADO_CARGA:

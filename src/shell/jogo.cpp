@@ -8,6 +8,7 @@
 #include "cargo/carga.h"
 #include "menus/menu.h"
 #include "partida/janela.h"
+#include "render/aviso.h"
 #include "render/camara.h"
 #include "render/geracao_cena.h"
 #include "route/base_conhecimento.h"
@@ -111,8 +112,29 @@ bool iniciarJogo(int32_t n) {
     limparAjudaCarga();
     esquecerPercursoGps();
     indiceCeu = escolherCeu(jogo->horaInicial, jogo->meteorologia[0]->nublado);
+    enquadrarMapa();  // planning starts with the whole map in view
     return true;
 }
+
+namespace {
+
+// Starts catalogue entry n and leaves the menu for planning; a refused map keeps the menu as it is.
+void jogarMapa(int32_t n) {
+    menu.accaoPendente = 0;
+    if (!iniciarJogo(n)) return;
+    menu.mapaSeleccionado = n;
+    mostrarMenuPrincipal();  // what ESC comes back to; no stale highlight for Enter
+}
+
+// The catalogue entry of the map last played, or the selected one when it is no longer listed.
+int32_t indiceMapaJogado() {
+    for (size_t i = 0; i < ficheirosMapas.size(); ++i) {
+        if (ficheirosMapas[i] == jogo->nomeMapa) return static_cast<int32_t>(i);
+    }
+    return menu.mapaSeleccionado;
+}
+
+}  // namespace
 
 void executarAccaoMenu() {
     const int codigo = menu.accaoPendente;
@@ -121,38 +143,50 @@ void executarAccaoMenu() {
         case ENTRADA_INICIAR:
             menu.ecraMenu = ECRA_MAPAS;
             menu.realce = ENTRADA_MAPA;
+            menu.accaoPendente = 0;
             janela().pedirRedesenho();
             break;
         case ENTRADA_TORNEIOS:
             menu.ecraMenu = ECRA_TORNEIOS;
             menu.realce = ENTRADA_TORNEIO_1;
+            menu.accaoPendente = 0;
             janela().pedirRedesenho();
             break;
         case ENTRADA_CONTINUAR:
+            // A finished game is not resumed: the menu offers a new one instead.
+            if (!jogo->jogoIniciado) break;
+            mostrarMenuPrincipal();
             mudarEstado(estadoGuardado);
             break;
-        case ENTRADA_SETA_ESQUERDA:
-            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
-            break;
-        case ENTRADA_SETA_DIREITA:
+        case ENTRADA_SETA_ESQUERDA:  // back through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
+            janela().pedirRedesenho();
+            break;
+        case ENTRADA_SETA_DIREITA:  // forward through the maps
+            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
+            janela().pedirRedesenho();
             break;
         case ENTRADA_MAPA:
-            menu.accaoPendente = 0;
-            if (!iniciarJogo(menu.mapaSeleccionado)) break;  // refused: the map choice stays on screen
-            menu.ecraMenu = ECRA_PRINCIPAL;
-            mudarEstado(ESTADO_PLANEAMENTO);
+            jogarMapa(menu.mapaSeleccionado);  // refused: the map choice stays on screen
+            break;
+        case ENTRADA_JOGAR_DE_NOVO:
+            jogarMapa(indiceMapaJogado());
+            break;
+        case ENTRADA_MENU_PRINCIPAL:
+            mostrarMenuPrincipal();
+            janela().pedirRedesenho();
             break;
         case ENTRADA_TORNEIO_1:
         case ENTRADA_TORNEIO_1 + 1:
         case ENTRADA_TORNEIO_3:
             menu.accaoPendente = 0;
-            // There is nothing to drive before a map is loaded: a tournament then starts the selected map.
-            if (jogo->camioes.empty()) {
+            // There is nothing to drive before a map is loaded or after its game ended: a tournament then
+            // starts the selected map.
+            if (!jogo->jogoIniciado || jogo->camioes.empty()) {
                 if (!iniciarJogo(menu.mapaSeleccionado)) break;
             }
             jogo->jogoIniciado = true;
-            menu.ecraMenu = ECRA_PRINCIPAL;
+            mostrarMenuPrincipal();
             mudarEstado(ESTADO_CONDUCAO);
             break;
         case ENTRADA_SAIR:
@@ -165,7 +199,7 @@ void executarAccaoMenu() {
 void sairParaMenu() {
     estadoGuardado = jogo->estado;
     mudarEstado(ESTADO_MENU);
-    menu.accaoPendente = 0;
+    mostrarMenuPrincipal();
 }
 
 void confirmarCarga() {
@@ -183,19 +217,20 @@ void confirmarCarga() {
     if (naBaia) janela().pedirRedesenho();
 }
 
-void consultarGps() {
+bool consultarGps() {
     Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
     if (!inicio || !jogo->prolog || !jogo->grafo) {
         avisarSemPercurso();
-        return;
+        return false;
     }
     const int32_t minutos = jogo->tempoDecorrido / 60;
     std::vector<Nodo*> percurso;
     if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso)) {
         avisarSemPercurso();
-        return;
+        return false;
     }
     jogo->percurso = std::move(percurso);
+    return true;
 }
 
 void tickJogo(int) {
@@ -207,6 +242,7 @@ void tickJogo(int) {
     tickAutopiloto();
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
+    if (passarTempoAviso(50)) janela().pedirRedesenho();  // the notice's time is up: take it off
     // The 3D states animate on this tick (the truck, the turning labels): it asks for their next frame.
     if (jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO) janela().pedirRedesenho();
 }

@@ -39,10 +39,16 @@ void terminarJogo() {
     menu.rankingPendente = true;
     envioEmCurso =
         std::make_unique<EnvioPontuacao>(enderecoTorneio(), static_cast<double>(jogo->tempoDecorrido));
+    menu.pontuacao = jogo->tempoDecorrido;
     janela().dormir(1500);
     mudarEstado(ESTADO_MENU);
+    // The game is over: nothing is left to resume, and the ranking screen leads back to the menu or to a
+    // new game on the same map.
+    jogo->jogoIniciado = false;
+    estadoGuardado = 0;
     menu.ecraMenu = ECRA_RANKING;
-    jogo->jogoIniciado = true;
+    menu.realce = ENTRADA_MENU_PRINCIPAL;
+    menu.accaoPendente = 0;
     recolherRanking();  // the answer often arrives during the pause
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string SEM_PERCURSO = "GPS n\xC3\xA3o retornou nenhum n\xC3\xB3";
+const std::string SEM_PERCURSO = "GPS n\xC3\xA3o retornou nenhum n\xC3\xB3\n";
 
 // A game record of its own (made current), a scratch working folder, and a map of nodes A, B, C, S'O.
 class Gps : public ::testing::Test {
@@ -51,12 +51,13 @@ class Gps : public ::testing::Test {
         encomenda->idEmissor = id;
         jogo_.entregues.push_back(std::move(encomenda));
     }
-    // Runs the query and returns what it printed.
+    // Runs the query and returns what it printed; `encontrou` is its answer (a route or none).
     std::string consultar() {
         testing::internal::CaptureStdout();
-        consultarGps();
+        encontrou = consultarGps();
         return testing::internal::GetCapturedStdout();
     }
+    bool encontrou = false;
     std::vector<std::string> percurso() const {
         std::vector<std::string> nomes;
         for (const Nodo* n : jogo_.percurso) nomes.push_back(n->idNodo);
@@ -73,6 +74,7 @@ using Nomes = std::vector<std::string>;
 TEST_F(Gps, AnswerBecomesTheRouteThroughLowerCaseAndQuotedNames) {
     regras("write('[b,c,a,\\'s\\\\\\'o\\']'), nl");
     EXPECT_EQ(consultar(), "");
+    EXPECT_TRUE(encontrou);
     EXPECT_EQ(percurso(), (Nomes{"B", "C", "A", "S'O"}));
 }
 
@@ -98,6 +100,7 @@ TEST_F(Gps, NoRouteKeepsThePreviousRoute) {
         jogo_.percurso = {no("C"), no("A")};
         regras(c.corpo);
         EXPECT_EQ(consultar(), SEM_PERCURSO) << c.nome;
+        EXPECT_FALSE(encontrou) << c.nome;
         EXPECT_EQ(percurso(), (Nomes{"C", "A"})) << c.nome;
     }
     std::filesystem::remove("exemplo.pl");

@@ -128,7 +128,8 @@ TEST_F(PartidaTest, MapWithNoParcelsEndsTheGameOnTheFirstTick) {
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
-    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(menu.pontuacao, 0);
+    EXPECT_FALSE(jogo->jogoIniciado);
     EXPECT_TRUE(janelaTeste.passivoInstalado);
     ASSERT_FALSE(janelaTeste.agendados.empty());
     EXPECT_EQ(janelaTeste.agendados[0].ms, 50u);
