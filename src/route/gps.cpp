@@ -5,9 +5,11 @@
 
 #include "route/nomes_prolog.h"
 #include "world/mapa.h"
+#include "world/pastas.h"
 
 namespace {
 
+const char* const FICHEIRO_BASE = "bc.pl";  // in the game's writing folder (world/pastas.h)
 const char* const SEM_PERCURSO = "GPS não retornou nenhum nó\n";
 const char* const APARAR_LISTA = "[] \f\n\r\t\v";
 
@@ -36,7 +38,7 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
     const std::string objectivo =
         "inicio_no_tempo_clean_nos(" + nomeProlog(inicio.idNodo) + "," + std::to_string(minutos) + ").\n";
     executarObjectivo(prolog, "consult('exemplo.pl').\n");
-    executarObjectivo(prolog, "consult('bc.pl').\n");
+    executarObjectivo(prolog, "consult(" + atomoCitado(ficheiroEscrito(FICHEIRO_BASE)) + ").\n");
     for (const auto& encomenda : entregues) {
         executarObjectivo(prolog, "retract(encomenda(" + nomeProlog(encomenda->idEmissor) + ",_,_)).\n");
     }

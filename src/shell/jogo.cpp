@@ -22,6 +22,7 @@
 #include "world/catalogo.h"
 #include "world/constantes.h"
 #include "world/mapa.h"
+#include "world/pastas.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool iniciarMapa(const std::string& caminho) {
 
     jogo->percurso.clear();  // its nodes belong to the map being replaced
     jogo->nodoAnterior = jogo->nodoActual = jogo->nodoSeguinte = nullptr;
-    escreverBaseConhecimento(mapa, FICHEIRO_BASE);
+    escreverBaseConhecimento(mapa, ficheiroEscrito(FICHEIRO_BASE));
     instalarMapa(std::move(mapa), jogo->grafo->nodos, jogo->grafo->ramos, jogo->restricoes, jogo->camioes,
                  jogo->encomendas, jogo->relogios, jogo->meteorologia);
 

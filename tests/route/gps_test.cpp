@@ -8,6 +8,7 @@
 #include "apoio_rota.h"
 #include "route/base_conhecimento.h"
 #include "shell/jogo.h"
+#include "world/pastas.h"
 
 namespace {
 
@@ -149,6 +150,24 @@ TEST_F(Gps, AnswerTextIsHandedBackWhole) {
     jogo_.nodoActual = no("S'O");
     pedirPercurso(7, *jogo_.prolog, *no("S'O"), jogo_.entregues, &resposta);
     EXPECT_EQ(linhasResposta(resposta).at(1), "inicio_no_tempo_clean_nos('s\\'o',7).");
+}
+
+// An installed game writes its knowledge base outside the working folder (any name: quotes, blanks) and the
+// query consults that one, not a stale bc.pl where it works.
+TEST_F(Gps, TheKnowledgeBaseIsConsultedFromTheWritingFolder) {
+    pasta_.escrever("bc.pl", "nodo(b,0,0,0).\n");
+    const std::filesystem::path escrita = pasta_.caminho() / "cache d'um jogador\\";
+    std::filesystem::create_directory(escrita);
+    PastasJogo pastas;
+    pastas.escrita = escrita;
+    definirPastasJogo(pastas);
+    exportarBaseConhecimento(ficheiroEscrito("bc.pl"), jogo_.grafo->nodos, jogo_.grafo->ramos,
+                             jogo_.restricoes, jogo_.camioes, jogo_.encomendas, jogo_.relogios);
+    regras("nodo(N, _, _, _), !, writeq([N]), nl");
+    const std::string saida = consultar();
+    definirPastasJogo(PastasJogo{});
+    EXPECT_EQ(saida, "");
+    EXPECT_EQ(percurso(), Nomes{"A"});
 }
 
 // The game's own rule file on the worked example map.
