@@ -188,11 +188,13 @@ void consultarGps() {
     }
     const int32_t minutos = jogo->tempoDecorrido / 60;
     std::vector<Nodo*> percurso;
-    if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso)) {
+    std::vector<std::string> fora;
+    if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso, fora)) {
         avisarSemPercurso();
         return;
     }
     jogo->percurso = std::move(percurso);
+    avisarInalcancaveis(fora);
 }
 
 void tickJogo(int) {

@@ -137,12 +137,19 @@ TEST_F(KorvaMapa, RouteInDrivingOrder) {
     EXPECT_EQ(r.saida, "B\nC\n");
     EXPECT_EQ(correr("rota m.txt --entregues E1 --minuto 30 --regras " + REGRAS).saida, "B\nC\n");
     EXPECT_EQ(correr("rota m.txt --entregues E2 --regras " + REGRAS).saida, "B\n");
-    // Explosives closed from 9:30 on the way to C, and no other way: the planner's reason.
+    // Explosives closed from 9:30 on the way to C, where the explosive parcel goes: the route to B, and C
+    // named.
     pasta.escrever("m.txt", exemploCom(9, "R2,1,explosivo,1,9,30"));
     EXPECT_EQ(correr("rota m.txt --minuto 29 --regras " + REGRAS).saida, "B\nC\n");
-    const Resultado fechado = correr("rota m.txt --minuto 30 --regras " + REGRAS);
+    const Resultado parcial = correr("rota m.txt --minuto 30 --regras " + REGRAS);
+    EXPECT_EQ(parcial.estado, 2);
+    EXPECT_EQ(parcial.saida, "B\nkorva-mapa: the route cannot reach the delivery points: loja2\n");
+    EXPECT_EQ(correr("rota m.txt --minuto 30 --entregues E2 --regras " + REGRAS).estado, 0);
+    // Too heavy for the only road out: no route at all, and the planner's reason.
+    pasta.escrever("m.txt", exemploCom(9, "R1,1,peso,5,0,0"));
+    const Resultado fechado = correr("rota m.txt --regras " + REGRAS);
     EXPECT_EQ(fechado.estado, 1);
-    EXPECT_EQ(fechado.saida, "korva-mapa: no route: delivery point at node c cannot be reached\n");
+    EXPECT_EQ(fechado.saida, "korva-mapa: no route: no delivery point can be reached: loja1, loja2\n");
     const Resultado entregue = correr("rota m.txt --minuto 30 --entregues e1,E2 --regras " + REGRAS);
     EXPECT_EQ(entregue.estado, 1);
     EXPECT_EQ(entregue.saida, "korva-mapa: no route: nothing left to deliver\n");
