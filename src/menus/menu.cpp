@@ -153,9 +153,12 @@ void prepararMenu() {
     menu.ecraMenu = ECRA_PRINCIPAL;
     menu.accaoPendente = 0;
     listarMapas();
-    for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
+    // A map without a preview is shown untextured.
+    for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i) {
+        const std::string& previa = imagensMapas[static_cast<size_t>(i)];
         menu.texturasMapas[static_cast<size_t>(i)] =
-            carregarImagemMenu("mapas/" + imagensMapas[static_cast<size_t>(i)]);
+            previa.empty() ? 0 : carregarImagemMenu("mapas/" + previa);
+    }
     for (size_t i = 0; i < IMAGENS_MENU.size(); ++i)
         menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }

@@ -107,7 +107,13 @@ bool iniciarJogo(int32_t n) {
     prepararCarga(jogo->encomendas, jogo->entregues);
     limparAjudaCarga();
     esquecerPercursoGps();
-    indiceCeu = escolherCeu(jogo->horaInicial, jogo->meteorologia[0]->nublado);
+    // A map without weather is played under a clear sky.
+    const bool semMeteorologia = jogo->meteorologia.empty();
+    if (semMeteorologia) {
+        std::printf("Mapa \"%s\" sem meteorologia: céu limpo\n", jogo->nomeMapa.c_str());
+        std::fflush(stdout);
+    }
+    indiceCeu = escolherCeu(jogo->horaInicial, !semMeteorologia && jogo->meteorologia[0]->nublado);
     return true;
 }
 

@@ -1,9 +1,13 @@
 // world/catalogo.cpp — lists the folder "mapas" once: each map file pairs with the preview of the same name.
 //
-// Entries are taken in byte order of their names, so with every map beside a preview of the same base name
-// the n-th preview and the n-th map file are the same map. Each table keeps its first MAX_MAPAS entries. Left
-// out, though listed on the console: a name whose path "mapas/NAME" is longer than MAX_NOME_CATALOGO
-// characters (the same rule for a map and its preview, so the pairs stay aligned), a name without a dot (no
+// A name is split at its dots into a base and an extension (further parts ignored): extension "jpg" makes it
+// a preview, anything else a map file. Maps are paired with previews by base name, never by position, so a
+// stray file shifts nothing: entry n of both tables is the same map. A map without a preview keeps its place
+// with an empty preview entry (the menu shows it untextured); a preview without a map is not offered. A base
+// name is one map: of several map files with that base (an editor's "aldeia.txt.bak" beside "aldeia.txt")
+// the one with extension "txt" is taken, else the first in name order. The maps are taken in byte order of
+// their names and the tables keep the first MAX_MAPAS of them. Left out, though listed on the console: a
+// name whose path "mapas/NAME" is longer than MAX_NOME_CATALOGO characters, a name without a dot (no
 // extension to tell its kind) and a hidden name (leading dot).
 #include "world/catalogo.h"
 
@@ -14,7 +18,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "world/mapa.h"
 
@@ -43,12 +49,11 @@ int tipoEntrada(const std::string& nome) {
     return TIPO_OUTRO;
 }
 
-// Writes `texto` into entry `n` of `tabela` when there is one; false when it was left out.
-bool registar(std::vector<std::string>& tabela, size_t n, const std::string& texto) {
-    if (n >= tabela.size()) return false;
-    tabela[n] = texto;
-    return true;
-}
+// The map file chosen for one base name.
+struct MapaDaBase {
+    std::string ficheiro;  // "NAME.EXT" as the path records it
+    bool txt = false;
+};
 
 }  // namespace
 
@@ -67,10 +72,8 @@ void listarMapas() {
     pasta.reset();
     std::sort(nomes.begin(), nomes.end());
 
-    imagensMapas.assign(MAX_MAPAS, std::string());
-    ficheirosMapas.assign(MAX_MAPAS, std::string());
-    size_t previas = 0;
-    size_t mapas = 0;
+    std::set<std::string> previas;            // base names with a preview
+    std::map<std::string, MapaDaBase> mapas;  // base name -> its map file, in name order
     for (const auto& nome : nomes) {
         std::printf("Filename: %s Filetype: %d\n", nome.c_str(), tipoEntrada(nome));
         if (nome.front() == '.' || std::strlen(PASTA_MAPAS) + 1 + nome.size() > MAX_NOME_CATALOGO) continue;
@@ -79,12 +82,23 @@ void listarMapas() {
         const std::string& base = partes[0];
         const std::string& extensao = partes[1];
         if (extensao == "jpg") {
-            if (registar(imagensMapas, previas, base + "." + extensao)) ++previas;
-        } else {
-            if (registar(ficheirosMapas, mapas, std::string(PASTA_MAPAS) + "/" + base + "." + extensao))
-                ++mapas;
+            previas.insert(base);
+            continue;
         }
+        const bool txt = extensao == "txt";
+        auto [it, nova] = mapas.try_emplace(base, MapaDaBase{base + "." + extensao, txt});
+        if (!nova && txt && !it->second.txt) it->second = {base + "." + extensao, true};
     }
     std::fflush(stdout);
-    numMapas = static_cast<int32_t>(previas);
+
+    imagensMapas.assign(MAX_MAPAS, std::string());
+    ficheirosMapas.assign(MAX_MAPAS, std::string());
+    size_t n = 0;
+    for (const auto& [base, mapa] : mapas) {
+        if (n == static_cast<size_t>(MAX_MAPAS)) break;
+        ficheirosMapas[n] = std::string(PASTA_MAPAS) + "/" + mapa.ficheiro;
+        if (previas.count(base)) imagensMapas[n] = base + ".jpg";
+        ++n;
+    }
+    numMapas = static_cast<int32_t>(n);
 }
