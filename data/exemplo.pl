@@ -821,6 +821,7 @@ rota_aplicar(mover(I, J, P, Sentido), Ordem0, Ordem) :-
 % each cargo, the sums of the first K legs driven forwards and backwards (argument K + 1). UltimoE(K + 1) is
 % the last explosive stop at a position up to K (0 when none), PrimeiroE(K + 1) the first at K or later
 % (M + 1 when none); the same for flammable stops. SempreE and SempreF are 1 when that kind stays on board.
+% A move is kept only when the order it makes, summed leg by leg, is shorter: the search always ends.
 rota_busca_local_carga(Ordem0, PorCarga, Carga, Ordem) :-
     length(Ordem0, M),
     M >= 2,
@@ -829,7 +830,13 @@ rota_busca_local_carga(Ordem0, PorCarga, Carga, Ordem) :-
     rota_melhoria_carga(Ctx, M, Actual, Pecas),
     !,
     rota_montar(Pecas, Ctx, Ordem1),
-    rota_busca_local_carga(Ordem1, PorCarga, Carga, Ordem).
+    Modelo = carga(PorCarga, Carga),
+    rota_custo_ordem(Modelo, Ordem0, Antes),
+    rota_custo_ordem(Modelo, Ordem1, Depois),
+    (   Depois < Antes
+    ->  rota_busca_local_carga(Ordem1, PorCarga, Carga, Ordem)
+    ;   Ordem = Ordem0
+    ).
 rota_busca_local_carga(Ordem, _, _, Ordem).
 
 rota_contexto(Ordem, PorCarga, carga(_, ME, MF, Sempre), Ctx) :-
@@ -894,6 +901,10 @@ rota_marca(Termo, K, V) :-
     K1 is K + 1,
     arg(K1, Termo, V).
 
+% Or-opt here moves stretches of up to three points: pricing a move costs a few times more than with one
+% table, and longer stretches seldom pay.
+rota_troco_carga(M, L) :- L is min(2, M - 2).
+
 % The moves, as stretches of the current order: the first that shortens the route.
 rota_melhoria_carga(Ctx, M, Actual, Pecas) :-
     (   between(1, M, I),
@@ -901,7 +912,7 @@ rota_melhoria_carga(Ctx, M, Actual, Pecas) :-
         between(I1, M, J),
         rota_pecas_inverter(I, J, M, Pecas)
     ;   between(1, M, I),
-        rota_troco_maximo(M, LMax),
+        rota_troco_carga(M, LMax),
         between(0, LMax, L),
         J is I + L,
         J =< M,
@@ -929,8 +940,13 @@ rota_pecas_mover(I, J, P, Sentido, M, Pecas) :-
     ;   rota_pecas([seg(1, I0, f), seg(J1, P, f), seg(I, J, Sentido), seg(P1, M, f)], Pecas)
     ).
 
-rota_pecas(Todas, Pecas) :-
-    exclude([seg(I, J, _)]>>(I > J), Todas, Pecas).
+rota_pecas([], []).
+rota_pecas([seg(I, J, S)|Resto], Pecas) :-
+    (   I > J
+    ->  rota_pecas(Resto, Pecas)
+    ;   Pecas = [seg(I, J, S)|Pecas1],
+        rota_pecas(Resto, Pecas1)
+    ).
 
 rota_montar(Pecas, ctx(T, _, _, _, _, _, _, _, _, _, _), Ordem) :-
     foldl(rota_montar_peca(T), Pecas, Ordem, []).
@@ -942,14 +958,18 @@ rota_montar_peca(T, seg(I, J, Sentido), Ordem, Resto) :-
     ),
     append(Qs, Resto, Ordem).
 
-% Cost of the order made of the stretches Pecas.
+% Cost of the order made of the stretches Pecas. Legs into new positions up to T1 carry both kinds that
+% matter, legs up to T2 only the kind BM, later legs neither.
 rota_preco(Ctx, Pecas, Custo) :-
     Ctx = ctx(_, M, _, _, _, _, _, _, SempreE, SempreF, _),
     rota_ultimas(Pecas, 1, Ctx, 0, 0, UE, UF),
-    M1 is M + 1,
-    ( SempreE =:= 1 -> TE = M1 ; TE = UE ),
-    ( SempreF =:= 1 -> TF = M1 ; TF = UF ),
-    rota_somar_pecas(Pecas, 1, 0, Ctx, TE, TF, 0, Custo).
+    ( SempreE =:= 1 -> TE is M + 1 ; TE = UE ),
+    ( SempreF =:= 1 -> TF is M + 1 ; TF = UF ),
+    (   TE > TF
+    ->  T1 = TF, T2 = TE, BM = 1
+    ;   T1 = TE, T2 = TF, BM = 2
+    ),
+    rota_somar_pecas(Pecas, 1, 0, Ctx, T1, T2, BM, 0, Custo).
 
 % The new positions of the last explosive and last flammable stops.
 rota_ultimas([], _, _, UE, UF, UE, UF).
@@ -973,41 +993,59 @@ rota_ultima_na_peca(t, I, J, Base, _, Primeiros, U0, U) :-
     ;   U = U0
     ).
 
-% The cargo on the leg into new position K.
-rota_bits_posicao(K, TE, TF, Bits) :-
-    ( K =< TE -> E = 1 ; E = 0 ),
-    ( K =< TF -> F = 2 ; F = 0 ),
-    Bits is E \/ F.
-
-rota_somar_pecas([], _, _, _, _, _, Custo, Custo).
-rota_somar_pecas([seg(I, J, Sentido)|Pecas], Base, Anterior, Ctx, TE, TF, Custo0, Custo) :-
-    Ctx = ctx(T, _, _, _, _, _, _, _, _, _, PorCarga),
+rota_somar_pecas([], _, _, _, _, _, _, Custo, Custo).
+rota_somar_pecas([seg(I, J, Sentido)|Pecas], Base, Anterior, Ctx, T1, T2, BM, Custo0, Custo) :-
+    Ctx = ctx(T, _, F, B, _, _, _, _, _, _, PorCarga),
+    Fim is Base + J - I,
     (   Sentido == f
-    ->  I1 is I + 1, J1 is J + 1
-    ;   I1 is J + 1, J1 is I + 1
+    ->  IP is I + 1, IU is J + 1
+    ;   IP is J + 1, IU is I + 1
     ),
-    arg(I1, T, Primeiro),
-    arg(J1, T, Ultimo),
-    rota_bits_posicao(Base, TE, TF, Bits),
+    arg(IP, T, Primeiro),
+    arg(IU, T, Ultimo),
+    (   Base =< T1 -> Bits = 3
+    ;   Base =< T2 -> Bits = BM
+    ;   Bits = 0
+    ),
     C1 is Bits + 1,
     arg(C1, PorCarga, Custos),
     rota_custo(Custos, Anterior, Primeiro, Entrada),
     % The legs inside the stretch reach new positions Base + 1 .. Fim.
-    Fim is Base + J - I,
-    Meio1 is min(TE, TF),
-    Meio2 is max(TE, TF),
-    ( TE > TF -> BitsMeio = 1 ; BitsMeio = 2 ),
-    De1 is Base + 1,
-    Ate1 is min(Fim, Meio1),
-    rota_intervalo(Sentido, I, J, Base, De1, Ate1, 3, Ctx, S1),
-    De2 is max(Base + 1, Meio1 + 1),
-    Ate2 is min(Fim, Meio2),
-    rota_intervalo(Sentido, I, J, Base, De2, Ate2, BitsMeio, Ctx, S2),
-    De3 is max(Base + 1, Meio2 + 1),
-    rota_intervalo(Sentido, I, J, Base, De3, Fim, 0, Ctx, S3),
-    Custo1 is Custo0 + Entrada + S1 + S2 + S3,
-    Base1 is Fim + 1,
-    rota_somar_pecas(Pecas, Base1, Ultimo, Ctx, TE, TF, Custo1, Custo).
+    (   Fim =:= Base
+    ->  Interno = 0
+    ;   Fim =< T1
+    ->  rota_interno_todo(Sentido, I, J, 4, F, B, Interno)
+    ;   Base >= T2
+    ->  rota_interno_todo(Sentido, I, J, 1, F, B, Interno)
+    ;   De2 is max(Base + 1, T1 + 1),
+        Ate1 is min(Fim, T1),
+        Ate2 is min(Fim, T2),
+        De3 is max(Base + 1, T2 + 1),
+        Base1 is Base + 1,
+        rota_intervalo(Sentido, I, J, Base, Base1, Ate1, 3, Ctx, S1),
+        rota_intervalo(Sentido, I, J, Base, De2, Ate2, BM, Ctx, S2),
+        rota_intervalo(Sentido, I, J, Base, De3, Fim, 0, Ctx, S3),
+        Interno is S1 + S2 + S3
+    ),
+    Custo1 is Custo0 + Entrada + Interno,
+    Proxima is Fim + 1,
+    rota_somar_pecas(Pecas, Proxima, Ultimo, Ctx, T1, T2, BM, Custo1, Custo).
+
+% All the legs inside a stretch with the table at argument C of F and B.
+rota_interno_todo(f, I, J, C, F, _, Soma) :-
+    arg(C, F, Somas),
+    I1 is I + 1,
+    J1 is J + 1,
+    arg(J1, Somas, SJ),
+    arg(I1, Somas, SI),
+    Soma is SJ - SI.
+rota_interno_todo(t, I, J, C, _, B, Soma) :-
+    arg(C, B, Somas),
+    I1 is I + 1,
+    J1 is J + 1,
+    arg(J1, Somas, SJ),
+    arg(I1, Somas, SI),
+    Soma is SJ - SI.
 
 % The legs of a stretch that reach new positions De .. Ate, driven with the cargo Bits.
 rota_intervalo(Sentido, I, J, Base, De, Ate, Bits, Ctx, Soma) :-
