@@ -595,8 +595,8 @@ rota_hk_ordem(Conjunto, J, Veio, Acc, Ordem) :-
 
 % rota_heuristica(+N, +Modelo, -Ordem): nearest neighbour from the start (it stops when no stop left can be
 % reached), then local search (2-opt: reverse a stretch; Or-opt: move a stretch of any length elsewhere,
-% either way round) to a local optimum, then a few double-bridge kicks, each followed by local search,
-% keeping the best order found.
+% either way round; of up to three stops when the cargo changes which roads a leg may use) to a local
+% optimum, then a few double-bridge kicks, each followed by local search, keeping the best order found.
 rota_pontapes(8).
 
 % Or-opt moves stretches of up to this many points (all but one).
@@ -821,6 +821,7 @@ rota_aplicar(mover(I, J, P, Sentido), Ordem0, Ordem) :-
 % each cargo, the sums of the first K legs driven forwards and backwards (argument K + 1). UltimoE(K + 1) is
 % the last explosive stop at a position up to K (0 when none), PrimeiroE(K + 1) the first at K or later
 % (M + 1 when none); the same for flammable stops. SempreE and SempreF are 1 when that kind stays on board.
+%
 % A move is kept only when the order it makes, summed leg by leg, is shorter: the search always ends.
 rota_busca_local_carga(Ordem0, PorCarga, Carga, Ordem) :-
     length(Ordem0, M),
