@@ -440,8 +440,8 @@ rota_nome(Nomes, I, Nome) :-
 
 % rota_held_karp(+N, +Modelo, -Ordem): the cheapest order of the most stops that one route can make.
 % Melhor(Set + 1) is a row whose argument J + 1 (bit J in Set) is the cost of the cheapest path from the start
-% through the stops of Set ending at stop J + 1; Veio holds the bit before J. The leg into J is priced with the
-% table of the cargo on board after the stops of Set without J.
+% through the stops of Set ending at stop J + 1; Veio holds the bit before J. The leg into J is priced with
+% the table of the cargo on board after the stops of Set without J.
 rota_held_karp(N, Modelo, Ordem) :-
     Total is 1 << N,
     Cheio is Total - 1,
