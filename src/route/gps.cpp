@@ -65,6 +65,11 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
 }
 
 std::vector<std::string> pontosInalcancaveis(const std::string& resposta) {
+    // Only a list counts: a rule file that writes something else after the route names no point.
+    const std::vector<std::string> linhas = dividirCampos(resposta, '\n');
+    if (linhas.size() < 4) return {};
+    const std::string linha = aparar(linhas[3]);
+    if (linha.size() < 2 || linha.front() != '[' || linha.back() != ']') return {};
     return nomesDaLinha(resposta, 3);
 }
 

@@ -27,7 +27,8 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
                                        const Lista<Encomenda>& entregues, std::string* resposta = nullptr);
 
 // The delivery points that the planner's route leaves out because it cannot reach them: the names on the
-// line after the route (a list like the route's), as the engine wrote them. Empty when there is no such line.
+// line after the route (a list like the route's), as the engine wrote them. Empty when that line is missing
+// or is no list.
 std::vector<std::string> pontosInalcancaveis(const std::string& resposta);
 
 // Sends one goal (text ending in ".\n") and drops its answer.

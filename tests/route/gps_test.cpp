@@ -109,9 +109,11 @@ TEST_F(Gps, LeftOutDeliveryPointsAreNamedOnTheConsole) {
     regras("write('[b,c]'), nl, write('[loja2,\\'s\\\\\\'o\\']'), nl");
     EXPECT_EQ(consultar(), "GPS: pontos de entrega inalcan\xC3\xA7\xC3\xA1veis: loja2 s'o\n");
     EXPECT_EQ(percurso(), (Nomes{"B", "C"}));
-    regras("write('[c]'), nl, write('[]'), nl");
-    EXPECT_EQ(consultar(), "");
-    EXPECT_EQ(percurso(), Nomes{"C"});
+    for (const char* depois : {"write('[]'), nl", "write(extra), nl", "true"}) {
+        regras(std::string("write('[c]'), nl, ") + depois);
+        EXPECT_EQ(consultar(), "") << depois;
+        EXPECT_EQ(percurso(), Nomes{"C"}) << depois;
+    }
 }
 
 TEST_F(Gps, StartsFromTheNextNodeWhenThereIsOne) {
