@@ -1,7 +1,9 @@
 // cargo/carga.cpp — the cargo-bay rules: set-up, moving and turning pieces, loading, delivering, key g.
 #include "cargo/carga.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "partida/jogo.h"
@@ -134,23 +136,54 @@ bool colide(int x, int y, int orientacao) {
 void moverSeleccionada(int x, int y) {
     Encomenda* peca = carga.pecaSeleccionada();
     if (!peca) return;
-    if (colide(x, y, peca->orientacao)) {
-        carga.arrastando = false;  // a drag ends at the first cell it cannot enter
-        return;
+    // One cell at a time, so a fast drag goes the way a slow one would: through the open side of the bay,
+    // never through a wall or another piece. The path keeps to the straight line from the piece to (x, y).
+    const int x0 = peca->x, y0 = peca->y;
+    const int ax = std::abs(x - x0), ay = std::abs(y - y0);
+    const int sx = x > x0 ? 1 : -1, sy = y > y0 ? 1 : -1;
+    for (int feitosX = 0, feitosY = 0; feitosX < ax || feitosY < ay;) {
+        // Step along the axis that lags behind the line (its next step lies nearer the start).
+        const bool passoX =
+            feitosY == ay || (feitosX < ax && (2 * feitosX + 1) * ay <= (2 * feitosY + 1) * ax);
+        const int nx = peca->x + (passoX ? sx : 0), ny = peca->y + (passoX ? 0 : sy);
+        if (colide(nx, ny, peca->orientacao)) {
+            carga.arrastando = false;  // a drag ends at the first cell it cannot enter
+            return;
+        }
+        marcar(*peca, 0);
+        peca->x = nx;
+        peca->y = ny;
+        marcar(*peca, peca->valorGrelha);
+        actualizarDentro();
+        anunciarCarga();
+        (passoX ? feitosX : feitosY) += 1;
     }
-    marcar(*peca, 0);
-    peca->x = x;
-    peca->y = y;
-    marcar(*peca, peca->valorGrelha);
-    actualizarDentro();
-    anunciarCarga();
+}
+
+void agarrarPeca(int nome, int x, int y) {
+    carga.seleccionada = nome;
+    const Encomenda* peca = carga.pecaSeleccionada();
+    carga.arrastando = peca != nullptr;
+    if (!peca) carga.seleccionada = 0;
+    carga.agarreDx = peca ? x - peca->x : 0;
+    carga.agarreDy = peca ? y - peca->y : 0;
+}
+
+void arrastarPara(int x, int y) {
+    if (carga.arrastando) moverSeleccionada(x - carga.agarreDx, y - carga.agarreDy);
+}
+
+void celulaNaVista(double fx, double fy, int& x, int& y) {
+    // Cell (x, y) is drawn as the unit square centred on (x, y): the nearest whole number is its cell.
+    x = static_cast<int>(std::floor(-VISTA_CARGA_X + 2 * VISTA_CARGA_X * fx + 0.5));
+    y = static_cast<int>(std::floor(VISTA_CARGA_Y - 2 * VISTA_CARGA_Y * fy + 0.5));
 }
 
 void rodarSeleccionada() {
     Encomenda* peca = carga.pecaSeleccionada();
     if (!peca) return;
     int orientacao = peca->orientacao + 90;
-    std::printf("Nova Orientacao %d", orientacao);  // before the wrap: a fourth turn prints 360
+    std::printf("Nova Orientacao %d\n", orientacao);  // before the wrap: a fourth turn prints 360
     std::fflush(stdout);
     if (orientacao > 359) orientacao = 0;
     if (colide(peca->x, peca->y, orientacao)) return;

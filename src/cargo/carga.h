@@ -32,6 +32,10 @@ inline constexpr int DENTRO_X_MAX = 5;
 inline constexpr int DENTRO_Y_MIN = -6;
 inline constexpr int DENTRO_Y_MAX = 8;
 
+// The bay screen's view: x -VISTA_CARGA_X..VISTA_CARGA_X, y -VISTA_CARGA_Y..VISTA_CARGA_Y, y upwards.
+inline constexpr double VISTA_CARGA_X = 30;
+inline constexpr double VISTA_CARGA_Y = 20;
+
 inline constexpr int NUM_BLOCOS = 4;  // grey one-cell blocks beside the parcels
 inline constexpr int BLOCOS_X = -18;  // all four start stacked on this cell
 inline constexpr int BLOCOS_Y = -18;
@@ -60,6 +64,7 @@ struct Carga {
     std::string mensagem;                          // the message line at the top of the screen; empty = none
     int segundos = 0, hora = 0, minuto = 0;        // clock strip values, copied in before each frame
     bool arrastando = false;                       // the selected piece follows the mouse
+    int agarreDx = 0, agarreDy = 0;  // the dragged piece's cell under the pointer, from its reference cell
 
     static bool naGrelha(int x, int y) {
         return x >= GRELHA_X_MIN && x <= GRELHA_X_MAX && y >= GRELHA_Y_MIN && y <= GRELHA_Y_MAX;
@@ -94,8 +99,17 @@ void marcarCelulas(size_t indice, int valor);
 // The selected piece, moved to (x, y) and turned to `orientacao`, would leave the grid or overlap an
 // occupied cell that is not one of its own current cells. With no piece selected everything is blocked.
 bool colide(int x, int y, int orientacao);
-// Drag step: moves the selected piece to (x, y), or ends the drag when it cannot go there.
+// Drag step: moves the selected piece cell by cell towards (x, y); the drag ends at the first cell it cannot
+// enter, with the piece in the last free one.
 void moverSeleccionada(int x, int y);
+// A press on piece `nome` (1-based into `pecas`; 0 = none) at cell (x, y): selects it and starts its drag,
+// keeping the cell under the pointer as the one held.
+void agarrarPeca(int nome, int x, int y);
+// The pointer is over cell (x, y) while dragging: the held cell follows it.
+void arrastarPara(int x, int y);
+// The bay cell drawn under a point of the screen, given as fractions of the view from its left and top
+// edges.
+void celulaNaVista(double fx, double fy, int& x, int& y);
 // Quarter turn clockwise of the selected piece, unless it would collide ("Nova Orientacao %d" either way).
 void rodarSeleccionada();
 // Recomputes `dentro` of the selected piece.

@@ -11,17 +11,24 @@
 #include "partida/janela.h"
 #include "render/paineis.h"
 #include "render/seleccao.h"
+#include "render/tela.h"
 #include "render/texto.h"
 #include "render/textura.h"
 
 namespace {
 
-// The bay view: x -30..30, y -20..20 over the whole window, y upwards.
-constexpr double VISTA_X = 30;
-constexpr double VISTA_Y = 20;
+// The bay view, x -30..30 and y -20..20 with y upwards, fills the virtual canvas letter-boxed into the
+// window, so cells keep their shape at any window size.
+constexpr double VISTA_X = VISTA_CARGA_X;
+constexpr double VISTA_Y = VISTA_CARGA_Y;
+
+Tela telaCarga() {
+    return telaVirtual(janela().largura(), janela().altura());
+}
 
 void projeccaoCarga() {
-    glViewport(0, 0, janela().largura(), janela().altura());
+    const Tela tela = telaCarga();
+    glViewport(tela.x, tela.y, tela.largura, tela.altura);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y);
@@ -44,7 +51,70 @@ void desenharCubo(const Celula& celula) {
     }
 }
 
-void desenharPeca(Encomenda& peca) {
+bool temCelula(const Encomenda& peca, int dx, int dy) {
+    for (const Celula& c : peca.celulas) {
+        if (c.dx == dx && c.dy == dy) return true;
+    }
+    return false;
+}
+
+// The edges of the piece's cells that face no other cell of it.
+void contornoExterior(const Encomenda& peca) {
+    auto daPeca = [&](int dx, int dy) { return temCelula(peca, dx, dy); };
+    glBegin(GL_LINES);
+    for (const Celula& c : peca.celulas) {
+        const float x = static_cast<float>(c.dx), y = static_cast<float>(c.dy);
+        if (!daPeca(c.dx - 1, c.dy)) {
+            glVertex2f(x - 0.5f, y - 0.5f);
+            glVertex2f(x - 0.5f, y + 0.5f);
+        }
+        if (!daPeca(c.dx + 1, c.dy)) {
+            glVertex2f(x + 0.5f, y - 0.5f);
+            glVertex2f(x + 0.5f, y + 0.5f);
+        }
+        if (!daPeca(c.dx, c.dy - 1)) {
+            glVertex2f(x - 0.5f, y - 0.5f);
+            glVertex2f(x + 0.5f, y - 0.5f);
+        }
+        if (!daPeca(c.dx, c.dy + 1)) {
+            glVertex2f(x - 0.5f, y + 0.5f);
+            glVertex2f(x + 0.5f, y + 0.5f);
+        }
+    }
+    glEnd();
+}
+
+// The outline of the cells: a thin dark line round each, so two pieces of one colour never read as one; and
+// for the selected piece a thick line round its outside edges.
+void contornarPeca(const Encomenda& peca, bool seleccionada) {
+    glColor3f(0.1f, 0.1f, 0.1f);
+    glLineWidth(1);
+    for (const Celula& c : peca.celulas) {
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(c.dx - 0.5f, c.dy - 0.5f);
+        glVertex2f(c.dx + 0.5f, c.dy - 0.5f);
+        glVertex2f(c.dx + 0.5f, c.dy + 0.5f);
+        glVertex2f(c.dx - 0.5f, c.dy + 0.5f);
+        glEnd();
+    }
+    if (!seleccionada) return;
+    // Dark under light, so the outline shows on a piece of any colour.
+    for (const bool claro : {false, true}) {
+        if (claro) {
+            glColor3f(1, 1, 1);
+            glLineWidth(2);
+        } else {
+            glColor3f(0, 0, 0);
+            glLineWidth(5);
+        }
+        contornoExterior(peca);
+    }
+    glLineWidth(1);
+}
+
+// In the selection pass only the cells are drawn: the outlines would make a piece pickable a line's width
+// beyond the cells it is drawn in.
+void desenharPeca(Encomenda& peca, bool seleccionada, bool contornos) {
     calcularCelulas(peca);
     glPushMatrix();
     glLoadIdentity();
@@ -55,16 +125,19 @@ void desenharPeca(Encomenda& peca) {
         desenharCubo(celula);
         glPopMatrix();
     }
+    if (contornos) contornarPeca(peca, seleccionada);
     glPopMatrix();
 }
 
-void desenharPecas() {
+void desenharPecas(bool contornos) {
     glDisable(GL_TEXTURE_2D);
     for (size_t i = 0; i < carga.pecas.size(); ++i) {
         glPushName(static_cast<GLuint>(i + 1));
-        desenharPeca(*carga.pecas[i]);
+        desenharPeca(*carga.pecas[i], carga.seleccionada == static_cast<int>(i + 1), contornos);
         glPopName();
     }
+    // The selected piece once more on top, so its outline is never hidden under a neighbour's.
+    if (contornos && carga.pecaSeleccionada()) desenharPeca(*carga.pecaSeleccionada(), true, true);
     glEnable(GL_TEXTURE_2D);
 }
 
@@ -76,18 +149,9 @@ void acabarFaixa() {
 }
 
 void desenharRelogioCarga() {
-    comecarPainel(janela().largura() / 2 - 100, 0, 200, 60, -90, 90, 0, 60);
+    const Tela tela = telaCarga();
+    comecarPainel(tela.x + tela.largura / 2 - 100, tela.y, 200, 60, -90, 90, 0, 60);
     desenharRelogio(carga.segundos, carga.hora, carga.minuto);
-    acabarFaixa();
-}
-
-void desenharMensagemCarga() {
-    if (carga.mensagem.empty()) return;
-    comecarPainel(0, janela().altura() - 60, janela().largura(), 60, -200, 200, 0, 60);
-    glColor4f(1, 1, 1, 0.8f);
-    rectanguloPainel(-150, 10, 150, 50);
-    glColor4f(0, 0, 0, 1);
-    textoCentrado(carga.mensagem, 0, 30, 0, 0.08);
     acabarFaixa();
 }
 
@@ -125,11 +189,11 @@ void desenharEcraCarga() {
     glVertex2f(-25, 25);
     glEnd();
     glBindTexture(GL_TEXTURE_2D, 0);
-    desenharPecas();
+    desenharPecas(true);
     desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
     desenharRelogioCarga();
-    desenharMensagemCarga();
+    desenharAvisosCarga();
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -137,20 +201,20 @@ void desenharEcraCarga() {
 
 void escolherPeca(int x, int y) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, janela().largura(), janela().altura());
+    const Tela tela = telaCarga();
+    glViewport(tela.x, tela.y, tela.largura, tela.altura);
+    // The pass takes the pointer's row within the viewport's height: the window's extra height comes off.
     const std::vector<GLuint> nomes = escolherSobPonteiro(
-        x, y, [] { gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y); }, desenharPecas);
+        x, y - (janela().altura() - tela.altura), [] { gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y); },
+        [] { desenharPecas(false); });
 
+    double fx = 0, fy = 0;
+    fraccaoNaTela(telaCarga(), janela().altura(), x, y, fx, fy);
+    int cx = 0, cy = 0;
+    celulaNaVista(fx, fy, cx, cy);
     if (carga.arrastando) {
-        const double largura = janela().largura(), altura = janela().altura();
-        const double bx = -VISTA_X + 2 * VISTA_X * x / largura;
-        const double by = VISTA_Y - 2 * VISTA_Y * y / altura;
-        moverSeleccionada(static_cast<int>(bx), static_cast<int>(by));  // truncated toward zero
-    } else if (!nomes.empty()) {
-        carga.seleccionada = static_cast<int>(nomes.front());
-        carga.arrastando = true;
+        arrastarPara(cx, cy);
     } else {
-        carga.seleccionada = 0;
-        carga.arrastando = false;
+        agarrarPeca(nomes.empty() ? 0 : static_cast<int>(nomes.front()), cx, cy);
     }
 }

@@ -8,3 +8,5 @@ void desenharEcraCarga();
 void escolherPeca(int x, int y);
 // Outlines the cells where the selected parcel should go, when the help shows them (bay view current).
 void desenharLugarAjuda();
+// The notices right of the bay: the stop banner, the message line, "all loaded" (desenho_avisos_carga.cpp).
+void desenharAvisosCarga();

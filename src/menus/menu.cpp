@@ -10,6 +10,7 @@
 #include "menus/imagens_menu.h"
 #include "partida/janela.h"
 #include "render/seleccao.h"
+#include "render/tela.h"
 #include "render/texto.h"
 #include "world/catalogo.h"
 
@@ -24,11 +25,17 @@ constexpr std::array<const char*, 15> IMAGENS_MENU = {
     "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
     "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
     "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
+// The first ten are all the main screen shows.
+constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
 
-// The menu view spans x -w..w and y -h (top)..h (bottom) over a w x h window.
+// The menu view spans x -800..800 and y -600 (top)..600 (bottom) over the virtual 800 x 600 canvas, which is
+// letter-boxed into the window: the entries keep their places and proportions at any window size.
 void projeccaoMenu() {
-    const double w = janela().largura(), h = janela().altura();
-    gluOrtho2D(-w, w, h, -h);
+    gluOrtho2D(-TELA_LARGURA, TELA_LARGURA, TELA_ALTURA, -TELA_ALTURA);
+}
+
+Tela telaMenu() {
+    return telaVirtual(janela().largura(), janela().altura());
 }
 
 struct Canto {
@@ -53,12 +60,26 @@ void desenharBotaoMenu(int indice, int codigo, double x, double y) {
 }
 
 void textoMenu(double x, double y, double z, double escala, const std::string& texto) {
+    const std::string tracos = textoTracavel(texto);
     glPushMatrix();
-    glTranslated(x - larguraTexto(texto) * 0.5 * escala, y - 59.525 * escala, z);
+    glTranslated(x - larguraTexto(tracos) * 0.5 * escala, y - 59.525 * escala, z);
     glScaled(escala, escala, escala);
     glRotated(180, 1, 0, 0);  // upright in the downward-y view
-    tracarTexto(texto);
+    tracarTexto(tracos);
     glPopMatrix();
+}
+
+// Text centred on (x, y) in `cor`; texturing comes back on for the entries drawn after it. (textoMenu's y
+// lies a cap height below the text's middle.)
+void legenda(double x, double y, double escala, const std::string& texto, bool comTexto, float cinza = 0) {
+    if (!comTexto) return;
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(cinza, cinza, cinza);
+    glLineWidth(2);
+    textoMenu(x, y + 119.05 * escala, 0, escala, texto);
+    glLineWidth(1);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
 }
 
 // A wide image from (x0, y0) to (x1, y1) with its top row at y0.
@@ -66,20 +87,63 @@ void imagemLarga(unsigned textura, double x0, double y0, double x1, double y1) {
     quadTexturado(textura, {{{x0, y0, 0, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}}});
 }
 
-void desenharPrincipal() {
-    desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
-    if (menu.jogoEmCurso) {
-        if (menu.realce == ENTRADA_INICIAR) menu.realce = ENTRADA_CONTINUAR;
-        desenharBotaoMenu(menu.realce == ENTRADA_CONTINUAR ? 9 : 8, ENTRADA_CONTINUAR, 300, -300);
-    } else {
-        if (menu.realce == ENTRADA_CONTINUAR) menu.realce = ENTRADA_INICIAR;
-        desenharBotaoMenu(menu.realce == ENTRADA_INICIAR ? 3 : 2, ENTRADA_INICIAR, 300, -300);
-        desenharBotaoMenu(menu.realce == ENTRADA_TORNEIOS ? 7 : 6, ENTRADA_TORNEIOS, 300, -150);
+// An entry drawn as a plain blue button with its name in white, lighter when highlighted.
+void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const std::string& texto,
+                   bool comTexto) {
+    glDisable(GL_TEXTURE_2D);
+    glLoadName(static_cast<GLuint>(codigo));
+    if (menu.realce == codigo)
+        glColor3f(0.3f, 0.5f, 0.9f);
+    else
+        glColor3f(0.13f, 0.27f, 0.55f);
+    glRectd(x0, y0, x1, y1);
+    glLoadName(0);
+    if (comTexto) {
+        glColor3f(1, 1, 1);
+        glLineWidth(2);
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
+        glEnd();
+        glLineWidth(1);
     }
-    desenharBotaoMenu(menu.realce == ENTRADA_SAIR ? 5 : 4, ENTRADA_SAIR, 300, 0);
+    glEnable(GL_TEXTURE_2D);
+    legenda((x0 + x1) / 2, (y0 + y1) / 2, 0.28, texto, comTexto, 1);
 }
 
-void desenharMapas() {
+// The main entries stand one under the other, from the top of the banner's panel.
+constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75};
+
+void desenharPrincipal() {
+    desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
+    // With no game to resume the highlight that would mean resume falls on start.
+    if (!menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR) menu.realce = ENTRADA_INICIAR;
+    size_t lugar = 0;
+    for (int codigo : entradasDoEcra()) {
+        const bool realcado = menu.realce == codigo;
+        int imagem = 0;
+        switch (codigo) {
+            case ENTRADA_CONTINUAR:
+                imagem = realcado ? 9 : 8;
+                break;
+            case ENTRADA_INICIAR:
+                imagem = realcado ? 3 : 2;
+                break;
+            case ENTRADA_TORNEIOS:
+                imagem = realcado ? 7 : 6;
+                break;
+            default:
+                imagem = realcado ? 5 : 4;
+                break;
+        }
+        desenharBotaoMenu(imagem, codigo, 300, LUGARES_PRINCIPAL[lugar++]);
+    }
+}
+
+void desenharMapas(bool comTexto) {
+    legenda(400, -420, 0.4, "ESCOLHA O MAPA", comTexto);
     glLoadName(ENTRADA_SETA_ESQUERDA);
     quadTexturado(menu.texturasMenu[10],
                   {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
@@ -92,6 +156,27 @@ void desenharMapas() {
     quadTexturado(menu.texturasMenu[11],
                   {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
     glLoadName(0);
+    // The map's name under its preview, framed when Enter would start it.
+    const std::string nome = haMapa ? nomeMapaCatalogo(menu.mapaSeleccionado) + "  (" +
+                                          std::to_string(menu.mapaSeleccionado + 1) + "/" +
+                                          std::to_string(numMapas) + ")"
+                                    : "sem mapas";
+    legenda(400, 260, 0.32, nome, comTexto);
+    if (comTexto && menu.realce == ENTRADA_MAPA) {
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(1, 0.85f, 0.1f);
+        glLineWidth(3);
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(195, -205);
+        glVertex2d(605, -205);
+        glVertex2d(605, 205);
+        glVertex2d(195, 205);
+        glEnd();
+        glLineWidth(1);
+        glColor3f(1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+    }
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 330, 650, 430, "MENU PRINCIPAL", comTexto);
 }
 
 void desenharTorneios(bool comTexto) {
@@ -111,15 +196,17 @@ void desenharTorneios(bool comTexto) {
             glEnable(GL_TEXTURE_2D);
         }
     }
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 100, 380, 600, 480, "MENU PRINCIPAL", comTexto);
 }
 
-void desenharRanking() {
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(0, 0, 0);
-    textoMenu(300, -200, 0, 0.4, "RANKING");
+void desenharRanking(bool comTexto) {
+    legenda(400, -480, 0.4, "RANKING", comTexto);
+    legenda(400, -380, 0.35, "PONTUAÇÃO: " + std::to_string(menu.pontuacao), comTexto);
     for (size_t i = 0; i < menu.linhasRanking.size(); ++i)
-        textoMenu(300, -100 + 60.0 * static_cast<double>(i), 0, 0.3, menu.linhasRanking[i]);
-    glColor3f(1, 1, 1);
+        legenda(400, -290 + 50.0 * static_cast<double>(i), 0.25, menu.linhasRanking[i], comTexto);
+    if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
+    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 240, 650, 330, "JOGAR DE NOVO", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 460, "MENU PRINCIPAL", comTexto);
 }
 
 void desenharEcra(bool comTexto) {
@@ -131,13 +218,13 @@ void desenharEcra(bool comTexto) {
             desenharPrincipal();
             break;
         case ECRA_MAPAS:
-            desenharMapas();
+            desenharMapas(comTexto);
             break;
         case ECRA_TORNEIOS:
             desenharTorneios(comTexto);
             break;
         case ECRA_RANKING:
-            if (comTexto) desenharRanking();
+            desenharRanking(comTexto);
             break;
         default:
             break;
@@ -153,19 +240,23 @@ void prepararMenu() {
     menu.ecraMenu = ECRA_PRINCIPAL;
     menu.accaoPendente = 0;
     listarMapas();
-    // A map without a preview is shown untextured.
-    for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i) {
-        const std::string& previa = imagensMapas[static_cast<size_t>(i)];
-        menu.texturasMapas[static_cast<size_t>(i)] =
-            previa.empty() ? 0 : carregarImagemMenu("mapas/" + previa);
-    }
-    for (size_t i = 0; i < IMAGENS_MENU.size(); ++i)
+    for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i)
+        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+}
+
+void carregarImagensMenuRestantes() {
+    for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
+        menu.texturasMapas[static_cast<size_t>(i)] =  // a map without a preview is shown untextured
+            imagensMapas[static_cast<size_t>(i)].empty()
+                ? 0
+                : carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
+    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
         menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void desenharMenu() {
-    const double w = janela().largura(), h = janela().altura();
-    glViewport(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    const Tela tela = telaMenu();
+    glViewport(tela.x, tela.y, tela.largura, tela.altura);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     projeccaoMenu();
@@ -174,11 +265,11 @@ void desenharMenu() {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
 
+    const double w = TELA_LARGURA, h = TELA_ALTURA;
     glColor3f(1, 1, 1);
     glRectd(-w, -h, w, h);
     glEnable(GL_TEXTURE_2D);
-    quadTexturado(menu.texturasMenu[0],
-                  {{{-w, -h, 0, 0}, {800, -h, 1, 0}, {800, 600, 1, 1}, {-w, 600, 0, 1}}});
+    quadTexturado(menu.texturasMenu[0], {{{-w, -h, 0, 0}, {w, -h, 1, 0}, {w, h, 1, 1}, {-w, h, 0, 1}}});
     desenharEcra(true);
 
     glEnable(GL_LIGHTING);
@@ -186,75 +277,14 @@ void desenharMenu() {
 }
 
 void seleccionarMenu(int x, int y, bool clique) {
-    std::vector<GLuint> nomes;
-    if (menu.ecraMenu != ECRA_RANKING)
-        nomes = escolherSobPonteiro(x, y, projeccaoMenu, [] { desenharEcra(false); });
+    const Tela tela = telaMenu();
+    glViewport(tela.x, tela.y, tela.largura, tela.altura);
+    // The pass takes the pointer's row within the viewport's height: the window's extra height comes off.
+    const std::vector<GLuint> nomes = escolherSobPonteiro(x, y - (janela().altura() - tela.altura),
+                                                          projeccaoMenu, [] { desenharEcra(false); });
     // Name 0 marks no entry.
     const GLuint codigo = nomes.empty() ? 0 : nomes.front();
-    if (codigo != 0) {
-        menu.realce = static_cast<int>(codigo);
-        if (clique) {
-            menu.accaoPendente = menu.realce;
-        } else {
-            menu.accaoPendente = 0;
-            janela().pedirRedesenho();
-        }
-    } else {
-        menu.realce = 0;
-    }
-}
-
-void realceAcima() {
-    if (menu.ecraMenu != ECRA_PRINCIPAL && menu.ecraMenu != ECRA_TORNEIOS) return;
-    switch (menu.realce) {
-        case ENTRADA_INICIAR:
-            break;
-        case ENTRADA_TORNEIOS:
-            menu.realce = ENTRADA_INICIAR;
-            break;
-        case ENTRADA_CONTINUAR:
-            break;
-        case ENTRADA_SAIR:
-            menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_TORNEIOS;
-            break;
-        case ENTRADA_TORNEIO_1:
-            menu.realce = ENTRADA_TORNEIO_3;
-            break;
-        case ENTRADA_TORNEIO_1 + 1:
-            menu.realce = ENTRADA_TORNEIO_1;
-            break;
-        case ENTRADA_TORNEIO_3:
-            menu.realce = ENTRADA_TORNEIO_1 + 1;
-            break;
-        default:
-            break;
-    }
-    janela().pedirRedesenho();
-}
-
-void realceAbaixo() {
-    if (menu.ecraMenu != ECRA_PRINCIPAL && menu.ecraMenu != ECRA_TORNEIOS) return;
-    switch (menu.realce) {
-        case ENTRADA_INICIAR:
-            menu.realce = ENTRADA_TORNEIOS;
-            break;
-        case ENTRADA_TORNEIOS:
-        case ENTRADA_CONTINUAR:
-        case ENTRADA_SAIR:
-            menu.realce = ENTRADA_SAIR;
-            break;
-        case ENTRADA_TORNEIO_1:
-            menu.realce = ENTRADA_TORNEIO_1 + 1;
-            break;
-        case ENTRADA_TORNEIO_1 + 1:
-            menu.realce = ENTRADA_TORNEIO_3;
-            break;
-        case ENTRADA_TORNEIO_3:
-            menu.realce = ENTRADA_TORNEIO_1;
-            break;
-        default:
-            menu.realce = menu.jogoEmCurso ? ENTRADA_CONTINUAR : ENTRADA_INICIAR;
-            break;
-    }
-    janela().pedirRedesenho();
+    const int antes = menu.realce;
+    aplicarSeleccao(static_cast<int>(codigo), clique);
+    if (menu.realce != antes) janela().pedirRedesenho();
 }

@@ -15,6 +15,9 @@ inline constexpr int ENTRADA_SETA_DIREITA = 22;
 inline constexpr int ENTRADA_MAPA = 25;
 inline constexpr int ENTRADA_TORNEIO_1 = 31;
 inline constexpr int ENTRADA_TORNEIO_3 = 33;
+inline constexpr int ENTRADA_MENU_PRINCIPAL =
+    41;  // back to the main menu (map, tournament and ranking screens)
+inline constexpr int ENTRADA_JOGAR_DE_NOVO = 43;  // ranking screen: a new game on the map just played
 inline constexpr int ENTRADA_SAIR = 99;
 
 inline constexpr int ECRA_PRINCIPAL = 1;
@@ -22,24 +25,44 @@ inline constexpr int ECRA_MAPAS = 2;
 inline constexpr int ECRA_TORNEIOS = 3;
 inline constexpr int ECRA_RANKING = 4;
 
+// Shown on the ranking screen while the score is on its way (the stroke font has no accents).
+inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuacao...";
+
 struct Menu {
     int ecraMenu = ECRA_PRINCIPAL;
     int realce = 0;                          // highlighted entry code; Enter runs it
     int mapaSeleccionado = 0;                // 0 .. numMapas - 1
     int accaoPendente = 0;                   // code that executarAccaoMenu runs next
     std::vector<std::string> linhasRanking;  // from the last result submission
+    bool rankingPendente = false;            // that submission is still waiting for the service
     std::array<unsigned, 15> texturasMenu{};
     std::array<unsigned, 10> texturasMapas{};
     bool jogoEmCurso = false;  // copy of jogoIniciado, set before each menu frame
+    int pontuacao = 0;         // the score of the game that ended last, shown on the ranking screen
 };
 
 extern Menu menu;
 
-// Loads the catalogue and the menu images and shows the main screen (needs the window).
+// Loads the catalogue and the main screen's images and shows the main screen (needs the window).
 void prepararMenu();
+// The other screens' images and the map previews.
+void carregarImagensMenuRestantes();
 // Draws the current screen.
 void desenharMenu();
 // Selection pass at a window position: sets `realce`, and `accaoPendente` when `clique`.
 void seleccionarMenu(int x, int y, bool clique);
+// Move the highlight among the entries of the current screen (up and down keys); the caller redraws.
 void realceAcima();
 void realceAbaixo();
+// The outcome of a selection pass: `codigo` is the entry under the pointer, 0 for none. A hover highlights
+// and clears the pending action; a click sets both; a click or hover on no entry clears both, so an empty
+// click runs nothing.
+void aplicarSeleccao(int codigo, bool clique);
+// Whether entry `codigo` is offered on the screen now shown (Enter runs only such an entry).
+bool entradaNoEcra(int codigo);
+// Shows the main screen with nothing highlighted and nothing pending.
+void mostrarMenuPrincipal();
+// The entries of the current screen, top to bottom, as the up and down keys walk them.
+std::vector<int> entradasDoEcra();
+// The name a player knows catalogue entry `indice` by (its file name without folder and extension).
+std::string nomeMapaCatalogo(int indice);

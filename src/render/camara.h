@@ -14,7 +14,9 @@ extern double elevacaoCamara;  // radians
 extern double azimuteCamara;   // radians
 extern float distanciaCamara;
 extern double centroCamara[3];
-extern bool luzGlobal;  // lights fixed in the world instead of to the camera
+extern double centroMapa[3];  // scene point the free camera orbits: the middle of the loaded map
+extern float planoLonge;      // far clipping plane: 500, or more when the whole map needs it
+extern bool luzGlobal;        // lights fixed in the world instead of to the camera
 extern bool mostrarNormais;
 extern int32_t observadorLocal;  // value for GL_LIGHT_MODEL_LOCAL_VIEWER
 extern float posicaoLuz0[4];
@@ -34,3 +36,6 @@ void colocarLuzes();
 void reporCamara();
 // Resets the two light positions.
 void reporLuzes();
+// Aims the free camera at the middle of the loaded map from far enough to see all of it (and moves the far
+// plane out when the map needs it); with no map, the origin from the reset distance.
+void enquadrarMapa();

@@ -36,7 +36,7 @@ void colocarCamara() {
     const double lambda = azimuteCamara, phi = elevacaoCamara, d = distanciaCamara;
     double* c = centroCamara;
     if (modoCamara == CAMARA_LIVRE) {
-        c[0] = c[1] = c[2] = 0;
+        for (int i = 0; i < 3; ++i) c[i] = centroMapa[i];
     } else if (modoCamara == CAMARA_CAMIAO && camiao) {
         c[0] = ESCALA_CENA * camiao->posicao.x;
         c[1] = ESCALA_CENA * camiao->posicao.y;
@@ -91,6 +91,6 @@ void aplicarProjeccao(int largura, int altura) {
     const int alturaJanela = janela().altura();
     const double aspecto =
         static_cast<double>(janela().largura()) / static_cast<double>(alturaJanela > 0 ? alturaJanela : 1);
-    gluPerspective(campoVisao, aspecto, 1, 500);
+    gluPerspective(campoVisao, aspecto, 1, planoLonge);
     glMatrixMode(GL_MODELVIEW);
 }

@@ -5,11 +5,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "partida/jogo.h"
+#include "render/cena_compilada.h"
 #include "render/escala.h"
 #include "render/modelo3ds.h"
 #include "render/texto.h"
@@ -104,14 +106,17 @@ void desenharDisco(float raio, bool texturado) {
     glEnd();
 }
 
-void desenharEtiqueta(const std::string& texto, float x, float y, float z) {
-    glPushMatrix();
+// Stands the label upright above the junction and turns it by the animation angle.
+void rodarEtiqueta() {
     glTranslatef(0, 0, 2);
     glScalef(0.01f, 0.01f, 0.01f);
     glRotatef(90, 1, 0, 0);
     glRotatef(static_cast<float>(anguloRotacao), 0, 1, 0);
-    textoCentrado(texto, x, y, z, 0.5);
-    glPopMatrix();
+}
+
+// The label's text, offset by one hundredth of the node's coordinates in the turned frame.
+void textoEtiqueta(const Nodo& n) {
+    textoCentrado(n.idPontoEntrega, n.posX, n.posY, n.posZ, 0.5);
 }
 
 // A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
@@ -207,10 +212,8 @@ void desenharFachadasNodo(int32_t i) {
                          entradas.front().angulo + 2 * PI, entradas.front().largura);
 }
 
-void desenharCamiao() {
-    if (jogo->camioes.empty()) return;
-    const Camiao& t = *jogo->camioes[0];
-    glPushMatrix();
+// Places the truck model on the truck; the caller draws the model.
+void colocarModeloCamiao(const Camiao& t) {
     glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + ELEVACAO_CAMIAO);
     glRotated(t.rumo, 0, 0, 1);
     glRotated(t.inclinacao, 1, 0, 0);
@@ -218,20 +221,9 @@ void desenharCamiao() {
     glRotated(90, 1, 0, 0);
     glRotated(90, 0, 1, 0);
     glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
-    modeloCamiao.desenharModelo();
-    glPopMatrix();
 }
 
-}  // namespace
-
-void carregarRecursosCena() {
-    carregarTexturasCena();
-    modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
-    modeloCamiao.rotacao[1] = 90;
-    modeloCamiao.iluminado = true;
-}
-
-void desenharChao() {
+void desenharChaoImediato() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
     for (int x0 = -200; x0 <= 190; x0 += 10) {
@@ -253,23 +245,149 @@ void desenharChao() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void desenharNodo(int i) {
-    const Nodo* n = jogo->grafo->nodo(i);
-    if (!n) return;
+void desenharEstradas() {
+    const Grafo& grafo = *jogo->grafo;
+    for (const auto& ramo : grafo.ramos) {
+        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
+        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
+        if (a && b) desenharEstrada(*a, *b, ramo->largura);  // a road with an unknown end is not drawn
+    }
+}
+
+// Junction i up to its label: facades, the textured disc and the inner disc in the node's colour, in the
+// junction's frame (pushed here, popped by acabarNodo). The selection name goes round the inner disc and
+// the label when picking.
+void comecarNodo(int i, const Nodo& n, bool comNome) {
     glPushMatrix();
-    glTranslatef(n->posX, n->posY, n->posZ + 0.001f);
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
     desenharFachadasNodo(i);
-    desenharDisco(n->raio, true);
+    desenharDisco(n.raio, true);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_COLOR_MATERIAL);
-    glPushName(static_cast<GLuint>(i + 1));
-    glColor3f(n->cor.r, n->cor.g, n->cor.b);
-    desenharDisco(n->raio / 3 * 2, false);
-    desenharEtiqueta(n->idPontoEntrega, n->posX, n->posY, n->posZ);
-    glPopName();
+    if (comNome) glPushName(static_cast<GLuint>(i + 1));
+    glColor3f(n.cor.r, n.cor.g, n.cor.b);
+    desenharDisco(n.raio / 3 * 2, false);
+}
+
+void acabarNodo(bool comNome) {
+    if (comNome) glPopName();
     glDisable(GL_COLOR_MATERIAL);
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
+}
+
+// The compiled scene: one list for the ground, one for all roads, one per junction and one per label,
+// and one for the truck's meshes. It lives for the run (never destroyed, like the textures).
+struct CenaCompilada {
+    ListaCompilada chao, estradas, camiao;
+    std::vector<ListaCompilada> nodos, etiquetas;
+};
+
+CenaCompilada& cenaCompilada() {
+    static CenaCompilada* const cena = new CenaCompilada();
+    return *cena;
+}
+
+// What the lists were compiled with besides the map: the texture names they bind and the model's own
+// transform. A different value (a texture loaded again, a model changed) makes the scene stale.
+struct Assinatura {
+    std::array<unsigned, 8> texturas{};
+    unsigned casas = 0;
+    std::array<unsigned, 16> modelo{};  // the first materials' textures
+    std::array<float, 7> transformacao{};
+    bool visivel = true, iluminado = true;
+    bool operator==(const Assinatura&) const = default;
+};
+
+Assinatura assinaturaActual() {
+    Assinatura a;
+    a.texturas = texturas;
+    a.casas = texturaCasas.textura;
+    for (size_t k = 0; k < a.modelo.size() && k < modeloCamiao.materiais.size(); ++k)
+        a.modelo[k] = modeloCamiao.materiais[k].textura.textura;
+    a.transformacao = {modeloCamiao.posicao[0], modeloCamiao.posicao[1], modeloCamiao.posicao[2],
+                       modeloCamiao.rotacao[0], modeloCamiao.rotacao[1], modeloCamiao.rotacao[2],
+                       modeloCamiao.escala};
+    a.visivel = modeloCamiao.visivel;
+    a.iluminado = modeloCamiao.iluminado;
+    return a;
+}
+
+void verificarAssinatura() {
+    static Assinatura compilada;
+    const Assinatura actual = assinaturaActual();
+    if (!(actual == compilada)) {
+        compilada = actual;
+        invalidarCena();
+    }
+}
+
+void desenharCenaImediata() {
+    desenharEstradas();
+    const Grafo& grafo = *jogo->grafo;
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodo(static_cast<int>(i));
+    if (!jogo->camioes.empty()) {
+        glPushMatrix();
+        colocarModeloCamiao(*jogo->camioes[0]);
+        modeloCamiao.desenharModelo();
+        glPopMatrix();
+    }
+}
+
+void desenharCenaCompilada() {
+    CenaCompilada& cena = cenaCompilada();
+    cena.estradas.chamar(desenharEstradas);
+    const Grafo& grafo = *jogo->grafo;
+    if (cena.nodos.size() != grafo.nodos.size()) {  // a new map: the only time these grow or shrink
+        cena.nodos.resize(grafo.nodos.size());
+        cena.etiquetas.resize(grafo.nodos.size());
+    }
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        cena.nodos[i].chamar([i, &n] { comecarNodo(static_cast<int>(i), n, false); });
+        glPushMatrix();
+        rodarEtiqueta();
+        cena.etiquetas[i].chamar([&n] { textoEtiqueta(n); });
+        glPopMatrix();
+        acabarNodo(false);
+    }
+    if (!jogo->camioes.empty()) {
+        glPushMatrix();
+        colocarModeloCamiao(*jogo->camioes[0]);
+        cena.camiao.chamar([] { modeloCamiao.desenharModelo(); });
+        glPopMatrix();
+    }
+}
+
+}  // namespace
+
+bool cenaImediata = false;
+
+void carregarRecursosCena() {
+    carregarTexturasCena();
+    modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
+    modeloCamiao.rotacao[1] = 90;
+    modeloCamiao.iluminado = true;
+}
+
+void desenharChao() {
+    if (cenaImediata) {
+        desenharChaoImediato();
+        return;
+    }
+    verificarAssinatura();
+    cenaCompilada().chao.chamar(desenharChaoImediato);
+}
+
+void desenharNodo(int i) {
+    const Nodo* n = jogo->grafo->nodo(i);
+    if (!n) return;
+    comecarNodo(i, *n, true);
+    glPushMatrix();
+    rodarEtiqueta();
+    textoEtiqueta(*n);
+    glPopMatrix();
+    acabarNodo(true);
 }
 
 void desenharCena() {
@@ -278,14 +396,12 @@ void desenharCena() {
     glTranslatef(0, 0, 0.05f);
     glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
     glColor3f(1, 1, 1);
-    const Grafo& grafo = *jogo->grafo;
-    for (const auto& ramo : grafo.ramos) {
-        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
-        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b) desenharEstrada(*a, *b, ramo->largura);  // a road with an unknown end is not drawn
+    if (cenaImediata) {
+        desenharCenaImediata();
+    } else {
+        verificarAssinatura();
+        desenharCenaCompilada();
     }
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharNodo(static_cast<int>(i));
-    desenharCamiao();
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
 }

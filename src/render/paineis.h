@@ -16,3 +16,7 @@ void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto);
 void desenharPainelTempo();
 // The route panel; `rodape` lines (the route's quality) go at its foot.
 void desenharPainelPercurso(const std::vector<std::string>& rodape = {});
+// Width in pixels of the route panel: a quarter of the window's width.
+int larguraPainelPercurso(int larguraJanela);
+// The notice of render/aviso.h, if any, at the top of the window left of `direita` pixels from its right.
+void desenharAviso(int direita);

@@ -7,22 +7,68 @@ namespace {
 
 constexpr double MEIA_ALTURA_MAIUSCULAS = 59.525;  // half the Roman font's cap height
 
+// The ASCII letter that stands for a Latin-1 letter (code points 0xC0..0xFF), or 0 for none.
+char letraSemAcento(unsigned codigo) {
+    static const char* const LATIN1 =
+        "AAAAAAACEEEEIIII"   // C0..CF
+        "DNOOOOOxOUUUUYTs"   // D0..DF
+        "aaaaaaaceeeeiiii"   // E0..EF
+        "dnooooo/ouuuuyty";  // F0..FF
+    return codigo >= 0xC0 && codigo <= 0xFF ? LATIN1[codigo - 0xC0] : 0;
+}
+
 }  // namespace
+
+std::string textoTracavel(const std::string& texto) {
+    std::string saida;
+    saida.reserve(texto.size());
+    for (size_t i = 0; i < texto.size();) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        if (c < 0x80) {
+            saida += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence: its length from the lead byte, its code point from the continuation bytes.
+        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        unsigned codigo = n == 4 ? c & 0x07u : n == 3 ? c & 0x0Fu : c & 0x1Fu;
+        bool valido = n > 1 && i + n <= texto.size();
+        for (size_t k = 1; valido && k < n; ++k) {
+            const unsigned char seguinte = static_cast<unsigned char>(texto[i + k]);
+            valido = (seguinte & 0xC0u) == 0x80u;
+            codigo = (codigo << 6) | (seguinte & 0x3Fu);
+        }
+        i += valido ? n : 1;
+        if (!valido) {
+            saida += '?';
+        } else if (codigo == 0x2014 || codigo == 0x2013) {  // em and en dash
+            saida += '-';
+        } else if (codigo == 0x2026) {  // ellipsis
+            saida += "...";
+        } else if (const char letra = letraSemAcento(codigo)) {
+            saida += letra;
+        } else {
+            saida += '?';
+        }
+    }
+    return saida;
+}
 
 double larguraTexto(const std::string& texto) {
     double largura = 0;
-    for (unsigned char c : texto) largura += glutStrokeWidth(GLUT_STROKE_ROMAN, c);
+    for (unsigned char c : textoTracavel(texto)) largura += glutStrokeWidth(GLUT_STROKE_ROMAN, c);
     return largura;
 }
 
 void textoCentrado(const std::string& texto, double x, double y, double z, double escala) {
+    const std::string tracos = textoTracavel(texto);
     glPushMatrix();
-    glTranslated(x - 0.5 * larguraTexto(texto) * escala, y - MEIA_ALTURA_MAIUSCULAS * escala, z);
+    glTranslated(x - 0.5 * larguraTexto(tracos) * escala, y - MEIA_ALTURA_MAIUSCULAS * escala, z);
     glScaled(escala, escala, escala);
-    for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+    tracarTexto(tracos);
     glPopMatrix();
 }
 
 void tracarTexto(const std::string& texto) {
-    for (unsigned char c : texto) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+    for (unsigned char c : textoTracavel(texto)) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
 }

@@ -9,3 +9,6 @@ void textoCentrado(const std::string& texto, double x, double y, double z, doubl
 void tracarTexto(const std::string& texto);
 // Stroke width of `texto` in font units.
 double larguraTexto(const std::string& texto);
+// `texto` (UTF-8) in the characters the stroke font has: accented letters lose their accents, dashes become
+// "-", the ellipsis "...", anything else (and broken sequences) "?".
+std::string textoTracavel(const std::string& texto);

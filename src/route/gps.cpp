@@ -5,10 +5,12 @@
 
 #include "route/nomes_prolog.h"
 #include "world/mapa.h"
+#include "world/pastas.h"
 
 namespace {
 
-const char* const SEM_PERCURSO = "GPS não retornou nenhum nó";
+const char* const FICHEIRO_BASE = "bc.pl";  // in the game's writing folder (world/pastas.h)
+const char* const SEM_PERCURSO = "GPS não retornou nenhum nó\n";
 const char* const APARAR_LISTA = "[] \f\n\r\t\v";
 
 std::string apararLista(const std::string& linha) {
@@ -51,7 +53,7 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
     const std::string objectivo =
         "inicio_no_tempo_clean_nos(" + nomeProlog(inicio.idNodo) + "," + std::to_string(minutos) + ").\n";
     executarObjectivo(prolog, "consult('exemplo.pl').\n");
-    executarObjectivo(prolog, "consult('bc.pl').\n");
+    executarObjectivo(prolog, "consult(" + atomoCitado(ficheiroEscrito(FICHEIRO_BASE)) + ").\n");
     for (const auto& encomenda : entregues) {
         executarObjectivo(prolog, "retract(encomenda(" + nomeProlog(encomenda->idEmissor) + ",_,_)).\n");
     }

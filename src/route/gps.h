@@ -14,15 +14,16 @@
 // is no node of the map.
 bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const Lista<Encomenda>& entregues,
                    const Grafo& grafo, std::vector<Nodo*>& percurso, std::vector<std::string>& fora);
-// Prints "GPS não retornou nenhum nó" (no line end).
+// Prints the line "GPS não retornou nenhum nó".
 void avisarSemPercurso();
 // Prints one line naming the delivery points a route leaves out; nothing when there are none.
 void avisarInalcancaveis(const std::vector<std::string>& pontos);
 
-// Consults "exemplo.pl" and "bc.pl" from the working directory, withdraws the delivered parcels, asks for the
-// route from `inicio` at game minute `minutos` and returns the names on the answer's third line, as the
-// engine wrote them (quoted atoms stay quoted). Empty when the answer has fewer than three lines. The whole
-// answer text goes to `resposta` when given (map tools show the planner's reason from it).
+// Consults "exemplo.pl" from the working directory and "bc.pl" from the game's writing folder, withdraws the
+// delivered parcels, asks for the route from `inicio` at game minute `minutos` and returns the names on the
+// answer's third line, as the engine wrote them (quoted atoms stay quoted). Empty when the answer has fewer
+// than three lines. The whole answer text goes to `resposta` when given (map tools show the planner's reason
+// from it).
 std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const Nodo& inicio,
                                        const Lista<Encomenda>& entregues, std::string* resposta = nullptr);
 

@@ -10,8 +10,10 @@
 #include "partida/janela.h"
 #include "shell/ajuda_baia.h"
 #include "shell/jogo.h"
+#include "shell/relogio.h"
 #include "shell/rota_gps.h"
 #include "world/catalogo.h"
+#include "world/pastas.h"
 
 namespace {
 
@@ -55,11 +57,15 @@ int indiceMapa(const std::string& mapa) {
     std::error_code erro;
     for (size_t i = 0; i < ficheirosMapas.size(); ++i) {
         const fs::path caminho = ficheirosMapas[i];
-        if (caminho.stem() == mapa || caminho == mapa || fs::equivalent(caminho, mapa, erro))
+        if (caminho.stem() == mapa || caminho == mapa ||
+            fs::equivalent(caminho, caminhoDoJogador(mapa), erro))
             return static_cast<int>(i);
     }
-    if (!fs::is_regular_file(mapa, erro)) return -1;
-    ficheirosMapas.push_back(mapa);
+    // A file named on the command line, from where the player started the game (an installed game works
+    // in its data folder).
+    const std::string ficheiro = caminhoDoJogador(mapa).string();
+    if (!fs::is_regular_file(ficheiro, erro)) return -1;
+    ficheirosMapas.push_back(ficheiro);
     imagensMapas.push_back(fs::path(mapa).stem().string() + ".jpg");
     numMapas = static_cast<int32_t>(ficheirosMapas.size());
     return numMapas - 1;
@@ -132,6 +138,8 @@ void baia() {
 
 void ranking() {
     if (piloto.etapa != Etapa::Ranking) {
+        if (rankingEmEspera())
+            return;  // the tournament's answer is on its way (its time-outs bound the wait)
         piloto.etapa = Etapa::Ranking;
         piloto.ticks = 0;
         linha("ranking com %zu linhas", menu.linhasRanking.size());

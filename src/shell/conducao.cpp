@@ -153,8 +153,10 @@ void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
     // A truck that an earlier step put on the exit arc follows it to the end. Where the entry and exit arcs
     // overlap (a sharp right), the entry phase would otherwise pull it back every step and, for exits less
     // than beta from the entry, the arc's far end even lies clockwise of the entry road.
+    // A truck that has just come in facing the centre is not on it, even where the exit arc of a U-turn
+    // ends on the very road it came in on: on the exit arc the truck faces along the ring or outwards.
     const bool naSaida = std::abs(std::hypot(t.posicao.x - o2x, t.posicao.y - o2y) - arco) <= 1e-6 * arco &&
-                         anguloPorRodar() <= gama + 1e-6;
+                         anguloPorRodar() <= gama + 1e-6 && olharRadial(t, c) > -0.5;
     if (naSaida) {
         arcoSaida();
         return;

@@ -11,6 +11,7 @@
 #include "cargo/desenho_carga.h"
 #include "menus/menu.h"
 #include "partida/janela.h"
+#include "render/aviso.h"
 #include "render/camara.h"
 #include "render/escolha_no.h"
 #include "route/gps.h"
@@ -66,6 +67,19 @@ void arrastarCarga(int x, int y) {
     glutPostRedisplay();
 }
 
+// ESC in the menu: from another screen back to the main one; on the main one, resume a game in progress.
+void escNoMenu() {
+    if (menu.ecraMenu != ECRA_PRINCIPAL) {
+        mostrarMenuPrincipal();
+        janela().pedirRedesenho();
+    } else if (jogo->jogoIniciado) {
+        menu.accaoPendente = ENTRADA_CONTINUAR;
+        executarAccaoMenu();
+    }
+}
+
+}  // namespace
+
 // Appends the clicked junction to the route when a road joins it to the route's end.
 void escolherNo(unsigned nome) {
     if (nome < 1) return;
@@ -74,33 +88,35 @@ void escolherNo(unsigned nome) {
                       : jogo->nodoSeguinte    ? jogo->nodoSeguinte
                                               : jogo->nodoActual;
     const Grafo& grafo = *jogo->grafo;
-    if (fim && grafo.nodo(k)) {
+    Nodo* clicado = grafo.nodo(k);
+    if (fim && clicado) {
         const int32_t e = grafo.indiceNodo(fim->idNodo);
-        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0)
-            jogo->percurso.push_back(grafo.nodo(k));
+        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) {
+            jogo->percurso.push_back(clicado);
+        } else {
+            // Said on screen too: the route simply not growing would leave the player guessing.
+            mostrarAviso("Não há estrada de " + fim->idNodo + " para " + clicado->idNodo);
+        }
     }
     std::printf("Escolhido Nó %d\n", k);
     std::fflush(stdout);
+    janela().pedirRedesenho();
 }
-
-}  // namespace
 
 void teclado(unsigned char tecla, int, int) {
     if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
     const int estado = jogo->estado;
     switch (tecla) {
         case TECLA_ENTER:
-            if (estado == ESTADO_MENU) {
+            // Only an entry of the screen on show runs: a highlight left from another screen does nothing.
+            if (estado == ESTADO_MENU && entradaNoEcra(menu.realce)) {
                 menu.accaoPendente = menu.realce;
                 executarAccaoMenu();
             }
             return;
         case TECLA_ESC:
             if (estado == ESTADO_MENU) {
-                if (jogo->jogoIniciado) {
-                    menu.accaoPendente = ENTRADA_CONTINUAR;
-                    executarAccaoMenu();
-                }
+                escNoMenu();
             } else {
                 sairParaMenu();
             }
@@ -110,7 +126,7 @@ void teclado(unsigned char tecla, int, int) {
         case '3':
         case '4':
             modoCamara = tecla - '1';
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             return;
         default:
             break;
@@ -124,10 +140,13 @@ void teclado(unsigned char tecla, int, int) {
             break;
         case 'c':
             alternar(GL_CULL_FACE);
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 'd':
-            if (estado == ESTADO_PLANEAMENTO) consultarGpsLembrando();
+            if (estado == ESTADO_PLANEAMENTO) {
+                if (!consultarGpsLembrando()) mostrarAviso("O GPS não encontrou nenhum percurso");
+                janela().pedirRedesenho();
+            }
             break;
         case 'g':
             confirmarCarga();
@@ -138,32 +157,33 @@ void teclado(unsigned char tecla, int, int) {
         case 'i':
             reporCamara();
             reporLuzes();
-            glutPostRedisplay();
+            enquadrarMapa();
+            janela().pedirRedesenho();
             break;
         case 'k':
             luzGlobal = !luzGlobal;
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 'l':
             observadorLocal = !observadorLocal;
             glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 'n':
             mostrarNormais = !mostrarNormais;
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 'p':
             modoPoligono(false, GL_POINT);
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 's':
             modoPoligono(true, GL_FILL);
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case 'w':
             modoPoligono(false, GL_LINE);
-            glutPostRedisplay();
+            janela().pedirRedesenho();
             break;
         case TECLA_LUGAR:
         case TECLA_ARRUMAR:
@@ -179,13 +199,13 @@ void teclasEspeciais(int tecla, int, int) {
     const bool noMenu = jogo->estado == ESTADO_MENU;
     switch (tecla) {
         case GLUT_KEY_LEFT:
-            if (!noMenu) return;
-            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
-            break;
         case GLUT_KEY_RIGHT:
-            if (!noMenu) return;
-            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
-            break;
+            // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.
+            if (!noMenu || menu.ecraMenu != ECRA_MAPAS) return;
+            menu.accaoPendente = tecla == GLUT_KEY_RIGHT ? ENTRADA_SETA_DIREITA : ENTRADA_SETA_ESQUERDA;
+            executarAccaoMenu();
+            menu.accaoPendente = 0;
+            return;
         case GLUT_KEY_UP:
             if (noMenu)
                 realceAcima();
@@ -201,7 +221,7 @@ void teclasEspeciais(int tecla, int, int) {
         default:
             return;
     }
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }
 
 void rato(int botao, int estadoBotao, int x, int y) {
@@ -238,11 +258,12 @@ void rato(int botao, int estadoBotao, int x, int y) {
             ultimoRatoX = x;
             ultimoRatoY = y;
             glutMotionFunc((glutGetModifiers() & GLUT_ACTIVE_CTRL) ? zoomCamara : rodarCamara);
-            std::fputs("Left down\n", stdout);
+            std::fputs("Right down\n", stdout);
         } else {
             glutMotionFunc(nullptr);
-            std::fputs("Left up\n", stdout);
+            std::fputs("Right up\n", stdout);
         }
+        std::fflush(stdout);
     }
 }
 
@@ -251,31 +272,35 @@ void movimentoPassivo(int x, int y) {
 }
 
 void imprimirAjuda() {
+    // The keys that play the game first, then the view, then the drawing switches.
     static const char* const linhas[] = {
-        "\n\nDesenho de um labirinto a partir de um grafo\n",
-        "h,H - Ajuda \n",
-        "i,I - Reset dos Valores \n",
-        "******* Diversos ******* \n",
-        "l,L - Alterna o calculo luz entre Z e eye (GL_LIGHT_MODEL_LOCAL_VIEWER)\n",
-        "k,K - Alerna luz de camera com luz global \n",
-        "s,S - PolygonMode Fill \n",
-        "w,W - PolygonMode Wireframe \n",
-        "p,P - PolygonMode Point \n",
-        "c,C - Liga/Desliga Cull Face \n",
-        "n,N - Liga/Desliga apresentação das normais \n",
-        "******* grafos ******* \n",
-        "F1  - Grava grafo do ficheiro \n",
-        "F2  - Lê grafo para ficheiro \n",
-        "F6  - Cria novo grafo\n",
-        "******* Camera ******* \n",
-        "Botão esquerdo - Arrastar os eixos (centro da camera)\n",
-        "Botão direito  - Rodar camera\n",
-        "Botão direito com CTRL - Zoom-in/out\n",
-        "PAGE_UP, PAGE_DOWN - Altera distância da camara \n",
-        "ESC - Sair\n",
-        "******* Carga ******* \n",
-        "o,O - Mostra onde vai a encomenda seleccionada\n",
+        "\n\nKorva - entregas de camião\n",
+        "******* Jogar *******\n",
+        "d,D - Pede ao GPS o percurso (planeamento)\n",
+        "Botão esquerdo - Acrescenta ao percurso o cruzamento clicado (planeamento)\n",
+        "g,G - Abre a carga; com tudo carregado, parte pelo percurso\n",
+        "Botão esquerdo - Arrasta uma peça na carga (entra e sai pelo lado aberto, à esquerda)\n",
+        "Botão direito - Roda a peça seleccionada na carga\n",
+        "o,O - Mostra na carga onde vai a encomenda seleccionada\n",
         "a,A - Arruma a carga sozinho (carrega tudo; num ponto de entrega, descarrega as dele)\n",
+        "b,B - Buzina\n",
+        "ESC - Menu; no menu, volta ao jogo ou ao menu principal\n",
+        "Setas cima/baixo, Enter - Escolhe e confirma uma entrada do menu\n",
+        "Setas esquerda/direita - Mapa anterior/seguinte (escolha do mapa)\n",
+        "h,H - Esta ajuda\n",
+        "******* Câmara *******\n",
+        "1,2,3,4 - Câmara livre, à volta do camião, atrás do camião, do condutor\n",
+        "Botão direito (arrastar) - Roda a câmara\n",
+        "Botão direito com CTRL (arrastar) - Aproxima/afasta a câmara\n",
+        "Setas cima/baixo - Aproxima/afasta a câmara (fora do menu)\n",
+        "i,I - Repõe a câmara e as luzes\n",
+        "******* Desenho *******\n",
+        "k,K - Alterna luz da câmara e luz global\n",
+        "l,L - Alterna o observador local da luz (GL_LIGHT_MODEL_LOCAL_VIEWER)\n",
+        "s,S - Polígonos cheios\n",
+        "w,W - Polígonos em arame\n",
+        "p,P - Polígonos em pontos\n",
+        "c,C - Liga/desliga o Cull Face\n",
     };
     for (const char* linha : linhas) std::fputs(linha, stdout);
     std::fflush(stdout);

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cargo/carga.h"
 #include "cargo/desenho_carga.h"
@@ -22,8 +24,10 @@
 #include "shell/autopiloto.h"
 #include "shell/entrada.h"
 #include "shell/jogo.h"
+#include "shell/ritmo_quadros.h"
 #include "shell/rota_gps.h"
 #include "shell/som.h"
+#include "tournament/endereco_torneio.h"
 #include "world/constantes.h"
 
 namespace {
@@ -65,6 +69,31 @@ class JanelaGlut : public Janela {
 
 JanelaGlut janelaGlut;
 
+RitmoQuadros ritmo;
+bool quadroAdiado = false;
+unsigned long quadros = 0;
+const auto inicioRelogio = std::chrono::steady_clock::now();
+
+double agoraMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicioRelogio)
+        .count();
+}
+
+// What the first menu frame does not need waits until it is on screen (carregarResto).
+bool restoCarregado = false;
+bool restoAgendado = false;
+std::vector<std::string> argumentosSom;  // the command line, for the sound library's start
+
+void carregarRestoAgora(int) {
+    carregarResto();
+}
+
+// The frame that the pacing held back.
+void retomarQuadro(int) {
+    quadroAdiado = false;
+    glutPostRedisplay();
+}
+
 }  // namespace
 
 void redimensionar(int largura, int altura) {
@@ -73,6 +102,32 @@ void redimensionar(int largura, int altura) {
 }
 
 void desenhar() {
+    const double agora = agoraMs();
+    if (const unsigned espera = ritmo.espera(agora); espera > 0) {
+        if (!quadroAdiado) {
+            quadroAdiado = true;
+            glutTimerFunc(espera, retomarQuadro, 0);
+        }
+        return;
+    }
+    ritmo.desenhado(agora);
+    ++quadros;
+    desenharQuadro();
+    // The first menu frame is out; the rest loads on the next turn of the main loop, after the frame
+    // has reached the screen.
+    if (!restoCarregado && !restoAgendado) {
+        restoAgendado = true;
+        glutTimerFunc(0, carregarRestoAgora, 0);
+    }
+}
+
+unsigned long quadrosDesenhados() {
+    return quadros;
+}
+
+void desenharQuadro() {
+    // Only the main menu can be drawn before everything is loaded (input may come before the loading).
+    if (jogo->estado != ESTADO_MENU || menu.ecraMenu != ECRA_PRINCIPAL) carregarResto();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     switch (jogo->estado) {
@@ -81,14 +136,20 @@ void desenhar() {
             desenharMenu();
             break;
         case ESTADO_CONDUCAO:
-        case ESTADO_PLANEAMENTO:
-            desenharCeu();
+        case ESTADO_PLANEAMENTO: {
+            // The sky follows the view of the previous frame, as it did when it was drawn first.
+            const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
             colocarCamara();
+            glColor3f(1, 1, 1);
             desenharChao();
+            desenharCeu(ceuVertical, ceuHorizontal);
             desenharCena();
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
+            desenharAviso(
+                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
             break;
+        }
         case ESTADO_CARGA:
             carga.segundos = jogo->tempoDecorrido;
             carga.hora = jogo->horaInicial;
@@ -104,7 +165,6 @@ void desenhar() {
 
 void inicializar() {
     jogo = new Jogo();  // lives until the process ends
-    carregarRecursosCena();
 
     glClearColor(0, 0, 0, 0);
     glEnable(GL_LIGHTING);
@@ -117,13 +177,27 @@ void inicializar() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     reporLuzes();
     reporCamara();
-    carregarCeu();
+    carregarCeu();  // the faces themselves load when their sky is first drawn
     prepararMenu();
 }
 
-int executarJogo(int argc, char** argv) {
+void carregarResto() {
+    if (restoCarregado) return;
+    restoCarregado = true;
+    carregarRecursosCena();
+    carregarImagensMenuRestantes();
+    int argc = static_cast<int>(argumentosSom.size());
+    std::vector<char*> argv;
+    for (std::string& a : argumentosSom) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    iniciarSom(&argc, argv.data());  // no device: the game runs silent
+    tocarMusica();
+}
+
+void abrirJanelaJogo(int& argc, char** argv) {
+    lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
     glutInit(&argc, argv);
-    iniciarSom(&argc, argv);  // no device: the game runs silent
+    argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
     if (!opcoes.erro.empty()) std::printf("%s\n", opcoes.erro.c_str());
     if (opcoes.acelerar > 1) {
@@ -147,11 +221,14 @@ int executarJogo(int argc, char** argv) {
 
     inicializar();
     janela().agendar(PERIODO_MUSICA_MS, tickMusica, 0);
-    tocarMusica();
     imprimirAjuda();
     if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
     janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
+}
+
+int executarJogo(int argc, char** argv) {
+    abrirJanelaJogo(argc, argv);
     glutMainLoop();
     return 0;
 }

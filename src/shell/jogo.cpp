@@ -8,7 +8,9 @@
 #include "cargo/carga.h"
 #include "menus/menu.h"
 #include "partida/janela.h"
+#include "render/aviso.h"
 #include "render/camara.h"
+#include "render/geracao_cena.h"
 #include "route/base_conhecimento.h"
 #include "route/gps.h"
 #include "shell/ajuda_baia.h"
@@ -20,6 +22,7 @@
 #include "world/catalogo.h"
 #include "world/constantes.h"
 #include "world/mapa.h"
+#include "world/pastas.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ bool iniciarMapa(const std::string& caminho) {
 
     jogo->percurso.clear();  // its nodes belong to the map being replaced
     jogo->nodoAnterior = jogo->nodoActual = jogo->nodoSeguinte = nullptr;
-    escreverBaseConhecimento(mapa, FICHEIRO_BASE);
+    escreverBaseConhecimento(mapa, ficheiroEscrito(FICHEIRO_BASE));
     instalarMapa(std::move(mapa), jogo->grafo->nodos, jogo->grafo->ramos, jogo->restricoes, jogo->camioes,
                  jogo->encomendas, jogo->relogios, jogo->meteorologia);
 
@@ -93,6 +96,7 @@ bool iniciarMapa(const std::string& caminho) {
     jogo->horaInicial = jogo->relogios[0]->hora;
     jogo->minutoInicial = jogo->relogios[0]->minuto;
     colocarCamiao();
+    invalidarCena();  // the compiled scene belongs to the map just replaced
     mudarEstado(ESTADO_PLANEAMENTO);
     return true;
 }
@@ -114,8 +118,29 @@ bool iniciarJogo(int32_t n) {
         std::fflush(stdout);
     }
     indiceCeu = escolherCeu(jogo->horaInicial, !semMeteorologia && jogo->meteorologia[0]->nublado);
+    enquadrarMapa();  // planning starts with the whole map in view
     return true;
 }
+
+namespace {
+
+// Starts catalogue entry n and leaves the menu for planning; a refused map keeps the menu as it is.
+void jogarMapa(int32_t n) {
+    menu.accaoPendente = 0;
+    if (!iniciarJogo(n)) return;
+    menu.mapaSeleccionado = n;
+    mostrarMenuPrincipal();  // what ESC comes back to; no stale highlight for Enter
+}
+
+// The catalogue entry of the map last played, or the selected one when it is no longer listed.
+int32_t indiceMapaJogado() {
+    for (size_t i = 0; i < ficheirosMapas.size(); ++i) {
+        if (ficheirosMapas[i] == jogo->nomeMapa) return static_cast<int32_t>(i);
+    }
+    return menu.mapaSeleccionado;
+}
+
+}  // namespace
 
 void executarAccaoMenu() {
     const int codigo = menu.accaoPendente;
@@ -124,38 +149,50 @@ void executarAccaoMenu() {
         case ENTRADA_INICIAR:
             menu.ecraMenu = ECRA_MAPAS;
             menu.realce = ENTRADA_MAPA;
+            menu.accaoPendente = 0;
             janela().pedirRedesenho();
             break;
         case ENTRADA_TORNEIOS:
             menu.ecraMenu = ECRA_TORNEIOS;
             menu.realce = ENTRADA_TORNEIO_1;
+            menu.accaoPendente = 0;
             janela().pedirRedesenho();
             break;
         case ENTRADA_CONTINUAR:
+            // A finished game is not resumed: the menu offers a new one instead.
+            if (!jogo->jogoIniciado) break;
+            mostrarMenuPrincipal();
             mudarEstado(estadoGuardado);
             break;
-        case ENTRADA_SETA_ESQUERDA:
-            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
-            break;
-        case ENTRADA_SETA_DIREITA:
+        case ENTRADA_SETA_ESQUERDA:  // back through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
+            janela().pedirRedesenho();
+            break;
+        case ENTRADA_SETA_DIREITA:  // forward through the maps
+            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
+            janela().pedirRedesenho();
             break;
         case ENTRADA_MAPA:
-            menu.accaoPendente = 0;
-            if (!iniciarJogo(menu.mapaSeleccionado)) break;  // refused: the map choice stays on screen
-            menu.ecraMenu = ECRA_PRINCIPAL;
-            mudarEstado(ESTADO_PLANEAMENTO);
+            jogarMapa(menu.mapaSeleccionado);  // refused: the map choice stays on screen
+            break;
+        case ENTRADA_JOGAR_DE_NOVO:
+            jogarMapa(indiceMapaJogado());
+            break;
+        case ENTRADA_MENU_PRINCIPAL:
+            mostrarMenuPrincipal();
+            janela().pedirRedesenho();
             break;
         case ENTRADA_TORNEIO_1:
         case ENTRADA_TORNEIO_1 + 1:
         case ENTRADA_TORNEIO_3:
             menu.accaoPendente = 0;
-            // There is nothing to drive before a map is loaded: a tournament then starts the selected map.
-            if (jogo->camioes.empty()) {
+            // There is nothing to drive before a map is loaded or after its game ended: a tournament then
+            // starts the selected map.
+            if (!jogo->jogoIniciado || jogo->camioes.empty()) {
                 if (!iniciarJogo(menu.mapaSeleccionado)) break;
             }
             jogo->jogoIniciado = true;
-            menu.ecraMenu = ECRA_PRINCIPAL;
+            mostrarMenuPrincipal();
             mudarEstado(ESTADO_CONDUCAO);
             break;
         case ENTRADA_SAIR:
@@ -168,7 +205,7 @@ void executarAccaoMenu() {
 void sairParaMenu() {
     estadoGuardado = jogo->estado;
     mudarEstado(ESTADO_MENU);
-    menu.accaoPendente = 0;
+    mostrarMenuPrincipal();
 }
 
 void confirmarCarga() {
@@ -186,34 +223,36 @@ void confirmarCarga() {
     if (naBaia) janela().pedirRedesenho();
 }
 
-void consultarGps() {
+bool consultarGps() {
     Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
     if (!inicio || !jogo->prolog || !jogo->grafo) {
         avisarSemPercurso();
-        return;
+        return false;
     }
     const int32_t minutos = jogo->tempoDecorrido / 60;
     std::vector<Nodo*> percurso;
     std::vector<std::string> fora;
     if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso, fora)) {
         avisarSemPercurso();
-        return;
+        return false;
     }
     jogo->percurso = std::move(percurso);
     avisarInalcancaveis(fora);
+    return true;
 }
 
 void tickJogo(int) {
     janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
     if (jogo->estado == ESTADO_PLANEAMENTO && jogo->encomendas.empty()) terminarJogo();
-    if (jogo->estado == ESTADO_CONDUCAO) {
-        tickConducao();
-        janela().pedirRedesenho();
-    }
+    recolherRanking();
+    if (jogo->estado == ESTADO_CONDUCAO) tickConducao();
     tickAjudaBaia();
     tickAutopiloto();
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
+    if (passarTempoAviso(50)) janela().pedirRedesenho();  // the notice's time is up: take it off
+    // The 3D states animate on this tick (the truck, the turning labels): it asks for their next frame.
+    if (jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO) janela().pedirRedesenho();
 }
 
 void tickMusica(int) {

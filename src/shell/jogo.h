@@ -22,9 +22,9 @@ void sairParaMenu();
 // Key g: acts on the bay's answer (leave for the road, open the bay, a message).
 void confirmarCarga();
 // Key d on the planning screen: asks the planner for the route from the node the truck drives towards (or
-// stands on). When no route comes back prints "GPS não retornou nenhum nó" (no line end) and keeps the
-// route it had.
-void consultarGps();
+// stands on). When no route comes back prints the line "GPS não retornou nenhum nó", keeps the route it had
+// and returns false.
+bool consultarGps();
 
 // Timers, each re-registering itself first.
 void tickJogo(int valor);     // 50 ms: end of game, one driving step, label animation

@@ -21,15 +21,16 @@ const Nodo* inicioRota() {
 
 }  // namespace
 
-void consultarGpsLembrando() {
+bool consultarGpsLembrando() {
     const std::vector<Nodo*> antes = jogo->percurso;
-    consultarGps();
+    const bool encontrou = consultarGps();
     // An unchanged route is either the same answer or no answer; only a changed one is surely the GPS's.
     const bool respondeu = jogo->percurso != antes || (rotaGps.percurso.empty() && !antes.empty());
-    if (!respondeu) return;
+    if (!respondeu) return encontrou;
     rotaGps.percurso = jogo->percurso;
     rotaGps.inicio = inicioRota();
     rotaGps.entregues = jogo->entregues.size();
+    return encontrou;
 }
 
 void esquecerPercursoGps() {

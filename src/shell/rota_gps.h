@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// Key d: asks the GPS (consultarGps) and remembers its answer, with the node it started from.
-void consultarGpsLembrando();
+// Key d: asks the GPS (consultarGps) and remembers its answer, with the node it started from. False when the
+// GPS gave no route.
+bool consultarGpsLembrando();
 // Forgets the GPS's route (a new map's nodes replace the old ones).
 void esquecerPercursoGps();
 // The route-quality lines of the planning panel. The GPS's route counts only while the truck stands where

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cargo/paragem.h"
 #include "janela_teste.h"
 #include "render/camara.h"
 #include "shell/jogo.h"
@@ -66,11 +67,25 @@ class CargaTest : public ::testing::Test {
         carga.seleccionada = static_cast<int>(it - carga.pecas.begin()) + 1;
         carga.arrastando = true;
     }
-    // Drags a piece to a cell; true when it got there.
+    // Drags a piece towards a cell, as a fast pointer would; true when it got there.
     bool arrastar(Encomenda* peca, int x, int y) {
         seleccionar(peca);
         moverSeleccionada(x, y);
         return peca->x == x && peca->y == y;
+    }
+    // Sets a piece down on a cell it may occupy, wherever it stood (the set-up of a test, not a drag),
+    // with the bookkeeping of a move: its cells, whether it is loaded, the announcements.
+    bool colocar(Encomenda* peca, int x, int y) {
+        seleccionar(peca);
+        if (colide(x, y, peca->orientacao)) return false;
+        const size_t i = static_cast<size_t>(carga.seleccionada - 1);
+        marcarCelulas(i, 0);
+        peca->x = x;
+        peca->y = y;
+        marcarCelulas(i, peca->valorGrelha);
+        actualizarDentro();
+        anunciarCarga();
+        return true;
     }
     // Every cell of every piece holds that piece's value, and nothing else in the grid is a piece.
     void esperarGrelhaCoerente() {
@@ -206,32 +221,35 @@ TEST_F(CargaTest, MovesAreStoppedByWallsTheGridEdgeAndOtherPieces) {
     struct Caso {
         const char* nome;
         int forma, orientacao;
-        int x, y;
-        bool move, dentro;
+        int deX, deY;      // where the piece is set down
+        int paraX, paraY;  // where the pointer drags it
+        int fimX, fimY;    // where it ends
+        bool dentro;
     };
-    // Straight at 90 degrees covers x-2 .. x+1 of its row; at 0 degrees y-2 .. y+1 of its column.
+    // Straight at 90 degrees covers x-2 .. x+1 of its row; at 0 degrees y-2 .. y+1 of its column. A square
+    // covers x-1 .. x and y-1 .. y.
     const Caso casos[] = {
-        {"straight lying, a cell in the staging area", 1, 90, -11, 0, true, false},
-        {"straight lying, a cell in the door column", 1, 90, -10, 0, true, false},
-        {"straight lying, just inside", 1, 90, -9, 0, true, true},
-        {"straight lying, bottom row", 1, 90, -9, -6, true, true},
-        {"straight lying, top row", 1, 90, -9, 7, true, true},
-        {"straight lying, onto the bottom wall", 1, 90, -9, -7, false, false},
-        {"straight lying, onto the top wall", 1, 90, -9, 8, false, false},
-        {"straight lying, against the right wall", 1, 90, 3, 0, true, true},
-        {"straight lying, onto the right wall", 1, 90, 4, 0, false, false},
-        {"square in the door column", 2, 0, -11, 0, true, false},
-        {"square inside by the door", 2, 0, -10, 0, true, true},
-        {"beyond the bay", 2, 0, 8, 0, false, false},
-        {"above the bay", 2, 0, 0, 12, false, false},
-        {"staging area, left grid edge", 2, 0, -25, 0, true, false},
-        {"past the left grid edge", 2, 0, -26, 0, false, false},
-        {"staging area, top grid edge", 1, 0, -24, 18, true, false},
-        {"past the top grid edge", 1, 0, -24, 19, false, false},
-        {"staging area, bottom grid edge", 1, 0, -24, -17, true, false},
-        {"past the bottom grid edge", 1, 0, -24, -18, false, false},
-        {"onto another parcel", 2, 0, -18, 18, false, false},
-        {"onto the stacked blocks", 2, 0, -17, -17, false, false},
+        {"straight lying, a cell in the staging area", 1, 90, -16, 0, -11, 0, -11, 0, false},
+        {"straight lying, a cell in the door column", 1, 90, -16, 0, -10, 0, -10, 0, false},
+        {"straight lying, just inside", 1, 90, -16, 0, -9, 0, -9, 0, true},
+        {"straight lying, bottom row", 1, 90, -16, -6, -9, -6, -9, -6, true},
+        {"straight lying, top row", 1, 90, -16, 7, -9, 7, -9, 7, true},
+        {"straight lying, onto the bottom wall", 1, 90, -9, -6, -9, -7, -9, -6, true},
+        {"straight lying, onto the top wall", 1, 90, -9, 7, -9, 8, -9, 7, true},
+        {"straight lying, against the right wall", 1, 90, -16, 0, 3, 0, 3, 0, true},
+        {"straight lying, onto the right wall", 1, 90, 3, 0, 4, 0, 3, 0, true},
+        {"square in the door column", 2, 0, -16, 0, -11, 0, -11, 0, false},
+        {"square inside by the door", 2, 0, -16, 0, -10, 0, -10, 0, true},
+        {"beyond the bay", 2, 0, 4, 0, 8, 0, 4, 0, true},
+        {"above the bay", 2, 0, 0, 7, 0, 12, 0, 7, true},
+        {"staging area, left grid edge", 2, 0, -20, 0, -25, 0, -25, 0, false},
+        {"past the left grid edge", 2, 0, -25, 0, -26, 0, -25, 0, false},
+        {"staging area, top grid edge", 1, 0, -24, 10, -24, 18, -24, 18, false},
+        {"past the top grid edge", 1, 0, -24, 18, -24, 19, -24, 18, false},
+        {"staging area, bottom grid edge", 1, 0, -24, -10, -24, -17, -24, -17, false},
+        {"past the bottom grid edge", 1, 0, -24, -17, -24, -18, -24, -17, false},
+        {"onto another parcel: stops beside it", 2, 0, -23, 18, -18, 18, -21, 18, false},
+        {"onto the stacked blocks: stops above them", 2, 0, -17, -14, -17, -17, -17, -16, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -241,26 +259,84 @@ TEST_F(CargaTest, MovesAreStoppedByWallsTheGridEdgeAndOtherPieces) {
         calcularCelulas(*peca);
         encomenda("C", 2);  // slot 1: (-19, 18), cells x -20..-19, y 17..18
         preparar();
-        const Celulas antes = celulasDe(*peca);
-        const auto grelhaAntes = carga.grelha;
+        ASSERT_TRUE(colocar(peca, k.deX, k.deY));
+        const bool chega = k.fimX == k.paraX && k.fimY == k.paraY;
 
-        EXPECT_EQ(arrastar(peca, k.x, k.y), k.move);
+        EXPECT_EQ(arrastar(peca, k.paraX, k.paraY), chega);
+        EXPECT_EQ(peca->x, k.fimX);
+        EXPECT_EQ(peca->y, k.fimY);
         EXPECT_EQ(peca->dentro, k.dentro);
-        EXPECT_EQ(carga.arrastando, k.move);  // a drag ends at the first cell it cannot enter
-        if (!k.move) {
-            EXPECT_EQ(celulasDe(*peca), antes);
-            EXPECT_EQ(carga.grelha, grelhaAntes);
-        }
+        EXPECT_EQ(carga.arrastando, chega);  // a drag ends at the first cell it cannot enter
         esperarGrelhaCoerente();
+    }
+}
+
+TEST_F(CargaTest, AFastDragGoesCellByCellAndCannotJumpTheBayWall) {
+    Encomenda* peca = encomenda("B", 2);
+    preparar();
+    // Straight from the staging area towards the middle of the bay: the line meets the top wall.
+    ASSERT_TRUE(colocar(peca, -16, 12));
+    EXPECT_FALSE(arrastar(peca, 0, 0));
+    EXPECT_FALSE(carga.arrastando);
+    EXPECT_FALSE(peca->dentro);
+    for (const auto& [x, y] : celulasDe(*peca))
+        EXPECT_TRUE(x <= BAIA_X_MIN || y > BAIA_Y_MAX) << x << "," << y;
+    // It stopped because the next cell on its way is taken, not short of a free one.
+    const bool bloqueadoX = colide(peca->x + 1, peca->y, 0), bloqueadoY = colide(peca->x, peca->y - 1, 0);
+    EXPECT_TRUE(bloqueadoX || bloqueadoY);
+    esperarGrelhaCoerente();
+
+    // Down to the door's height first, then in through the open side: the same drag goes all the way.
+    ASSERT_TRUE(arrastar(peca, -16, 0));
+    EXPECT_TRUE(arrastar(peca, 0, 0));
+    EXPECT_TRUE(peca->dentro);
+    esperarGrelhaCoerente();
+}
+
+TEST_F(CargaTest, TheHeldCellFollowsThePointer) {
+    Encomenda* peca = encomenda("B", 1);  // upright straight piece: cells y-2 .. y+1
+    preparar();
+    const int indice = 1;
+    agarrarPeca(indice, peca->x, peca->y + 1);  // pressed on the cell above its reference cell
+    EXPECT_EQ(carga.seleccionada, indice);
+    EXPECT_TRUE(carga.arrastando);
+    arrastarPara(-20, 5);  // the pointer is over (-20, 5): the held cell goes there, not the reference
+    EXPECT_EQ(peca->x, -20);
+    EXPECT_EQ(peca->y, 4);
+    agarrarPeca(0, -20, 5);  // a press beside every piece
+    EXPECT_EQ(carga.seleccionada, 0);
+    EXPECT_FALSE(carga.arrastando);
+    arrastarPara(-20, 0);
+    EXPECT_EQ(peca->y, 4);
+}
+
+TEST_F(CargaTest, ThePointerPicksTheCellDrawnUnderIt) {
+    // Cell (x, y) is drawn as the square from x - 0.5 to x + 0.5 (and the same in y) of the view
+    // x -30..30, y -20..20 (y up). Points a hair either side of a square's edge belong to the squares
+    // they are drawn in.
+    struct Caso {
+        double vx, vy;  // a point of the view
+        int x, y;       // the cell drawn there
+    };
+    const Caso casos[] = {{0.0, 0.0, 0, 0},     {0.49, -0.49, 0, 0},    {0.51, 0.51, 1, 1},
+                          {-0.49, 0.2, 0, 0},   {-0.51, -0.51, -1, -1}, {-0.7, 0.7, -1, 1},
+                          {-12.6, 8.4, -13, 8}, {29.9, 19.9, 30, 20},   {-29.9, -19.9, -30, -20}};
+    for (const Caso& k : casos) {
+        const double fx = (k.vx + VISTA_CARGA_X) / (2 * VISTA_CARGA_X);
+        const double fy = (VISTA_CARGA_Y - k.vy) / (2 * VISTA_CARGA_Y);
+        int x = 99, y = 99;
+        celulaNaVista(fx, fy, x, y);
+        EXPECT_EQ(x, k.x) << k.vx << "," << k.vy;
+        EXPECT_EQ(y, k.y) << k.vx << "," << k.vy;
     }
 }
 
 TEST_F(CargaTest, APieceMayMoveOntoItsOwnCellsAndLeavesNoTrace) {
     Encomenda* peca = encomenda("B", 1);
     preparar();
-    ASSERT_TRUE(arrastar(peca, 0, 0));
+    ASSERT_TRUE(colocar(peca, 0, 0));
     const Celulas antes = celulasDe(*peca);
-    ASSERT_TRUE(arrastar(peca, 0, 1));  // overlaps three of its own cells
+    ASSERT_TRUE(colocar(peca, 0, 1));  // overlaps three of its own cells
     for (const auto& [x, y] : antes) {
         if (!celulasDe(*peca).count({x, y})) {
             EXPECT_EQ(carga.celula(x, y), 0);
@@ -285,7 +361,7 @@ TEST_F(CargaTest, WithoutASelectionNothingMovesOrTurns) {
 TEST_F(CargaTest, FourTurnsComeBackToZeroAndPrintThreeHundredAndSixty) {
     Encomenda* peca = encomenda("B", 7);
     preparar();
-    ASSERT_TRUE(arrastar(peca, -2, 0));
+    ASSERT_TRUE(colocar(peca, -2, 0));
     const Celulas inicio = celulasDe(*peca);
     testing::internal::CaptureStdout();
     std::vector<Celulas> vistas;
@@ -295,7 +371,7 @@ TEST_F(CargaTest, FourTurnsComeBackToZeroAndPrintThreeHundredAndSixty) {
         esperarGrelhaCoerente();
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Nova Orientacao 90Nova Orientacao 180Nova Orientacao 270Nova Orientacao 360");
+              "Nova Orientacao 90\nNova Orientacao 180\nNova Orientacao 270\nNova Orientacao 360\n");
     EXPECT_EQ(peca->orientacao, 0);
     EXPECT_EQ(vistas.back(), inicio);
     EXPECT_EQ(std::set<Celulas>(vistas.begin(), vistas.end()).size(), 4u);
@@ -313,13 +389,13 @@ TEST_F(CargaTest, BlockedTurnsChangeNothingButStillPrint) {
         Encomenda* peca = encomenda("B", 1);
         Encomenda* outra = encomenda("C", 2);
         preparar();
-        ASSERT_TRUE(arrastar(outra, -5, 1));
-        ASSERT_TRUE(arrastar(peca, k.x, k.y));
+        ASSERT_TRUE(colocar(outra, -5, 1));
+        ASSERT_TRUE(colocar(peca, k.x, k.y));
         const Celulas antes = celulasDe(*peca);
         const auto grelha = carga.grelha;
         testing::internal::CaptureStdout();
         rodarSeleccionada();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Nova Orientacao 90");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Nova Orientacao 90\n");
         EXPECT_EQ(peca->orientacao, 0);
         EXPECT_EQ(celulasDe(*peca), antes);
         EXPECT_EQ(carga.grelha, grelha);
@@ -330,11 +406,11 @@ TEST_F(CargaTest, DraggingOneStackedBlockOffFreesTheirCellUntilTheNextDelivery) 
     Encomenda* peca = encomenda("B", 8);  // a parcel laid out as one cell
     preparar();
     Encomenda* bloco = carga.blocos[0].get();
-    ASSERT_TRUE(arrastar(bloco, -20, -18));
+    ASSERT_TRUE(colocar(bloco, -20, -18));
     EXPECT_EQ(carga.celula(-18, -18), 0);  // three blocks still stand there
     EXPECT_EQ(carga.blocos[1]->x, -18);
-    ASSERT_TRUE(arrastar(peca, -18, -18));  // another piece may enter that cell
-    ASSERT_TRUE(arrastar(peca, -24, 0));
+    ASSERT_TRUE(colocar(peca, -18, -18));  // another piece may enter that cell
+    ASSERT_TRUE(colocar(peca, -24, 0));
     retirarEntregues("nowhere");  // rewrites every piece's cells
     EXPECT_EQ(carga.celula(-18, -18), 9);
     EXPECT_EQ(carga.celula(-20, -18), 9);
@@ -345,13 +421,13 @@ TEST_F(CargaTest, EveryParcelLoadedOrUnloadedIsAnnouncedOncePerTransition) {
     Encomenda* b = encomenda("C", 2, true);
     preparar();
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(arrastar(a, 0, 0));
-    ASSERT_TRUE(arrastar(b, 3, 3));  // every parcel in
-    ASSERT_TRUE(arrastar(b, 3, 5));  // still every parcel in: no second line
-    ASSERT_TRUE(arrastar(a, -16, 0));
-    ASSERT_TRUE(arrastar(b, -16, 5));  // none in
-    ASSERT_TRUE(arrastar(b, -16, 8));
-    ASSERT_TRUE(arrastar(b, 0, 5));
+    ASSERT_TRUE(colocar(a, 0, 0));
+    ASSERT_TRUE(colocar(b, 3, 3));  // every parcel in
+    ASSERT_TRUE(colocar(b, 3, 5));  // still every parcel in: no second line
+    ASSERT_TRUE(colocar(a, -16, 0));
+    ASSERT_TRUE(colocar(b, -16, 5));  // none in
+    ASSERT_TRUE(colocar(b, -16, 8));
+    ASSERT_TRUE(colocar(b, 0, 5));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n\nAll Unloaded!!!\n");
     EXPECT_FALSE(todasDentro());
     EXPECT_FALSE(todasFora());
@@ -363,7 +439,7 @@ TEST_F(CargaTest, AnEmptyBayIsBothLoadedAndUnloaded) {
     EXPECT_TRUE(todasDentro());
     EXPECT_TRUE(todasFora());
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(arrastar(carga.blocos[2].get(), -10, 0));
+    ASSERT_TRUE(colocar(carga.blocos[2].get(), -10, 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n\nAll Unloaded!!!\n");
 }
 
@@ -374,8 +450,8 @@ TEST_F(CargaTest, DeliveryTakesTheNodesParcelsThatAreOutOfTheBay) {
     Encomenda* minuscula = encomenda("b", 2);  // letter case counts
     Encomenda* b3 = encomenda("B", 3);
     preparar();
-    ASSERT_TRUE(arrastar(b2, 0, 0));  // in the bay: stays
-    ASSERT_TRUE(arrastar(b3, -24, 0));
+    ASSERT_TRUE(colocar(b2, 0, 0));  // in the bay: stays
+    ASSERT_TRUE(colocar(b3, -24, 0));
     seleccionar(c1);
     const Celulas celulasB1 = celulasDe(*b1), celulasB3 = celulasDe(*b3);
 
@@ -398,7 +474,7 @@ TEST_F(CargaTest, DeliveryTakesTheNodesParcelsThatAreOutOfTheBay) {
     for (const auto& c : celulasB3) EXPECT_EQ(carga.celula(c.first, c.second), 0);
     esperarGrelhaCoerente();
 
-    ASSERT_TRUE(arrastar(b2, -24, 0));
+    ASSERT_TRUE(colocar(b2, -24, 0));
     EXPECT_TRUE(descarregarEm("B"));
     EXPECT_EQ(jogo->entregues.size(), 3u);
     EXPECT_EQ(jogo->encomendas.size(), 2u);  // "b" is not "B"
@@ -475,7 +551,7 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
         preparar();
         for (size_t i = 0; i < k.parcelas.size(); ++i) {
             if (k.parcelas[i].second == DENTRO) {
-                ASSERT_TRUE(arrastar(jogo->encomendas[i].get(), -9 + 3 * static_cast<int>(i), 0));
+                ASSERT_TRUE(colocar(jogo->encomendas[i].get(), -9 + 3 * static_cast<int>(i), 0));
             }
         }
         carga.seleccionada = 0;
@@ -525,6 +601,50 @@ TEST_F(CargaTest, LeavingWithAnEmptyRouteGoesBackToPlanning) {
     confirmarCarga();
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(modoCamara, CAMARA_LIVRE);
+}
+
+TEST_F(CargaTest, TheStopBannerNamesTheStopAndTheColourOfItsPieces) {
+    Nodo* b = no("B");
+    b->idPontoEntrega = "padaria";
+    Encomenda* paraB = encomenda("B", 2);
+    paraB->cor = {1, 0, 0};
+    encomenda("C", 2)->cor = {0, 0, 1};
+    preparar();
+    Cor cor;
+    jogo->nodoSeguinte = nullptr;  // loading before the road: no stop
+    EXPECT_EQ(textoParagem(cor), "");
+    jogo->nodoSeguinte = b;
+    EXPECT_EQ(textoParagem(cor), "Paragem: padaria — descarregue as peças vermelhas");
+    EXPECT_FLOAT_EQ(cor.r, 1);
+    EXPECT_FLOAT_EQ(cor.b, 0);
+    jogo->estado = ESTADO_CONDUCAO;  // only on the bay screen
+    EXPECT_EQ(textoParagem(cor), "");
+    jogo->estado = ESTADO_CARGA;
+    ASSERT_TRUE(colocar(paraB, -24, 0));
+    ASSERT_TRUE(descarregarEm("B"));  // delivered: nothing left to unload here
+    EXPECT_EQ(textoParagem(cor), "");
+
+    const struct {
+        Cor cor;
+        const char* nome;
+    } cores[] = {{{0, 1, 0}, "verdes"}, {{0, 0, 1}, "azuis"},           {{1, 1, 0}, "amarelas"},
+                 {{1, 0, 1}, "roxas"},  {{0, 1, 1}, "azul-claras"},     {{1, 1, 1}, "brancas"},
+                 {{0, 0, 0}, "pretas"}, {COR_SEM_DESTINO, "cinzentas"}, {{0.9f, 0.1f, 0.1f}, "vermelhas"}};
+    for (const auto& k : cores) EXPECT_EQ(nomeCorPecas(k.cor), k.nome);
+}
+
+TEST_F(CargaTest, AllLoadedShowsOnTheScreenOnlyWithEveryParcelIn) {
+    Encomenda* a = encomenda("B", 2);
+    Encomenda* c = encomenda("C", 2);
+    preparar();
+    EXPECT_EQ(textoTudoCarregado(), "");
+    ASSERT_TRUE(colocar(a, -8, 0));
+    EXPECT_EQ(textoTudoCarregado(), "");
+    ASSERT_TRUE(colocar(c, -4, 0));
+    EXPECT_NE(textoTudoCarregado(), "");
+    jogo->encomendas.clear();  // with nothing to load there is nothing to announce
+    preparar();
+    EXPECT_EQ(textoTudoCarregado(), "");
 }
 
 }  // namespace

@@ -3,16 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "janela_teste.h"
 #include "menus/menu.h"
 #include "pasta_temporaria.h"
 #include "render/camara.h"
+#include "servidor_teste.h"
 #include "shell/jogo.h"
+#include "shell/relogio.h"
+#include "tournament/endereco_torneio.h"
 #include "world/catalogo.h"
+
+// The ranking the test tournament service answers to every submission, and the lines it becomes.
+inline const std::string RANKING_TESTE =
+    "<setResultadosResponse xmlns=\"" KORVA_TORNEIO_NS
+    "\"><setResultadosResult>"
+    "<Classificacao><Posicao>1</Posicao><Nome>Ana</Nome><Pontuacao>12</Pontuacao></Classificacao>"
+    "<Classificacao><Posicao>2</Posicao><Pontuacao>30</Pontuacao></Classificacao>"
+    "</setResultadosResult></setResultadosResponse>";
+inline const std::vector<std::string> LINHAS_RANKING_TESTE = {"   12.00 Ana 1", "   30.00  2"};
 
 // Each test runs in its own working folder (the game writes "bc.pl" and reads "mapas/" there), with a new
 // `jogo`, a reset menu and an empty catalogue that `mapa` fills.
@@ -20,6 +34,7 @@ class JogoTeste : public ::testing::Test {
   protected:
     PastaDeTrabalho pasta{"korva-jogo"};
     JanelaTeste janelaTeste;
+    ServidorTeste torneio{respostaHttp(envelopeSoap(RANKING_TESTE))};  // where every end of game submits
 
     void SetUp() override {
         std::filesystem::create_directories(pasta / "mapas");
@@ -30,10 +45,21 @@ class JogoTeste : public ::testing::Test {
         ficheirosMapas.clear();
         imagensMapas.clear();
         numMapas = 0;
+        definirEnderecoTorneio(torneio.endpoint());
     }
     void TearDown() override {
+        esperarRanking();  // no submission of this test may reach the next one
+        definirEnderecoTorneio("");
         delete jogo;
         jogo = nullptr;
+    }
+    // Runs the game tick's collection until the end of game's submission has been handed to the menu
+    // (the time-outs bound the wait). False if it is still awaited after 20 s.
+    static bool esperarRanking() {
+        for (int i = 0; i < 2000 && rankingEmEspera(); ++i) {
+            if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return !rankingEmEspera();
     }
     // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
     std::string mapa(const std::string& nome, const std::string& conteudo) {

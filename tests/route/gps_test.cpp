@@ -8,10 +8,11 @@
 #include "apoio_rota.h"
 #include "route/base_conhecimento.h"
 #include "shell/jogo.h"
+#include "world/pastas.h"
 
 namespace {
 
-const std::string SEM_PERCURSO = "GPS n\xC3\xA3o retornou nenhum n\xC3\xB3";
+const std::string SEM_PERCURSO = "GPS n\xC3\xA3o retornou nenhum n\xC3\xB3\n";
 
 // A game record of its own (made current), a scratch working folder, and a map of nodes A, B, C, S'O.
 class Gps : public ::testing::Test {
@@ -50,12 +51,13 @@ class Gps : public ::testing::Test {
         encomenda->idEmissor = id;
         jogo_.entregues.push_back(std::move(encomenda));
     }
-    // Runs the query and returns what it printed.
+    // Runs the query and returns what it printed; `encontrou` is its answer (a route or none).
     std::string consultar() {
         testing::internal::CaptureStdout();
-        consultarGps();
+        encontrou = consultarGps();
         return testing::internal::GetCapturedStdout();
     }
+    bool encontrou = false;
     std::vector<std::string> percurso() const {
         std::vector<std::string> nomes;
         for (const Nodo* n : jogo_.percurso) nomes.push_back(n->idNodo);
@@ -72,6 +74,7 @@ using Nomes = std::vector<std::string>;
 TEST_F(Gps, AnswerBecomesTheRouteThroughLowerCaseAndQuotedNames) {
     regras("write('[b,c,a,\\'s\\\\\\'o\\']'), nl");
     EXPECT_EQ(consultar(), "");
+    EXPECT_TRUE(encontrou);
     EXPECT_EQ(percurso(), (Nomes{"B", "C", "A", "S'O"}));
 }
 
@@ -97,6 +100,7 @@ TEST_F(Gps, NoRouteKeepsThePreviousRoute) {
         jogo_.percurso = {no("C"), no("A")};
         regras(c.corpo);
         EXPECT_EQ(consultar(), SEM_PERCURSO) << c.nome;
+        EXPECT_FALSE(encontrou) << c.nome;
         EXPECT_EQ(percurso(), (Nomes{"C", "A"})) << c.nome;
     }
     std::filesystem::remove("exemplo.pl");
@@ -158,6 +162,24 @@ TEST_F(Gps, AnswerTextIsHandedBackWhole) {
     jogo_.nodoActual = no("S'O");
     pedirPercurso(7, *jogo_.prolog, *no("S'O"), jogo_.entregues, &resposta);
     EXPECT_EQ(linhasResposta(resposta).at(1), "inicio_no_tempo_clean_nos('s\\'o',7).");
+}
+
+// An installed game writes its knowledge base outside the working folder (any name: quotes, blanks) and the
+// query consults that one, not a stale bc.pl where it works.
+TEST_F(Gps, TheKnowledgeBaseIsConsultedFromTheWritingFolder) {
+    pasta_.escrever("bc.pl", "nodo(b,0,0,0).\n");
+    const std::filesystem::path escrita = pasta_.caminho() / "cache d'um jogador\\";
+    std::filesystem::create_directory(escrita);
+    PastasJogo pastas;
+    pastas.escrita = escrita;
+    definirPastasJogo(pastas);
+    exportarBaseConhecimento(ficheiroEscrito("bc.pl"), jogo_.grafo->nodos, jogo_.grafo->ramos,
+                             jogo_.restricoes, jogo_.camioes, jogo_.encomendas, jogo_.relogios);
+    regras("nodo(N, _, _, _), !, writeq([N]), nl");
+    const std::string saida = consultar();
+    definirPastasJogo(PastasJogo{});
+    EXPECT_EQ(saida, "");
+    EXPECT_EQ(percurso(), Nomes{"A"});
 }
 
 // The game's own rule file on the worked example map, once as it is and once with the road to C closed to the

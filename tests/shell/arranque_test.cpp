@@ -127,11 +127,14 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     accao(ENTRADA_INICIAR);
     EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);
     EXPECT_EQ(menu.realce, ENTRADA_MAPA);
-    accao(ENTRADA_SETA_DIREITA);
-    EXPECT_EQ(menu.mapaSeleccionado, 2);  // wraps below 0
-    accao(ENTRADA_SETA_ESQUERDA);
-    accao(ENTRADA_SETA_ESQUERDA);
+    accao(ENTRADA_SETA_DIREITA);  // the right arrow goes forward
     EXPECT_EQ(menu.mapaSeleccionado, 1);
+    accao(ENTRADA_SETA_ESQUERDA);
+    accao(ENTRADA_SETA_ESQUERDA);
+    EXPECT_EQ(menu.mapaSeleccionado, 2);  // wraps below 0
+    accao(ENTRADA_SETA_DIREITA);
+    accao(ENTRADA_SETA_DIREITA);
+    EXPECT_EQ(menu.mapaSeleccionado, 1);  // wraps at the map count
     accao(0);
     accao(100);
     EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);  // codes outside 1..99 do nothing
@@ -224,7 +227,7 @@ TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
     EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: 0\n");
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
-    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_FALSE(jogo->jogoIniciado);  // a finished game is not resumed
     EXPECT_TRUE(janelaTeste.passivoInstalado);
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_EQ(anguloRotacao % 5, 0);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cargo/ajuda_carga.h"
@@ -43,6 +45,8 @@ class AutopilotoTest : public JogoTeste {
     // The window system's timers: the game tick every 50 ms, the clock every second.
     void tick() {
         ms += 50;
+        // While the score travels to the test's tournament service, let real time pass for the exchange.
+        if (rankingEmEspera()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         tickJogo(0);
         if (ms % 1000 == 0) tickRelogio(0);
     }
@@ -80,7 +84,9 @@ TEST_F(AutopilotoTest, PlaysAldeiaToItsScoreAndBackToTheMenu) {
     ASSERT_EQ(linhas.size(), esperado.size() + 3) << saida;
     for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(linhas[i], esperado[i]);
     EXPECT_EQ(linhas[esperado.size()], "PONTUACAO: " + std::to_string(jogo->tempoDecorrido));
-    EXPECT_EQ(linhas[esperado.size() + 1], "DEMO: ranking com 0 linhas");
+    EXPECT_EQ(linhas[esperado.size() + 1],
+              "DEMO: ranking com " + std::to_string(LINHAS_RANKING_TESTE.size()) + " linhas");
+    EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);
     EXPECT_EQ(linhas[esperado.size() + 2], "DEMO: menu principal");
 
     EXPECT_TRUE(jogo->encomendas.empty());

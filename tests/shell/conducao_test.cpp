@@ -372,6 +372,41 @@ TEST_F(ConducaoTest, AnExitAHairRightOfTheEntryIsTakenEvenWhenTheTruckComesInPas
     EXPECT_LT(passos.size(), 1000u);  // one turn of a ring of 3.8 units at most, then 55 units of road
 }
 
+TEST_F(ConducaoTest, AUTurnFromAnArrivalRightAtTheJunctionEdgeStillCirclesTheRing) {
+    // Arriving on P's road a hair inside 0.9 of the radius, the truck stands where the exit arc of the
+    // same road ends. It must still drive in and round the ring, not turn on the spot.
+    for (const double folga : {0.0, 1e-7, 1e-5, 1e-4, 1e-3}) {
+        SCOPED_TRACE(folga);
+        jogo->grafo->nodos.clear();
+        Nodo* c = no("C", 40, -30, 0, 3);
+        Nodo* p = no("P", 40, -5, 0, 2);
+        const double hP = std::atan2(p->posY - c->posY, p->posX - c->posX);
+        const double d = 0.9 * c->raio - folga;
+        camiao().posicao = {c->posX + d * std::cos(hP), c->posY + d * std::sin(hP), c->posZ};
+        camiao().rumo = (hP + PI / 2) * 180 / PI;  // facing C
+        camiao().velocidade = 0.1;
+        jogo->nodoAnterior = p;
+        jogo->nodoActual = c;
+        jogo->nodoSeguinte = p;
+        jogo->estado = ESTADO_CONDUCAO;
+        double menor = 1e9, volta = 0;
+        Vec3 antes = camiao().posicao;
+        int passosNaRotunda = 0;
+        for (int i = 0; i < 2000 && chegouAoNo(*c); ++i) {
+            passoConducao();
+            if (chegouAoNo(*c)) {
+                menor = std::min(menor, distanciaH(*c, camiao().posicao));
+                volta += variacao(anguloEm(*c, antes), anguloEm(*c, camiao().posicao));
+                ++passosNaRotunda;
+            }
+            antes = camiao().posicao;
+        }
+        EXPECT_NEAR(menor, 0.6 * c->raio, 1e-6);  // it drove on the ring
+        EXPECT_GT(passosNaRotunda, 50);           // the ring of radius 1.8 is 11 units round
+        EXPECT_NEAR(volta, 2 * PI, 0.05);
+    }
+}
+
 TEST_F(ConducaoTest, HeightChangesOnlyBetweenTheDiscsAndArrivesAtTheNextNodesHeight) {
     struct Caso {
         const char* nome;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "shell/conducao.h"
 #include "shell/entrada.h"
 #include "shell/jogo.h"
+#include "tournament/cliente_torneio.h"
 #include "world/catalogo.h"
 
 namespace {
@@ -126,15 +128,71 @@ TEST_F(PartidaTest, MapWithNoParcelsEndsTheGameOnTheFirstTick) {
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
-    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(menu.pontuacao, 0);
+    EXPECT_FALSE(jogo->jogoIniciado);
     EXPECT_TRUE(janelaTeste.passivoInstalado);
-    EXPECT_TRUE(menu.linhasRanking.empty());  // no tournament service: an empty ranking
     ASSERT_FALSE(janelaTeste.agendados.empty());
     EXPECT_EQ(janelaTeste.agendados[0].ms, 50u);
+    // The score went to the tournament service, and its ranking reaches the screen through the ticks.
+    ASSERT_TRUE(esperarRanking());
+    EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);
+    EXPECT_FALSE(menu.rankingPendente);
+    ASSERT_EQ(torneio.pedidos().size(), 1u);
+    EXPECT_NE(torneio.pedidos()[0].find("<ns1:pontuacao>0</ns1:pontuacao>"), std::string::npos);
 
     testing::internal::CaptureStdout();
     esperar(40);  // the game has ended once: the menu does not end it again
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(PartidaTest, ASilentServiceFreezesNothingAndItsLateAnswerNeverReachesANewerGame) {
+    const char* const vazio =
+        "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n";
+    mapa("vazio.txt", vazio);
+    ServidorTeste mudo("");  // takes the score and never answers
+    definirEnderecoTorneio(mudo.endpoint());
+    ASSERT_TRUE(iniciarJogo(0));
+    tick();  // ends the first game
+    ASSERT_EQ(menu.ecraMenu, ECRA_RANKING);
+    // The ticks go on while the call waits: each returns at once and the ranking screen says it is waiting.
+    janelaTeste.limpar();
+    esperar(20);
+    EXPECT_EQ(std::count_if(janelaTeste.agendados.begin(), janelaTeste.agendados.end(),
+                            [](const JanelaTeste::Agendamento& a) { return a.funcao == &tickJogo; }),
+              20);
+    EXPECT_TRUE(rankingEmEspera());
+    EXPECT_TRUE(menu.rankingPendente);
+    EXPECT_TRUE(menu.linhasRanking.empty());
+
+    // A second game ends against a service that answers: its ranking is the one shown.
+    definirEnderecoTorneio(torneio.endpoint());
+    ASSERT_TRUE(iniciarJogo(0));
+    tick();
+    ASSERT_TRUE(esperarRanking());
+    EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);
+
+    // The first call ends by its receive time-out; nothing of it is printed or shown.
+    testing::internal::CaptureStdout();
+    std::this_thread::sleep_for(std::chrono::seconds(TEMPO_RECEPCAO_S + 1));
+    esperar(5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);
+    EXPECT_EQ(mudo.pedidos().size(), 1u);
+}
+
+TEST_F(PartidaTest, AFailedSubmissionPrintsItsReportAndLeavesOnlyTheTitle) {
+    mapa("vazio.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    definirEnderecoTorneio("http://127.0.0.1:1/WS/WsAPI.php");  // nothing listens there
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tick();
+    ASSERT_TRUE(esperarRanking());
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(saida.rfind("FIM DO JOGO\nPONTUACAO: 0\nSOAP 1.2 fault ", 0), 0u) << saida;
+    EXPECT_NE(saida.find("\"Connection refused\"\nDetail: "), std::string::npos) << saida;
+    EXPECT_TRUE(menu.linhasRanking.empty());
+    EXPECT_FALSE(menu.rankingPendente);
 }
 
 TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {

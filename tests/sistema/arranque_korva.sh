@@ -27,7 +27,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 
 echo "window: $janela"
 echo "$janela" | grep -q '800x600' || { echo "no 800x600 window titled Cargora"; exit 1; }
-grep -q "Desenho de um labirinto a partir de um grafo" "$tmp/saida.txt" || { echo "no help text"; cat "$tmp/saida.txt"; exit 1; }
+grep -q "d,D - Pede ao GPS o percurso" "$tmp/saida.txt" || { echo "no help text"; cat "$tmp/saida.txt"; exit 1; }
 if grep -q "Error loading texture" "$tmp/saida.txt"; then echo "a scene texture failed:"; grep "Error loading" "$tmp/saida.txt"; exit 1; fi
 
 # The wave backend records what the game played: the music must be far from silence.

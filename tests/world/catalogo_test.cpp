@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pasta_temporaria.h"
+#include "world/pastas.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class Catalogo : public ::testing::Test {
         ficheirosMapas.assign(MAX_MAPAS, "");
         numMapas = 0;
     }
+    void TearDown() override { definirPastasJogo(PastasJogo{}); }
     void ficheiros(const std::vector<std::string>& nomes) {
         fs::create_directory("mapas");
         for (const auto& nome : nomes) std::ofstream("mapas/" + nome) << "x";
@@ -146,6 +148,28 @@ TEST_F(Catalogo, LimitsOfTheTables) {
     EXPECT_EQ(usadas(ficheirosMapas), (Nomes{"mapas/x.txt", "mapas/" + cabe + ".txt"}));
     EXPECT_EQ(numMapas, 2);
     for (const auto& t : ficheirosMapas) EXPECT_LE(t.size(), MAX_NOME_CATALOGO);
+}
+
+// An installed game lists the player's own folder after its own; that folder may well not be there.
+TEST_F(Catalogo, ThePlayersMapsFollowTheGamesOwn) {
+    ficheiros({"porto.jpg", "porto.txt"});
+    const fs::path jogador = pasta_.caminho() / "jogador";
+    PastasJogo pastas;
+    pastas.mapas = {"mapas", jogador};
+    definirPastasJogo(pastas);
+    EXPECT_EQ(listar(), "Filename: porto.jpg Filetype: 32768\nFilename: porto.txt Filetype: 32768\n");
+    EXPECT_EQ(numMapas, 1);
+
+    fs::create_directory(jogador);
+    for (const char* nome : {"aveiro.jpg", "aveiro.txt"}) std::ofstream(jogador / nome) << "x";
+    EXPECT_EQ(listar(),
+              "Filename: porto.jpg Filetype: 32768\nFilename: porto.txt Filetype: 32768\n"
+              "Filename: aveiro.jpg Filetype: 32768\nFilename: aveiro.txt Filetype: 32768\n");
+    EXPECT_EQ(numMapas, 2);
+    EXPECT_EQ(usadas(imagensMapas), (Nomes{"porto.jpg", "aveiro.jpg"}));
+    EXPECT_EQ(usadas(ficheirosMapas), (Nomes{"mapas/porto.txt", (jogador / "aveiro.txt").string()}));
+    EXPECT_EQ(caminhoPrevia(0), "mapas/porto.jpg");
+    EXPECT_EQ(caminhoPrevia(1), (jogador / "aveiro.jpg").string());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "route/nomes_prolog.h"
 #include "verificacao.h"
 #include "world/mapa.h"
+#include "world/pastas.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ const char* const USO_ROTA =
     "usage: korva-mapa rota MAPA [--minuto M] [--entregues ID,ID...] [--regras FICHEIRO]\n"
     "Asks the route planner for the route from the truck's start node, M minutes into the game (default 0),\n"
     "with the listed parcels already delivered, and prints the route's nodes one per line in driving order.\n"
-    "The rule file is exemplo.pl of the game's run folder unless --regras names another.\n"
+    "The rule file is exemplo.pl of the installed game or of the run folder unless --regras names another.\n"
     "Exit status 1, with the planner's reason, when there is no route; exit status 2, with the route printed "
     "and\n"
     "the delivery points it cannot reach named on standard error, when the route leaves some out.\n";
@@ -124,11 +125,14 @@ fs::path pastaPrograma() {
     return e ? fs::path() : programa.parent_path();
 }
 
-// The rule file of the game's run folder: <build>/run beside <build>/tools, or beside the program.
+// The rule file of the game: an installed game's data folder, the run folder <build>/run beside
+// <build>/tools, or beside the program.
 std::string procurarRegras() {
     const fs::path pasta = pastaPrograma();
     std::vector<fs::path> candidatos;
     if (!pasta.empty()) {
+        if (const fs::path instalada = pastaDadosInstalada(pasta / "korva-mapa"); !instalada.empty())
+            candidatos.push_back(instalada / "exemplo.pl");
         candidatos.push_back(pasta.parent_path() / "run" / "exemplo.pl");
         candidatos.push_back(pasta / "run" / "exemplo.pl");
         candidatos.push_back(pasta / "exemplo.pl");

@@ -5,3 +5,5 @@
 int comandoGerar(int argc, char** argv);
 // korva-recursos verificar FICHEIRO...: what the game's loaders see in each asset file.
 int comandoVerificar(int argc, char** argv);
+// korva-recursos icones PASTA: the game's icon in every hicolor size, as PASTA/hicolor/NxN/apps/korva.png.
+int comandoIcones(int argc, char** argv);

@@ -1,7 +1,8 @@
-// tools/recursos/imagem.cpp — canvas operations and the JPEG (libjpeg), BMP and TGA writers.
+// tools/recursos/imagem.cpp — canvas operations and the JPEG (libjpeg), BMP, TGA and PNG (zlib) writers.
 #include "imagem.h"
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,21 @@ void escreverU16(std::vector<uint8_t>& b, uint32_t v) {
 void escreverU32(std::vector<uint8_t>& b, uint32_t v) {
     escreverU16(b, v & 0xFFFF);
     escreverU16(b, v >> 16);
+}
+
+void escreverU32BigEndian(std::vector<uint8_t>& b, uint32_t v) {
+    for (int deslocamento = 24; deslocamento >= 0; deslocamento -= 8)
+        b.push_back(static_cast<uint8_t>((v >> deslocamento) & 0xFF));
+}
+
+// One PNG chunk: length, type, data, and the CRC of type and data.
+void escreverBlocoPng(std::vector<uint8_t>& b, const char* tipo, const std::vector<uint8_t>& dados) {
+    escreverU32BigEndian(b, static_cast<uint32_t>(dados.size()));
+    const size_t inicio = b.size();
+    b.insert(b.end(), tipo, tipo + 4);
+    b.insert(b.end(), dados.begin(), dados.end());
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), b.data() + inicio, static_cast<uInt>(b.size() - inicio));
+    escreverU32BigEndian(b, static_cast<uint32_t>(crc));
 }
 
 // libjpeg reports fatal errors through a callback that must not return; we jump back into escreverJpeg.
@@ -192,5 +208,36 @@ void escreverTga(const std::string& caminho, const ImagemGerada& imagem) {
             if (n == 4) d[3] = p[3];
         }
     }
+    escreverBytes(caminho, b);
+}
+
+void escreverPng(const std::string& caminho, const ImagemGerada& imagem) {
+    if (imagem.canais != 3 && imagem.canais != 4)
+        throw std::runtime_error(caminho + ": PNG needs RGB or RGBA");
+    std::vector<uint8_t> cabecalho;
+    escreverU32BigEndian(cabecalho, static_cast<uint32_t>(imagem.largura));
+    escreverU32BigEndian(cabecalho, static_cast<uint32_t>(imagem.altura));
+    // 8 bits, colour type 6 (RGBA) or 2 (RGB), deflate, filtering by a byte per row, no interlace.
+    cabecalho.insert(cabecalho.end(), {8, static_cast<uint8_t>(imagem.canais == 4 ? 6 : 2), 0, 0, 0});
+
+    // Each row behind filter byte 0 (none): icons are small, and plain rows keep the writer obvious.
+    const size_t linha = static_cast<size_t>(imagem.largura) * static_cast<size_t>(imagem.canais);
+    std::vector<uint8_t> linhas;
+    linhas.reserve((linha + 1) * static_cast<size_t>(imagem.altura));
+    for (int y = 0; y < imagem.altura; ++y) {
+        linhas.push_back(0);
+        const auto* p = imagem.px.data() + static_cast<size_t>(y) * linha;
+        linhas.insert(linhas.end(), p, p + linha);
+    }
+    uLongf tamanho = compressBound(static_cast<uLong>(linhas.size()));
+    std::vector<uint8_t> comprimido(tamanho);
+    if (compress2(comprimido.data(), &tamanho, linhas.data(), static_cast<uLong>(linhas.size()), 9) != Z_OK)
+        throw std::runtime_error(caminho + ": zlib could not compress the picture");
+    comprimido.resize(tamanho);
+
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    escreverBlocoPng(b, "IHDR", cabecalho);
+    escreverBlocoPng(b, "IDAT", comprimido);
+    escreverBlocoPng(b, "IEND", {});
     escreverBytes(caminho, b);
 }

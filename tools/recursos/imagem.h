@@ -1,4 +1,4 @@
-// tools/recursos/imagem.h — the generator's pictures: a float canvas to paint on, and the JPEG/BMP/TGA
+// tools/recursos/imagem.h — the generator's pictures: a float canvas to paint on, and the JPEG/BMP/TGA/PNG
 // writers.
 #pragma once
 
@@ -61,5 +61,7 @@ void escreverJpeg(const std::string& caminho, const ImagemGerada& imagem, int qu
 void escreverBmp(const std::string& caminho, const ImagemGerada& imagem);
 // Uncompressed true-colour TGA (type 2), bottom row first; 24 bits for RGB, 32 bits for RGBA.
 void escreverTga(const std::string& caminho, const ImagemGerada& imagem);
+// PNG, 8 bits per channel, RGB or RGBA (alpha kept), zlib-compressed: the format of desktop icons.
+void escreverPng(const std::string& caminho, const ImagemGerada& imagem);
 // Writes raw bytes; used by every writer, throws like them.
 void escreverBytes(const std::string& caminho, const std::vector<uint8_t>& bytes);

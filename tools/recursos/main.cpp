@@ -9,7 +9,9 @@ namespace {
 void mostrarUso(std::FILE* saida) {
     std::fputs(
         "usage: korva-recursos gerar PASTA          write every generated asset into PASTA\n"
-        "       korva-recursos verificar FICHEIRO...  show what the game sees in each image or model\n",
+        "       korva-recursos verificar FICHEIRO...  show what the game sees in each image or model\n"
+        "       korva-recursos icones PASTA         write the desktop icon in every size under "
+        "PASTA/hicolor\n",
         saida);
 }
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "gerar") == 0) return comandoGerar(argc - 1, argv + 1);
     if (std::strcmp(argv[1], "verificar") == 0) return comandoVerificar(argc - 1, argv + 1);
+    if (std::strcmp(argv[1], "icones") == 0) return comandoIcones(argc - 1, argv + 1);
     std::fprintf(stderr, "korva-recursos: unknown command '%s'\n", argv[1]);
     mostrarUso(stderr);
     return 2;

@@ -1,0 +1,318 @@
+// tests/bench/cena.cpp — what a frame of the 3D city costs, and how long the game takes to show its menu.
+//
+// bench_cena [--quadros N] [--imagens PASTA] [--mapa NOME] [--so-quadros]
+//   Runs in the game's run folder. For each shipped map and a generated 300-node map it draws N frames of
+//   the planning view and N of the driving view at 800 x 600 in a hidden window and prints the CPU time
+//   per frame (the whole process, so Mesa's rendering threads count) as median and 95th percentile, the
+//   wall time and the first frame after the map load. Then it starts the game itself (a child process)
+//   to time the first menu frame from process start, and leaves one game in the planning view for a few
+//   seconds to see what share of a core it uses. With --imagens it writes each view as PPM, with the
+//   labels at a fixed angle, for comparing frames across changes.
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// GCC 12 warns falsely (-Wrestrict) on the generator's string concatenation once it is inlined at -O2.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#include "../route/gerador_mapas.h"
+#pragma GCC diagnostic pop
+#include "menus/menu.h"
+#include "render/camara.h"
+#include "shell/janela_glut.h"
+#include "shell/jogo.h"
+#include "world/catalogo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+constexpr int LARGURA = 800;
+constexpr int ALTURA = 600;
+constexpr int QUADROS_AQUECIMENTO = 5;
+constexpr int ANGULO_IMAGENS = 45;  // label spin for the written frames, so runs compare
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double desde(Relogio::time_point inicio) {
+    return std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+}
+
+double percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto k = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(k, v.size() - 1)];
+}
+
+struct Medida {
+    std::string mapa, vista;
+    size_t nodos = 0, ramos = 0;
+    double mediana = 0, p95 = 0, parede = 0, primeiro = 0;
+};
+
+void escreverPpm(const fs::path& ficheiro) {
+    std::vector<unsigned char> pixeis(static_cast<size_t>(LARGURA * ALTURA * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, LARGURA, ALTURA, GL_RGB, GL_UNSIGNED_BYTE, pixeis.data());
+    std::ofstream f(ficheiro, std::ios::binary);
+    f << "P6\n" << LARGURA << " " << ALTURA << "\n255\n";
+    for (int y = ALTURA - 1; y >= 0; --y)  // OpenGL rows come bottom first
+        f.write(reinterpret_cast<const char*>(&pixeis[static_cast<size_t>(y * LARGURA * 3)]), LARGURA * 3);
+}
+
+// One frame as the display callback draws it, waited for to the end.
+double quadro(double& paredeMs) {
+    const auto inicio = Relogio::now();
+    const double cpu = cpuMs();
+    desenharQuadro();
+    glFinish();
+    paredeMs = desde(inicio);
+    return cpuMs() - cpu;
+}
+
+Medida medirVista(const std::string& mapa, int32_t estado, int quadros, const std::string& pastaImagens) {
+    mudarEstado(estado);
+    redimensionar(LARGURA, ALTURA);
+    Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->grafo->nodos.size(),
+             jogo->grafo->ramos.size()};
+    double parede = 0;
+    m.primeiro = quadro(parede);
+    for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadro(parede);
+    std::vector<double> cpu, paredes;
+    for (int i = 0; i < quadros; ++i) {
+        anguloRotacao = (anguloRotacao + 5) % 360;  // the labels turn as they do in play
+        cpu.push_back(quadro(parede));
+        paredes.push_back(parede);
+    }
+    m.mediana = percentil(cpu, 0.5);
+    m.p95 = percentil(cpu, 0.95);
+    m.parede = percentil(paredes, 0.5);
+    if (!pastaImagens.empty()) {
+        anguloRotacao = ANGULO_IMAGENS;
+        desenharQuadro();
+        glFinish();
+        escreverPpm(fs::path(pastaImagens) /
+                    (mapa + "_" + (estado == ESTADO_PLANEAMENTO ? "planeamento" : "conducao") + ".ppm"));
+    }
+    return m;
+}
+
+// The generated map goes into a scratch folder and into the catalogue's first free entry.
+int catalogarMapaGerado() {
+    const fs::path pasta = fs::temp_directory_path() / "korva_bench_cena";
+    fs::create_directories(pasta);
+    const fs::path ficheiro = pasta / "gerado_300.txt";
+    OpcoesMapa opcoes;
+    opcoes.nodos = 300;
+    opcoes.pontos = 12;
+    opcoes.semente = 14;
+    std::ofstream(ficheiro, std::ios::binary) << gerarMapa(opcoes);
+    const int indice = numMapas;
+    if (static_cast<size_t>(indice) >= ficheirosMapas.size()) return -1;
+    ficheirosMapas[static_cast<size_t>(indice)] = ficheiro.string();
+    return indice;
+}
+
+std::string nomeMapa(const std::string& caminho) {
+    return fs::path(caminho).stem().string();
+}
+
+std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, const std::string& soMapa) {
+    int argc = 1;
+    char nome[] = "bench_cena";
+    char* argv[] = {nome, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(LARGURA, ALTURA);
+    glutCreateWindow("bench_cena");
+    glutDisplayFunc([] {});
+    glutHideWindow();
+    glutMainLoopEvent();
+    inicializar();
+    const int gerado = catalogarMapaGerado();
+    std::vector<Medida> medidas;
+    for (int n = 0; n < numMapas + (gerado >= 0 ? 1 : 0); ++n) {
+        const std::string caminho = ficheirosMapas[static_cast<size_t>(n)];
+        if (!soMapa.empty() && nomeMapa(caminho) != soMapa) continue;
+        if (!iniciarJogo(n)) {
+            std::fprintf(stderr, "mapa %s recusado\n", caminho.c_str());
+            continue;
+        }
+        for (int32_t estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
+            medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
+    }
+    return medidas;
+}
+
+// --- the game itself, in a child process ---------------------------------------------------------------
+
+// Child: the game's own start-up, then its first menu frame; one byte on the pipe when it is on screen.
+[[noreturn]] void filhoArranque(int fd, char* programa) {
+    int argc = 1;
+    char* argv[] = {programa, nullptr};
+    abrirJanelaJogo(argc, argv);
+    desenharQuadro();
+    glFinish();
+    const char um = 1;
+    if (write(fd, &um, 1) != 1) _exit(2);
+    _exit(0);
+}
+
+// Child: the game started on map n, left in the planning view in its own main loop.
+[[noreturn]] void filhoOcioso(int n, char* programa) {
+    int argc = 1;
+    char* argv[] = {programa, nullptr};
+    abrirJanelaJogo(argc, argv);
+    menu.mapaSeleccionado = n;
+    menu.accaoPendente = ENTRADA_MAPA;
+    executarAccaoMenu();
+    glutMainLoop();
+    _exit(0);
+}
+
+pid_t lancar(const std::vector<std::string>& argumentos) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ALSOFT_DRIVERS", "null", 1);  // a sound device that plays nowhere, so the music loads
+        std::vector<char*> argv;
+        for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int nulo = open("/dev/null", O_WRONLY);
+        dup2(nulo, STDOUT_FILENO);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Wall time from fork to the child's first menu frame, in ms; negative when the child failed.
+double medirArranque() {
+    int tubo[2];
+    if (pipe(tubo) != 0) return -1;
+    const auto inicio = Relogio::now();
+    const pid_t pid = lancar({"bench_cena", "--arranque-filho", std::to_string(tubo[1])});
+    close(tubo[1]);
+    char c = 0;
+    const bool chegou = read(tubo[0], &c, 1) == 1;
+    const double ms = desde(inicio);
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return chegou ? ms : -1;
+}
+
+double ticksCpu(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string linha;
+    std::getline(f, linha);
+    const auto fecho = linha.rfind(')');
+    if (fecho == std::string::npos) return -1;
+    std::vector<std::string> campos;
+    size_t i = fecho + 2;
+    while (i < linha.size()) {
+        const size_t j = linha.find(' ', i);
+        campos.push_back(linha.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    if (campos.size() < 13) return -1;
+    return std::stod(campos[11]) + std::stod(campos[12]);  // utime + stime of every thread
+}
+
+// Share of one core used by the game left in the planning view of map n, over `segundos` seconds.
+double medirOcioso(int n, double segundos) {
+    const pid_t pid = lancar({"bench_cena", "--ocioso-filho", std::to_string(n)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // start-up and the first frames
+    const double t0 = ticksCpu(pid);
+    const auto inicio = Relogio::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
+    const double t1 = ticksCpu(pid);
+    const double parede = desde(inicio) / 1000;
+    kill(pid, SIGKILL);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    if (t0 < 0 || t1 < 0) return -1;
+    return (t1 - t0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / parede;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fputs("bench_cena needs an X display: run it under xvfb-run -a\n", stderr);
+        return 1;
+    }
+    fs::current_path(KORVA_RUN_DIR);
+    if (argc >= 3 && std::strcmp(argv[1], "--arranque-filho") == 0)
+        filhoArranque(std::atoi(argv[2]), argv[0]);
+    if (argc >= 3 && std::strcmp(argv[1], "--ocioso-filho") == 0) filhoOcioso(std::atoi(argv[2]), argv[0]);
+
+    int quadros = 200;
+    std::string pastaImagens;
+    bool soQuadros = false;  // --so-quadros: the frame table only, no child processes
+    std::string soMapa;      // --mapa NOME: that map only
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--so-quadros") == 0) soQuadros = true;
+        if (i + 1 >= argc) break;
+        if (std::strcmp(argv[i], "--quadros") == 0)
+            quadros = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--mapa") == 0)
+            soMapa = argv[++i];
+        else if (std::strcmp(argv[i], "--imagens") == 0)
+            pastaImagens = fs::absolute(argv[++i]).string();
+    }
+    if (!pastaImagens.empty()) fs::create_directories(pastaImagens);
+
+    // The child processes come first, while this process has no window of its own yet.
+    std::vector<double> arranques;
+    double ocioso = -1;
+    if (!soQuadros) {
+        for (int i = 0; i < 5; ++i) arranques.push_back(medirArranque());
+        listarMapas();
+        int grande = 0;
+        for (int n = 0; n < numMapas; ++n)
+            if (nomeMapa(ficheirosMapas[static_cast<size_t>(n)]) == "cidade_grande") grande = n;
+        ocioso = medirOcioso(grande, 4);
+    }
+
+    // The table goes to the real standard output; the game's own console lines go nowhere.
+    FILE* saida = fdopen(dup(STDOUT_FILENO), "w");
+    if (!saida || !std::freopen("/dev/null", "w", stdout)) return 1;
+    const std::vector<Medida> medidas = medirMapas(quadros, pastaImagens, soMapa);
+
+    std::fprintf(saida, "\n%d quadros por vista, 800 x 600; ms de CPU do processo por quadro\n\n", quadros);
+    std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s\n", "mapa", "nós", "ramos", "vista", "mediana",
+                 "p95", "parede", "1.º quadro");
+    for (const Medida& m : medidas)
+        std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f\n", m.mapa.c_str(), m.nodos,
+                     m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede, m.primeiro);
+    if (soQuadros) return 0;
+    std::fprintf(saida,
+                 "\narranque até ao primeiro quadro do menu: mediana %.0f ms (min %.0f, máx %.0f) em %zu\n",
+                 percentil(arranques, 0.5), *std::min_element(arranques.begin(), arranques.end()),
+                 *std::max_element(arranques.begin(), arranques.end()), arranques.size());
+    std::fprintf(saida, "jogo parado no planeamento (cidade_grande): %.1f %% de um núcleo\n", ocioso * 100);
+    return 0;
+}
