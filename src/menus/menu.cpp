@@ -245,8 +245,10 @@ void prepararMenu() {
 
 void carregarImagensMenuRestantes() {
     for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
-        menu.texturasMapas[static_cast<size_t>(i)] =
-            carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
+        menu.texturasMapas[static_cast<size_t>(i)] =  // a map without a preview is shown untextured
+            imagensMapas[static_cast<size_t>(i)].empty()
+                ? 0
+                : carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
     for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
         menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }

@@ -20,7 +20,22 @@ std::string apararLista(const std::string& linha) {
     return linha.substr(inicio, fim - inicio + 1);
 }
 
+// The names of the list on answer line `indice` (0 is the engine's status, 1 the goal).
+std::vector<std::string> nomesDaLinha(const std::string& resposta, size_t indice) {
+    const std::vector<std::string> linhas = dividirCampos(resposta, '\n');
+    if (linhas.size() <= indice) return {};
+    return dividirCampos(apararLista(linhas[indice]), ',');
+}
+
 }  // namespace
+
+void avisarInalcancaveis(const std::vector<std::string>& pontos) {
+    if (pontos.empty()) return;
+    std::string linha = "GPS: pontos de entrega inalcançáveis:";
+    for (const auto& ponto : pontos) linha += " " + nomeSemAspas(ponto);
+    std::printf("%s\n", linha.c_str());
+    std::fflush(stdout);
+}
 
 void avisarSemPercurso() {
     std::fputs(SEM_PERCURSO, stdout);
@@ -48,15 +63,22 @@ std::vector<std::string> pedirPercurso(int32_t minutos, Int386w& prolog, const N
     const std::string copia = texto ? texto : "";
     ExitGoal(prolog.sessao);
     if (resposta) *resposta = copia;
+    return nomesDaLinha(copia, 2);
+}
 
-    const std::vector<std::string> linhas = dividirCampos(copia, '\n');
-    if (linhas.size() < 3) return {};
-    return dividirCampos(apararLista(linhas[2]), ',');
+std::vector<std::string> pontosInalcancaveis(const std::string& resposta) {
+    // Only a list counts: a rule file that writes something else after the route names no point.
+    const std::vector<std::string> linhas = dividirCampos(resposta, '\n');
+    if (linhas.size() < 4) return {};
+    const std::string linha = aparar(linhas[3]);
+    if (linha.size() < 2 || linha.front() != '[' || linha.back() != ']') return {};
+    return nomesDaLinha(resposta, 3);
 }
 
 bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const Lista<Encomenda>& entregues,
-                   const Grafo& grafo, std::vector<Nodo*>& percurso) {
-    const std::vector<std::string> nomes = pedirPercurso(minutos, prolog, inicio, entregues);
+                   const Grafo& grafo, std::vector<Nodo*>& percurso, std::vector<std::string>& fora) {
+    std::string resposta;
+    const std::vector<std::string> nomes = pedirPercurso(minutos, prolog, inicio, entregues, &resposta);
     if (nomes.empty() || nomes.front().starts_with("!")) return false;
     // Every name must be a node of the map before the old route is given up.
     std::vector<Nodo*> nodos;
@@ -67,5 +89,6 @@ bool percursoDoGps(int32_t minutos, Int386w& prolog, const Nodo& inicio, const L
         nodos.push_back(nodo);
     }
     percurso = std::move(nodos);
+    fora = pontosInalcancaveis(resposta);
     return true;
 }

@@ -111,7 +111,13 @@ bool iniciarJogo(int32_t n) {
     prepararCarga(jogo->encomendas, jogo->entregues);
     limparAjudaCarga();
     esquecerPercursoGps();
-    indiceCeu = escolherCeu(jogo->horaInicial, jogo->meteorologia[0]->nublado);
+    // A map without weather is played under a clear sky.
+    const bool semMeteorologia = jogo->meteorologia.empty();
+    if (semMeteorologia) {
+        std::printf("Mapa \"%s\" sem meteorologia: céu limpo\n", jogo->nomeMapa.c_str());
+        std::fflush(stdout);
+    }
+    indiceCeu = escolherCeu(jogo->horaInicial, !semMeteorologia && jogo->meteorologia[0]->nublado);
     enquadrarMapa();  // planning starts with the whole map in view
     return true;
 }
@@ -225,11 +231,13 @@ bool consultarGps() {
     }
     const int32_t minutos = jogo->tempoDecorrido / 60;
     std::vector<Nodo*> percurso;
-    if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso)) {
+    std::vector<std::string> fora;
+    if (!percursoDoGps(minutos, *jogo->prolog, *inicio, jogo->entregues, *jogo->grafo, percurso, fora)) {
         avisarSemPercurso();
         return false;
     }
     jogo->percurso = std::move(percurso);
+    avisarInalcancaveis(fora);
     return true;
 }
 

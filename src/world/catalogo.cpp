@@ -1,12 +1,16 @@
 // world/catalogo.cpp — lists the map folders once: each map file pairs with the preview of the same name.
 //
 // The folders are those of the game's folder set: "mapas" of the working folder, and for an installed game
-// also the player's own map folder, listed after it. Entries are taken in byte order of their names, folder
-// by folder, so with every map beside a preview of the same base name the n-th preview and the n-th map file
-// are the same map. Each table keeps its first MAX_MAPAS entries. Left out, though listed on the console: a
-// name whose path "FOLDER/NAME" is longer than MAX_NOME_CATALOGO characters (the same rule for a map and its
-// preview, so the pairs stay aligned), a name without a dot (no extension to tell its kind) and a hidden name
-// (leading dot).
+// also the player's own map folder, listed after it. A name is split at its dots into a base and an extension
+// (further parts ignored): extension "jpg" makes it a preview, anything else a map file. Within a folder maps
+// are paired with previews by base name, never by position, so a stray file shifts nothing: entry n of both
+// tables is the same map. A map without a preview keeps its place with an empty preview entry (the menu shows
+// it untextured); a preview without a map is not offered. A base name is one map per folder: of several map
+// files with that base (an editor's "aldeia.txt.bak" beside "aldeia.txt") the one with extension "txt" is
+// taken, else the first in name order. Maps are taken folder by folder in byte order of their names and the
+// tables keep the first MAX_MAPAS of them. Left out, though listed on the console: a name whose path
+// "FOLDER/NAME" is longer than MAX_NOME_CATALOGO characters, a name without a dot (no extension to tell its
+// kind) and a hidden name (leading dot).
 #include "world/catalogo.h"
 
 #include <dirent.h>
@@ -15,8 +19,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "world/mapa.h"
 #include "world/pastas.h"
@@ -47,12 +53,11 @@ int tipoEntrada(const std::string& caminho) {
     return TIPO_OUTRO;
 }
 
-// Writes `texto` into entry `n` of `tabela` when there is one; false when it was left out.
-bool registar(std::vector<std::string>& tabela, size_t n, const std::string& texto) {
-    if (n >= tabela.size()) return false;
-    tabela[n] = texto;
-    return true;
-}
+// The map file chosen for one base name.
+struct MapaDaBase {
+    std::string ficheiro;  // "NAME.EXT" as the path records it
+    bool txt = false;
+};
 
 // The entry names of a folder, sorted, without "." and ".."; nothing when it cannot be opened.
 std::optional<std::vector<std::string>> nomesDaPasta(const std::string& caminho) {
@@ -67,9 +72,10 @@ std::optional<std::vector<std::string>> nomesDaPasta(const std::string& caminho)
     return nomes;
 }
 
-// Records the entries of one folder into the tables from entries `previas` and `mapas` on.
-void registarPasta(const std::string& pastaMapas, const std::vector<std::string>& nomes, size_t& previas,
-                   size_t& mapas) {
+// Adds the maps of one folder, each with the preview of its own base name, to the tables from entry `n` on.
+void registarPasta(const std::string& pastaMapas, const std::vector<std::string>& nomes, size_t& n) {
+    std::set<std::string> previas;            // base names with a preview
+    std::map<std::string, MapaDaBase> mapas;  // base name -> its map file, in name order
     for (const auto& nome : nomes) {
         const std::string caminho = pastaMapas + "/" + nome;
         std::printf("Filename: %s Filetype: %d\n", nome.c_str(), tipoEntrada(caminho));
@@ -79,13 +85,21 @@ void registarPasta(const std::string& pastaMapas, const std::vector<std::string>
         const std::string& base = partes[0];
         const std::string& extensao = partes[1];
         if (extensao == "jpg") {
-            if (registar(imagensMapas, previas, base + "." + extensao)) {
-                pastasPrevias[previas] = pastaMapas;
-                ++previas;
-            }
-        } else {
-            if (registar(ficheirosMapas, mapas, pastaMapas + "/" + base + "." + extensao)) ++mapas;
+            previas.insert(base);
+            continue;
         }
+        const bool txt = extensao == "txt";
+        auto [it, nova] = mapas.try_emplace(base, MapaDaBase{base + "." + extensao, txt});
+        if (!nova && txt && !it->second.txt) it->second = {base + "." + extensao, true};
+    }
+    for (const auto& [base, mapa] : mapas) {
+        if (n >= static_cast<size_t>(MAX_MAPAS)) break;
+        ficheirosMapas[n] = pastaMapas + "/" + mapa.ficheiro;
+        if (previas.count(base)) {
+            imagensMapas[n] = base + ".jpg";
+            pastasPrevias[n] = pastaMapas;
+        }
+        ++n;
     }
 }
 
@@ -104,19 +118,17 @@ void listarMapas() {
     imagensMapas.assign(MAX_MAPAS, std::string());
     ficheirosMapas.assign(MAX_MAPAS, std::string());
     pastasPrevias.assign(MAX_MAPAS, std::string());
-    size_t previas = 0;
-    size_t mapas = 0;
-    registarPasta(pastas[0].string(), *primeira, previas, mapas);
+    size_t n = 0;
+    registarPasta(pastas[0].string(), *primeira, n);
     for (size_t i = 1; i < pastas.size(); ++i) {
-        if (const auto nomes = nomesDaPasta(pastas[i].string()))
-            registarPasta(pastas[i].string(), *nomes, previas, mapas);
+        if (const auto nomes = nomesDaPasta(pastas[i].string())) registarPasta(pastas[i].string(), *nomes, n);
     }
     std::fflush(stdout);
-    numMapas = static_cast<int32_t>(previas);
+    numMapas = static_cast<int32_t>(n);
 }
 
 std::string caminhoPrevia(size_t n) {
-    if (n >= imagensMapas.size()) return {};
+    if (n >= imagensMapas.size() || imagensMapas[n].empty()) return {};
     const bool listada = n < pastasPrevias.size() && !pastasPrevias[n].empty();
     return (listada ? pastasPrevias[n] : std::string("mapas")) + "/" + imagensMapas[n];
 }

@@ -9,12 +9,14 @@
 inline constexpr int MAX_MAPAS = 10;              // entries of each table
 inline constexpr size_t MAX_NOME_CATALOGO = 260;  // characters per entry
 
-extern std::vector<std::string> imagensMapas;    // preview names, "NAME.jpg"
-extern std::vector<std::string> ficheirosMapas;  // map paths, "mapas/NAME.EXT" (or the player's folder)
-extern int32_t numMapas;                         // previews listed: the maps the menu offers
+// Entry n of the two tables is one map: its preview name ("NAME.jpg", empty for a map without one) and its
+// path ("mapas/NAME.EXT", or in the player's folder).
+extern std::vector<std::string> imagensMapas;
+extern std::vector<std::string> ficheirosMapas;
+extern int32_t numMapas;  // maps listed: the maps the menu offers
 
 // Lists the map folders ("mapas", then the player's own when installed), each sorted by name, printing one
-// line per entry, and fills the tables.
+// line per entry, and fills the tables: each map file with the preview of the same base name.
 void listarMapas();
 // The path to load preview `n` from: "mapas/NAME.jpg", or the preview in the player's map folder.
 std::string caminhoPrevia(size_t n);

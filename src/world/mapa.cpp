@@ -340,7 +340,6 @@ std::string motivoMapaInjogavel(const MapaLido& mapa) {
     if (!mapa.aberto) return "o ficheiro não abre";
     if (mapa.camioes.empty()) return "não tem camião";
     if (mapa.relogios.empty()) return "não tem relógio";
-    if (mapa.meteorologia.empty()) return "não tem meteorologia";
     const std::string& inicio = mapa.camioes[0]->noInicio;
     if (procurarNodo(mapa.nodos, inicio) < 0) return "o nó de partida do camião (" + inicio + ") não existe";
     if (mapa.nodos.size() < 2) return "o mapa só tem um nó";

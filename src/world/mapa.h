@@ -65,8 +65,8 @@ MapaLido lerMapaDeTexto(const std::string& conteudo);
 // The most parcels a game can carry: the bay has 27 starting slots.
 inline constexpr size_t MAX_ENCOMENDAS = 27;
 
-// Why a game cannot start on this map (no truck, clock or weather, an unknown start node, too many
-// parcels...), or an empty text when it can.
+// Why a game cannot start on this map (no truck or clock, an unknown start node, too many parcels...), or an
+// empty text when it can. A map without weather starts under a clear sky.
 std::string motivoMapaInjogavel(const MapaLido& mapa);
 
 // Hands a map that was read to the game's lists (previous records discarded). The knowledge base is written

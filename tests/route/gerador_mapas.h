@@ -15,6 +15,7 @@ struct OpcoesMapa {
     int encomendasExtra = 2;   // parcels beyond one per delivery point (27 at most in all)
     int restricoes = 0;        // random restrictions on random roads
     double cargaPerigosa = 0;  // chance that a parcel is explosive, and again that it is flammable
+    bool soCarga = false;      // restrictions only of the kinds explosivo and inflamavel
     uint32_t semente = 1;
 };
 
@@ -83,7 +84,7 @@ inline std::string gerarMapa(const OpcoesMapa& o) {
     texto += std::to_string(o.restricoes) + "\n";
     for (int k = 0; k < o.restricoes; ++k) {
         const int r = uniforme(0, static_cast<int>(estradas.size()) - 1);
-        const char* tipo = tipos[uniforme(0, 5)];
+        const char* tipo = o.soCarga ? tipos[uniforme(3, 4)] : tipos[uniforme(0, 5)];
         const int valor = uniforme(1, 12);  // around the truck's 2.5 wide, 3 high, 10 heavy
         texto += "r" + std::to_string(r) + "," + std::to_string(uniforme(0, 1)) + "," + tipo + "," +
                  (chance(0.15) ? "-1" : std::to_string(valor)) + "," + std::to_string(uniforme(0, 23)) + "," +

@@ -108,6 +108,18 @@ TEST_F(Gps, NoRouteKeepsThePreviousRoute) {
     EXPECT_EQ(percurso(), (Nomes{"C", "A"}));
 }
 
+// A route that leaves delivery points out is taken, and those points are named on one console line.
+TEST_F(Gps, LeftOutDeliveryPointsAreNamedOnTheConsole) {
+    regras("write('[b,c]'), nl, write('[loja2,\\'s\\\\\\'o\\']'), nl");
+    EXPECT_EQ(consultar(), "GPS: pontos de entrega inalcan\xC3\xA7\xC3\xA1veis: loja2 s'o\n");
+    EXPECT_EQ(percurso(), (Nomes{"B", "C"}));
+    for (const char* depois : {"write('[]'), nl", "write(extra), nl", "true"}) {
+        regras(std::string("write('[c]'), nl, ") + depois);
+        EXPECT_EQ(consultar(), "") << depois;
+        EXPECT_EQ(percurso(), Nomes{"C"}) << depois;
+    }
+}
+
 TEST_F(Gps, StartsFromTheNextNodeWhenThereIsOne) {
     regras("writeq([No]), nl");
     consultar();
@@ -170,27 +182,39 @@ TEST_F(Gps, TheKnowledgeBaseIsConsultedFromTheWritingFolder) {
     EXPECT_EQ(percurso(), Nomes{"A"});
 }
 
-// The game's own rule file on the worked example map.
+// The game's own rule file on the worked example map, once as it is and once with the road to C closed to the
+// explosive parcel that goes there.
 TEST(GpsNoJogo, RealPlannerOnTheExampleMap) {
+    const std::string mapa =
+        "3\nA,0,0,0,0,Armazem,2,1,0,0\nB,10,0,0,1,Loja1,2,0,1,0\nC,10,10,1,1,Loja2,2,0,0,1\n"
+        "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,RESTRICAO,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
+        "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n";
+    const struct {
+        const char* restricao;
+        std::vector<std::string> rota;
+        const char* consola;
+    } casos[] = {{"velocidade", {"B", "C"}, ""},
+                 {"explosivo", {"B"}, "GPS: pontos de entrega inalcan\xC3\xA7\xC3\xA1veis: loja2\n"}};
     PastaDeTrabalho pasta;
     pasta.escrever("exemplo.pl", regrasDoJogo());
-    pasta.escrever("mapa.txt",
-                   "3\nA,0,0,0,0,Armazem,2,1,0,0\nB,10,0,0,1,Loja1,2,0,1,0\nC,10,10,1,1,Loja2,2,0,0,1\n"
-                   "2\nR1,A,B,3,0,1\nR2,B,C\n1\nR2,1,velocidade,50,8,30\n1\nAA-11-22,A,10,2.5,3.2,80\n"
-                   "2\nE1,B,0,0,1\nE2,C,1,0,2\n1\n9,0\n1\n0,1\n");
-    Jogo local;
-    Jogo* anterior = jogo;
-    jogo = &local;
-    carregarMapa({"mapa.txt", "bc.pl"}, local.grafo->nodos, local.grafo->ramos, local.restricoes,
-                 local.camioes, local.encomendas, local.relogios, local.meteorologia);
-    local.nodoActual = local.grafo->nodo(0);
-    testing::internal::CaptureStdout();
-    consultarGps();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_EQ(local.percurso.size(), 2u);
-    EXPECT_EQ(local.percurso[0]->idNodo, "B");
-    EXPECT_EQ(local.percurso[1]->idNodo, "C");
-    jogo = anterior;
+    for (const auto& c : casos) {
+        std::string texto = mapa;
+        texto.replace(texto.find("RESTRICAO"), 9, c.restricao);
+        pasta.escrever("mapa.txt", texto);
+        Jogo local;
+        Jogo* anterior = jogo;
+        jogo = &local;
+        carregarMapa({"mapa.txt", "bc.pl"}, local.grafo->nodos, local.grafo->ramos, local.restricoes,
+                     local.camioes, local.encomendas, local.relogios, local.meteorologia);
+        local.nodoActual = local.grafo->nodo(0);
+        testing::internal::CaptureStdout();
+        consultarGps();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.consola) << c.restricao;
+        std::vector<std::string> nomes;
+        for (const Nodo* n : local.percurso) nomes.push_back(n->idNodo);
+        EXPECT_EQ(nomes, c.rota) << c.restricao;
+        jogo = anterior;
+    }
 }
 
 }  // namespace

@@ -1,195 +1,20 @@
 // tests/route/planeador_test.cpp — the game's route planner (data/exemplo.pl) through the real engine,
-// checked against an independent C++ reference: Dijkstra between delivery points and Held-Karp over their
-// order, with the restriction rules re-implemented here.
+// checked against an independent C++ reference (referencia_rota.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
-#include <map>
-#include <queue>
 #include <set>
 #include <string>
 
 #include "apoio_rota.h"
 #include "gerador_mapas.h"
+#include "referencia_rota.h"
 #include "route/base_conhecimento.h"
 #include "route/gps.h"
 #include "route/nomes_prolog.h"
 
 namespace {
-
-constexpr double INF = std::numeric_limits<double>::infinity();
-
-// Distance as the knowledge base writes it: 32-bit float steps, then 6 significant digits.
-double distanciaEscrita(const Nodo& a, const Nodo& b) {
-    const float dx = b.posX - a.posX, dy = b.posY - a.posY, dz = b.posZ - a.posZ;
-    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%.6g", double(d));
-    return std::strtod(texto, nullptr);
-}
-
-// The map as the rules see it at one moment: the roads that may be driven in each direction.
-struct Referencia {
-    std::vector<std::vector<std::pair<int, double>>> arcos;  // from node: (to node, length)
-    int inicio = -1;
-    std::vector<int> alvos;  // delivery nodes still to visit, without the start node
-    std::vector<std::string> nomes;
-
-    Referencia(const MapaLido& mapa, int minuto, const std::set<std::string>& entregues) {
-        const size_t n = mapa.nodos.size();
-        arcos.resize(n);
-        for (const auto& no : mapa.nodos) nomes.push_back(emMinusculas(no->idNodo));
-        const Camiao& camiao = *mapa.camioes.at(0);
-        for (size_t i = 0; i < n && inicio < 0; ++i)
-            if (mapa.nodos[i]->idNodo == camiao.noInicio) inicio = static_cast<int>(i);
-        std::vector<const Encomenda*> restantes;
-        for (const auto& e : mapa.encomendas)
-            if (!entregues.count(emMinusculas(e->idEmissor))) restantes.push_back(e.get());
-        const auto algumaDe = [&restantes](bool Encomenda::*tipo) {
-            return std::any_of(restantes.begin(), restantes.end(),
-                               [tipo](const Encomenda* e) { return e->*tipo; });
-        };
-        const Relogio& relogio = *mapa.relogios.at(0);
-        const int agora = (relogio.hora * 60 + relogio.minuto + minuto) % 1440;
-        // Restriction r closes its road's direction when active now and its kind says so.
-        const auto fecha = [&](const Restricao& r) {
-            if (agora < r.hora * 60 + r.minuto) return false;
-            const bool temValor = r.inicio && r.valor != -1;  // the file has "_" otherwise
-            if (r.tipo == "largura") return temValor && camiao.largura > r.valor;
-            if (r.tipo == "altura") return temValor && camiao.altura > r.valor;
-            if (r.tipo == "peso") return temValor && camiao.peso > r.valor;
-            if (r.tipo == "explosivo") return algumaDe(&Encomenda::explosivo);
-            if (r.tipo == "inflamavel") return algumaDe(&Encomenda::inflamavel);
-            return false;
-        };
-        for (const auto& ramo : mapa.ramos) {
-            if (ramo->indiceNodo1 < 0 || ramo->indiceNodo2 < 0 || ramo->indiceNodo1 == ramo->indiceNodo2)
-                continue;
-            bool ida = true, volta = true;
-            for (const auto& r : mapa.restricoes) {
-                if (emMinusculas(r->idRamo) != emMinusculas(ramo->idRamo) || !fecha(*r)) continue;
-                (r->inicio ? ida : volta) = false;
-            }
-            const int a = ramo->indiceNodo1, b = ramo->indiceNodo2;
-            const double d = distanciaEscrita(*mapa.nodos[size_t(a)], *mapa.nodos[size_t(b)]);
-            if (ida) arcos[size_t(a)].push_back({b, d});
-            if (volta) arcos[size_t(b)].push_back({a, d});
-        }
-        std::set<int> conjunto;
-        for (const Encomenda* e : restantes) {
-            for (size_t i = 0; i < n; ++i) {
-                if (mapa.nodos[i]->idNodo == e->destino && static_cast<int>(i) != inicio) {
-                    conjunto.insert(static_cast<int>(i));
-                    break;
-                }
-            }
-        }
-        alvos.assign(conjunto.begin(), conjunto.end());
-    }
-
-    std::vector<double> dijkstra(int origem) const {
-        std::vector<double> dist(arcos.size(), INF);
-        using Item = std::pair<double, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> fila;
-        dist[size_t(origem)] = 0;
-        fila.push({0, origem});
-        while (!fila.empty()) {
-            auto [d, u] = fila.top();
-            fila.pop();
-            if (d > dist[size_t(u)]) continue;
-            for (auto [v, w] : arcos[size_t(u)]) {
-                if (d + w < dist[size_t(v)]) {
-                    dist[size_t(v)] = d + w;
-                    fila.push({d + w, v});
-                }
-            }
-        }
-        return dist;
-    }
-
-    // Costs between the start (row 0) and the delivery points (rows 1..k).
-    std::vector<std::vector<double>> custos() const {
-        std::vector<int> pontos{inicio};
-        pontos.insert(pontos.end(), alvos.begin(), alvos.end());
-        std::vector<std::vector<double>> c;
-        for (int p : pontos) {
-            const std::vector<double> d = dijkstra(p);
-            std::vector<double> linha;
-            for (int q : pontos) linha.push_back(d[size_t(q)]);
-            c.push_back(linha);
-        }
-        return c;
-    }
-
-    // The shortest open route from the start through every delivery point (Held-Karp); INF when none.
-    double optimo() const {
-        const auto c = custos();
-        const size_t k = alvos.size();
-        if (k == 0) return 0;
-        std::vector<std::vector<double>> melhor(size_t(1) << k, std::vector<double>(k, INF));
-        for (size_t j = 0; j < k; ++j) melhor[size_t(1) << j][j] = c[0][j + 1];
-        for (size_t m = 1; m < melhor.size(); ++m) {
-            for (size_t j = 0; j < k; ++j) {
-                if (!(m >> j & 1) || melhor[m][j] == INF) continue;
-                for (size_t q = 0; q < k; ++q) {
-                    if (m >> q & 1) continue;
-                    const size_t m2 = m | size_t(1) << q;
-                    melhor[m2][q] = std::min(melhor[m2][q], melhor[m][j] + c[j + 1][q + 1]);
-                }
-            }
-        }
-        return *std::min_element(melhor.back().begin(), melhor.back().end());
-    }
-
-    // Nearest neighbour from the start over shortest-path costs.
-    double vizinhoMaisProximo() const {
-        const auto c = custos();
-        std::vector<bool> feito(alvos.size(), false);
-        size_t actual = 0;
-        double total = 0;
-        for (size_t passo = 0; passo < alvos.size(); ++passo) {
-            size_t escolha = 0;
-            double menor = INF;
-            for (size_t q = 0; q < alvos.size(); ++q) {
-                if (!feito[q] && c[actual][q + 1] < menor) menor = c[actual][q + 1], escolha = q;
-            }
-            if (menor == INF) return INF;
-            feito[escolha] = true;
-            total += menor;
-            actual = escolha + 1;
-        }
-        return total;
-    }
-
-    // Length of a route given by node names, or an explanation of why it is no valid route.
-    double comprimento(const std::vector<std::string>& rota, std::string& erro) const {
-        int actual = inicio;
-        double total = 0;
-        std::set<int> visitados;
-        for (const auto& nomeEscrito : rota) {
-            const std::string nome = nomeSemAspas(nomeEscrito);
-            const auto it = std::find(nomes.begin(), nomes.end(), nome);
-            if (it == nomes.end()) return erro = "unknown node " + nome, INF;
-            const int proximo = static_cast<int>(it - nomes.begin());
-            double passo = INF;
-            for (auto [v, w] : arcos[size_t(actual)])
-                if (v == proximo) passo = std::min(passo, w);
-            if (passo == INF) return erro = "no open road " + nomes[size_t(actual)] + " -> " + nome, INF;
-            total += passo;
-            visitados.insert(proximo);
-            actual = proximo;
-        }
-        for (int alvo : alvos)
-            if (!visitados.count(alvo))
-                return erro = "delivery node " + nomes[size_t(alvo)] + " not visited", INF;
-        if (!rota.empty() && std::find(alvos.begin(), alvos.end(), actual) == alvos.end())
-            return erro = "the route does not end at a delivery point", INF;
-        return total;
-    }
-};
 
 // Runs the game's planner on a map text, in a scratch folder, through the GPS query of the game.
 class Planeador : public ::testing::Test {
@@ -212,35 +37,46 @@ class Planeador : public ::testing::Test {
         return pedirPercurso(minuto, motor_, *inicio, lista, resposta);
     }
 
-    // Planner against reference on one map; returns false (with a failure) when they disagree.
+    // The delivery points the answer says the route leaves out, sorted.
+    static std::vector<std::string> foraDaResposta(const std::string& resposta) {
+        std::vector<std::string> fora;
+        for (const auto& nome : pontosInalcancaveis(resposta)) fora.push_back(nomeSemAspas(nome));
+        std::sort(fora.begin(), fora.end());
+        return fora;
+    }
+
+    // Planner against reference on one map: the same stops left out, and a valid route of the optimal length.
     void compararComOptimo(const std::string& textoMapa, int minuto,
                            const std::vector<std::string>& entregues, const std::string& rotulo) {
         std::string resposta;
         const std::vector<std::string> rota = planear(textoMapa, minuto, entregues, &resposta);
-        MapaLido mapa = lerMapa("mapa.txt");
         std::set<std::string> feitos;
         for (const auto& e : entregues) feitos.insert(emMinusculas(e));
-        const Referencia ref(mapa, minuto, feitos);
-        const double optimo = ref.optimo();
-        if (optimo == INF) {
+        const Referencia ref(lerMapa("mapa.txt"), minuto, feitos);
+        const Referencia::Resultado optimo = ref.optimo();
+        if (optimo.comprimento == INF || (ref.alvos.empty() && !optimo.fora.empty())) {
             ASSERT_FALSE(rota.empty()) << rotulo;
-            EXPECT_EQ(rota.front().substr(0, 1), "!") << rotulo << ": the reference finds no route\n"
+            EXPECT_EQ(rota.front().substr(0, 1), "!") << rotulo << ": the reference reaches no stop\n"
                                                       << resposta;
             ++semRota;
             return;
         }
         ASSERT_FALSE(rota.empty() || rota.front().starts_with("!")) << rotulo << "\n" << resposta;
+        EXPECT_EQ(foraDaResposta(resposta), optimo.fora) << rotulo << "\n" << resposta;
         std::string erro;
-        const double comprimento = ref.comprimento(rota, erro);
+        const double comprimento = ref.comprimento(rota, erro, optimo.fora);
         ASSERT_NE(comprimento, INF) << rotulo << ": " << erro << "\n" << resposta;
-        EXPECT_NEAR(comprimento, optimo, 1e-6 * std::max(1.0, optimo)) << rotulo << "\n" << resposta;
+        EXPECT_NEAR(comprimento, optimo.comprimento, 1e-6 * std::max(1.0, optimo.comprimento))
+            << rotulo << "\n"
+            << resposta;
         ++optimos;
+        if (!optimo.fora.empty()) ++parciais;
     }
 
     PastaDeTrabalho pasta_;
     std::string regras_ = regrasDoJogo();
     Int386w motor_;
-    int optimos = 0, semRota = 0;
+    int optimos = 0, semRota = 0, parciais = 0;
 };
 
 TEST_F(Planeador, RouteIsOptimalOnGeneratedMaps) {
@@ -276,30 +112,66 @@ TEST_F(Planeador, RestrictionsAreObeyedOnGeneratedMaps) {
             k % 2 ? std::vector<std::string>{"E0", "e1"} : std::vector<std::string>{};
         compararComOptimo(texto, minuto, entregues, "restricted map, seed " + std::to_string(o.semente));
     }
-    std::printf("restricted maps: %d optimal routes, %d without a route (both sides agree)\n", optimos,
-                semRota);
+    std::printf("restricted maps: %d optimal routes (%d leaving stops out), %d without a route\n", optimos,
+                parciais, semRota);
     EXPECT_GT(optimos, MAPAS / 2);
 }
 
-// Beyond 12 delivery points the order is heuristic: still a valid route, never worse than nearest neighbour.
+// Roads closed to explosives or flammables on maps full of both: each leg may use what the cargo still on
+// board allows, and the order is still the best one.
+TEST_F(Planeador, CargoClosuresOnGeneratedMaps) {
+    constexpr int MAPAS = 24;
+    for (int k = 0; k < MAPAS; ++k) {
+        OpcoesMapa o;
+        o.nodos = 16 + k * 4;
+        o.pontos = 3 + k % 10;
+        o.encomendasExtra = k % 3;
+        o.restricoes = o.nodos / 3 + k % 5;
+        o.soCarga = true;
+        o.cargaPerigosa = 0.3;
+        o.semente = 5000 + static_cast<uint32_t>(k);
+        compararComOptimo(gerarMapa(o), 0, {}, "cargo map, seed " + std::to_string(o.semente));
+    }
+    std::printf("cargo maps: %d optimal routes (%d leaving stops out), %d without a route\n", optimos,
+                parciais, semRota);
+    EXPECT_GT(optimos, MAPAS / 2);
+}
+
+// Beyond 12 stops the order is heuristic: still a valid route under the same rules, never worse than nearest
+// neighbour, and leaving out no more than nearest neighbour does.
 TEST_F(Planeador, HeuristicBeyondTwelvePoints) {
-    for (int pontos : {13, 14, 15, 16, 18, 22, 27}) {
+    struct Caso {
+        int pontos;
+        int restricoes;
+    };
+    const Caso casos[] = {{13, 0}, {14, 0},  {15, 0},  {16, 0},  {18, 0},  {22, 0},
+                          {27, 0}, {13, 40}, {14, 50}, {16, 60}, {20, 60}, {27, 80}};
+    for (const auto& [pontos, restricoes] : casos) {
         OpcoesMapa o;
         o.nodos = 120;
         o.pontos = pontos;
         o.encomendasExtra = 0;
-        o.semente = 3000 + static_cast<uint32_t>(pontos);
+        o.restricoes = restricoes;
+        o.soCarga = true;
+        o.cargaPerigosa = restricoes ? 0.3 : 0;
+        o.semente = 3000 + static_cast<uint32_t>(pontos + restricoes);
+        const std::string rotulo =
+            std::to_string(pontos) + " points, " + std::to_string(restricoes) + " cargo restrictions";
         std::string resposta;
         const auto rota = planear(gerarMapa(o), 0, {}, &resposta);
         const Referencia ref(lerMapa("mapa.txt"), 0, {});
+        const Referencia::Resultado vizinho = ref.vizinhoMaisProximo();
+        ASSERT_NE(vizinho.comprimento, INF);
+        EXPECT_EQ(foraDaResposta(resposta), vizinho.fora) << rotulo << "\n" << resposta;
         std::string erro;
-        const double comprimento = ref.comprimento(rota, erro);
-        ASSERT_NE(comprimento, INF) << pontos << " points: " << erro << "\n" << resposta;
-        EXPECT_LE(comprimento, ref.vizinhoMaisProximo() + 1e-6) << pontos;
+        const double comprimento = ref.comprimento(rota, erro, vizinho.fora);
+        ASSERT_NE(comprimento, INF) << rotulo << ": " << erro << "\n" << resposta;
+        EXPECT_LE(comprimento, vizinho.comprimento + 1e-6) << rotulo;
         if (pontos <= 16) {
-            const double optimo = ref.optimo();
-            std::printf("%d points: heuristic %.4f, optimum %.4f (%+.2f%%)\n", pontos, comprimento, optimo,
-                        100 * (comprimento / optimo - 1));
+            const Referencia::Resultado optimo = ref.optimo();
+            if (optimo.fora == vizinho.fora)
+                std::printf("%s: heuristic %.4f, optimum %.4f (%+.2f%%)\n", rotulo.c_str(), comprimento,
+                            optimo.comprimento, 100 * (comprimento / optimo.comprimento - 1));
         }
     }
 }
@@ -385,7 +257,95 @@ TEST_F(Planeador, RestrictionRules) {
         for (const auto& e : c.entregues) feitos.insert(emMinusculas(e));
         const Referencia ref(lerMapa("mapa.txt"), c.minuto, feitos);
         std::string erro;
-        EXPECT_NEAR(ref.comprimento(c.rota, erro), ref.optimo(), 1e-9) << c.nome << " " << erro;
+        EXPECT_NEAR(ref.comprimento(c.rota, erro), ref.optimo().comprimento, 1e-9) << c.nome << " " << erro;
+    }
+}
+
+// A line a - b - c (r1, r2) with the truck at a; b and c are delivery points pb and pc, a is not one.
+std::string linha(const std::string& encomendas,
+                  const std::string& restricoes = "r2,1,explosivo,-1,0,0\nr2,0,explosivo,-1,0,0\n") {
+    const int n = static_cast<int>(std::count(restricoes.begin(), restricoes.end(), '\n'));
+    return "3\na,0,0,0,0,xa,2,1,0,0\nb,10,0,0,1,pb,2,0,1,0\nc,20,0,0,1,pc,2,0,0,1\n2\nr1,a,b\nr2,b,c\n" +
+           std::to_string(n) + "\n" + restricoes + "1\nAA-00-00,a,10,2.5,3,80\n" + encomendas +
+           "1\n9,0\n1\n0,0\n";
+}
+
+struct CasoCarga {
+    const char* nome;
+    std::string mapa;
+    std::vector<std::string> entregues;
+    Rota rota;
+    std::vector<std::string> fora;  // the delivery points named on the line after the route
+};
+
+// What is on board decides which roads each leg may use; delivery points out of reach are left out and named.
+TEST_F(Planeador, CargoOnBoardAndPartialRoutes) {
+    const std::string fechadaExplosivos = "b2,1,explosivo,-1,0,0\nb2,0,explosivo,-1,0,0\n";
+    const std::string fechadaInflamaveis = "b2,1,inflamavel,-1,0,0\nb2,0,inflamavel,-1,0,0\n";
+    const std::string tSemEntrada = "a2,1,peso,1,0,0\nb2,1,peso,1,0,0\n";
+    const CasoCarga casos[] = {
+        {"explosive unloaded at b opens b-c", linha("2\ne1,b,1,0,1\ne2,c,0,0,1\n"), {}, {"b", "c"}, {}},
+        {"explosive bound for c never gets past b", linha("2\ne1,b,0,0,1\ne2,c,1,0,1\n"), {}, {"b"}, {"pc"}},
+        {"that explosive delivered", linha("2\ne1,b,0,0,1\ne2,c,1,0,1\n"), {"E2"}, {"b"}, {}},
+        {"a flammable closure lets explosives by",
+         linha("2\ne1,b,0,0,1\ne2,c,1,0,1\n", "r2,1,inflamavel,-1,0,0\n"),
+         {},
+         {"b", "c"},
+         {}},
+        {"road open after the last explosive stop",
+         vila(fechadaExplosivos, "2\nE1,T,0,0,1\nE2,M2,1,0,1\n"),
+         {},
+         LONGA,
+         {}},
+        {"road closed while another explosive is on board",
+         vila(fechadaExplosivos, "2\nE1,T,1,0,1\nE2,M2,1,0,1\n"),
+         {},
+         {"m1", "t", "m1", "s", "m2"},
+         {}},
+        {"road open after the last flammable stop",
+         vila(fechadaInflamaveis, "2\nE1,T,0,0,1\nE2,M2,0,1,1\n"),
+         {},
+         LONGA,
+         {}},
+        {"flammable cargo passes an explosive closure",
+         vila(fechadaExplosivos, "2\nE1,T,0,0,1\nE2,M2,0,1,1\n"),
+         {},
+         {"m1", "t", "m2"},
+         {}},
+        {"explosive for the start node is off board",
+         vila("a2,1,explosivo,-1,0,0\n", "2\nE1,T,0,0,1\nE2,S,1,0,1\n"),
+         {},
+         CURTA,
+         {}},
+        {"explosive for a junction without delivery point stays on board",
+         vila("a2,1,explosivo,-1,0,0\n", "2\nE1,T,0,0,1\nE2,M1,1,0,1\n"),
+         {},
+         LONGA,
+         {"m1"}},
+        {"one delivery point cut off",
+         vila(tSemEntrada, "2\nE1,T,0,0,1\nE2,M2,0,0,1\n"),
+         {},
+         {"m2"},
+         {"loja"}},
+        {"parcel for a junction without delivery point",
+         vila("", "2\nE1,T,0,0,1\nE2,M1,0,0,1\n"),
+         {},
+         CURTA,
+         {"m1"}},
+        {"parcel for no node", vila("", "2\nE1,T,0,0,1\nE2,ZZ,0,0,1\n"), {}, CURTA, {"zz"}},
+    };
+    for (const auto& c : casos) {
+        std::string resposta;
+        EXPECT_EQ(planear(c.mapa, 0, c.entregues, &resposta), c.rota) << c.nome << "\n" << resposta;
+        EXPECT_EQ(foraDaResposta(resposta), c.fora) << c.nome << "\n" << resposta;
+        // The independent reference agrees on the length and on what is left out.
+        std::set<std::string> feitos;
+        for (const auto& e : c.entregues) feitos.insert(emMinusculas(e));
+        const Referencia ref(lerMapa("mapa.txt"), 0, feitos);
+        const Referencia::Resultado optimo = ref.optimo();
+        EXPECT_EQ(optimo.fora, c.fora) << c.nome;
+        std::string erro;
+        EXPECT_NEAR(ref.comprimento(c.rota, erro, c.fora), optimo.comprimento, 1e-9) << c.nome << " " << erro;
     }
 }
 
@@ -393,26 +353,33 @@ struct CasoSemRota {
     const char* nome;
     std::string mapa;
     std::vector<std::string> entregues;
-    const char* motivo;  // part of the "!" line
+    const char* motivo;  // the "!" line
 };
 
 TEST_F(Planeador, ReasonsWhenThereIsNoRoute) {
     const CasoSemRota casos[] = {
-        {"both ways closed", vila("a2,1,peso,1,0,0\nb2,1,peso,1,0,0\n"), {}, "cannot be reached"},
-        {"every parcel delivered", vila(""), {"E1"}, "nothing left"},
-        {"parcel for a node that is no delivery point", vila("", "1\nE1,M1,0,0,1\n"), {}, "is no node"},
-        {"a reachable point, then no way on",
-         vila("a2,0,peso,1,0,0\nb2,0,peso,1,0,0\nb1,0,peso,1,0,0\n", "2\nE1,T,0,0,1\nE2,M1,0,0,1\n"),
+        {"both ways closed",
+         vila("a2,1,peso,1,0,0\nb2,1,peso,1,0,0\n"),
          {},
-         ""},
+         "! no delivery point can be reached: loja"},
+        {"every parcel delivered", vila(""), {"E1"}, "! nothing left to deliver"},
+        {"parcel for a node that is no delivery point",
+         vila("", "1\nE1,M1,0,0,1\n"),
+         {},
+         "! no delivery point can be reached: m1"},
+        {"the explosive on board closes the only way",
+         linha("1\ne2,c,1,0,1\n"),
+         {},
+         "! no delivery point can be reached: pc"},
+        {"two left out",
+         vila("", "2\nE1,M1,0,0,1\nE2,ZZ,0,0,1\n"),
+         {},
+         "! no delivery point can be reached: m1, zz"},
     };
     for (const auto& c : casos) {
         std::string resposta;
-        const Rota rota = planear(c.mapa, 0, c.entregues, &resposta);
-        ASSERT_FALSE(rota.empty()) << c.nome;
-        EXPECT_EQ(rota.front().substr(0, 1), "!") << c.nome << "\n" << resposta;
-        EXPECT_NE(linhasResposta(resposta).at(2).find(c.motivo), std::string::npos) << c.nome << "\n"
-                                                                                    << resposta;
+        planear(c.mapa, 0, c.entregues, &resposta);
+        EXPECT_EQ(linhasResposta(resposta).at(2), c.motivo) << c.nome << "\n" << resposta;
     }
 }
 
@@ -421,6 +388,7 @@ TEST_F(Planeador, StartAndPassingDeliveryPoints) {
     std::string resposta;
     EXPECT_EQ(planear(vila("", "1\nE1,S,0,0,1\n"), 0, {}, &resposta), Rota{}) << resposta;
     EXPECT_EQ(linhasResposta(resposta).at(2), "[]");
+    EXPECT_EQ(linhasResposta(resposta).at(3), "[]");
     // Driving through one delivery point on the way to another visits both; the route ends at the last.
     EXPECT_EQ(planear(vila("", "2\nE1,T,0,0,1\nE2,M2,0,0,1\n"), 0), (Rota{"m1", "t", "m2"}));
 }

@@ -85,6 +85,14 @@ TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
         ASSERT_TRUE(iniciarJogo(0));
         EXPECT_EQ(indiceCeu, caso.ceu);
     }
+    // No weather section: a clear sky, and the console says so.
+    ficheirosMapas.clear();
+    mapa("sem_tempo.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n22,0\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(iniciarJogo(0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mapa \"mapas/sem_tempo.txt\" sem meteorologia: c\xC3\xA9u limpo\n");
+    EXPECT_EQ(indiceCeu, 12);
 }
 
 TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
@@ -148,6 +156,46 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
     EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
     EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
+}
+
+// The catalogue of a folder with stray files: a click on each preview starts the map of that preview.
+TEST_F(ArranqueTest, EveryPreviewStartsItsOwnMap) {
+    const auto escrever = [](const std::string& nome, const std::string& conteudo) {
+        std::ofstream("mapas/" + nome, std::ios::binary) << conteudo;
+    };
+    // Each map starts at its own hour, so the map that was started shows.
+    const auto mapaDasHoras = [](int hora) {
+        std::string texto = MAPA_EXEMPLO;
+        texto.replace(texto.find("\n9,0\n"), 5, "\n" + std::to_string(hora) + ",0\n");
+        return texto;
+    };
+    escrever("aldeia.txt", mapaDasHoras(10));
+    escrever("aldeia.txt.bak", mapaDasHoras(20));
+    escrever("notas.txt", mapaDasHoras(11));  // no preview
+    escrever("porto.txt", mapaDasHoras(12));
+    for (const char* previa : {"aldeia.jpg", "orfa.jpg", "porto.jpg"}) escrever(previa, "");
+    testing::internal::CaptureStdout();
+    listarMapas();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(numMapas, 3);
+
+    const struct {
+        const char* previa;
+        const char* mapa;
+        int hora;
+    } esperados[] = {{"aldeia.jpg", "mapas/aldeia.txt", 10},
+                     {"", "mapas/notas.txt", 11},
+                     {"porto.jpg", "mapas/porto.txt", 12}};
+    for (int n = 0; n < numMapas; ++n) {
+        const auto& e = esperados[n];
+        EXPECT_EQ(imagensMapas[size_t(n)], e.previa);
+        menu.ecraMenu = ECRA_MAPAS;
+        menu.mapaSeleccionado = n;
+        menu.accaoPendente = ENTRADA_MAPA;
+        executarAccaoMenu();
+        EXPECT_EQ(jogo->nomeMapa, e.mapa) << n;
+        EXPECT_EQ(jogo->horaInicial, e.hora) << n;
+    }
 }
 
 TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {

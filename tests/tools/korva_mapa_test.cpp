@@ -64,6 +64,14 @@ TEST_F(KorvaMapa, CleanMapPasses) {
     const Resultado r = correr("verificar m.txt");
     EXPECT_EQ(r.estado, 0) << r.saida;
     EXPECT_EQ(r.saida, "m.txt: ok (3 nodes, 2 roads, 2 parcels)\n");
+    // Closures that do not cut a delivery point off at the start: from a later hour, for another cargo kind,
+    // one way only, and a fim end without a value.
+    for (const char* restricao :
+         {"R2,1,peso,1,10,0", "R2,1,inflamavel,-1,0,0", "R2,0,explosivo,-1,0,0", "R2,0,peso,-1,0,0"}) {
+        pasta.escrever("m.txt", exemploCom(9, restricao));
+        const Resultado limpo = correr("verificar m.txt");
+        EXPECT_EQ(limpo.estado, 0) << restricao << "\n" << limpo.saida;
+    }
 }
 
 struct CasoProblema {
@@ -101,7 +109,15 @@ TEST_F(KorvaMapa, EveryProblemWithItsLine) {
         {"restriction on no road", exemploCom(9, "R9,1,peso,5,8,30"),
          "m.txt:9: restriction on 'R9', which is no road"},
         {"unreachable delivery point", exemploCom(7, "R2,C,C"),
-         "m.txt:14: no road leads from the start node 'A' to 'C'"},
+         "m.txt:14: no route from the start node 'A' reaches the delivery point 'Loja2' at 'C' at 9:00 with "
+         "its "
+         "parcels on board: the map cannot be won"},
+        {"explosive parcel behind a road closed to explosives", exemploCom(9, "R2,1,explosivo,-1,0,0"),
+         "m.txt:14: no route from the start node 'A' reaches the delivery point 'Loja2'"},
+        {"too heavy from the start", exemploCom(9, "R1,1,peso,9,9,0"),
+         "m.txt:13: no route from the start node 'A' reaches the delivery point 'Loja1'"},
+        {"limit at the fim end", exemploCom(9, "R2,0,largura,2.2,8,30"),
+         "m.txt:9: restriction largura on 'R2' at its fim end carries 2.2, which the planner never gets"},
         {"no truck", SEM_CAMIAO, "m.txt: the game cannot start this map"},
         {"too many parcels", substituir(MAPA_EXEMPLO, "2\nE1,B,0,0,1\nE2,C,1,0,2\n", muitas),
          "m.txt:40: 28 parcels: the bay holds at most 27"},
@@ -137,12 +153,19 @@ TEST_F(KorvaMapa, RouteInDrivingOrder) {
     EXPECT_EQ(r.saida, "B\nC\n");
     EXPECT_EQ(correr("rota m.txt --entregues E1 --minuto 30 --regras " + REGRAS).saida, "B\nC\n");
     EXPECT_EQ(correr("rota m.txt --entregues E2 --regras " + REGRAS).saida, "B\n");
-    // Explosives closed from 9:30 on the way to C, and no other way: the planner's reason.
+    // Explosives closed from 9:30 on the way to C, where the explosive parcel goes: the route to B, and C
+    // named.
     pasta.escrever("m.txt", exemploCom(9, "R2,1,explosivo,1,9,30"));
     EXPECT_EQ(correr("rota m.txt --minuto 29 --regras " + REGRAS).saida, "B\nC\n");
-    const Resultado fechado = correr("rota m.txt --minuto 30 --regras " + REGRAS);
+    const Resultado parcial = correr("rota m.txt --minuto 30 --regras " + REGRAS);
+    EXPECT_EQ(parcial.estado, 2);
+    EXPECT_EQ(parcial.saida, "B\nkorva-mapa: the route cannot reach the delivery points: loja2\n");
+    EXPECT_EQ(correr("rota m.txt --minuto 30 --entregues E2 --regras " + REGRAS).estado, 0);
+    // Too heavy for the only road out: no route at all, and the planner's reason.
+    pasta.escrever("m.txt", exemploCom(9, "R1,1,peso,5,0,0"));
+    const Resultado fechado = correr("rota m.txt --regras " + REGRAS);
     EXPECT_EQ(fechado.estado, 1);
-    EXPECT_EQ(fechado.saida, "korva-mapa: no route: delivery point at node c cannot be reached\n");
+    EXPECT_EQ(fechado.saida, "korva-mapa: no route: no delivery point can be reached: loja1, loja2\n");
     const Resultado entregue = correr("rota m.txt --minuto 30 --entregues e1,E2 --regras " + REGRAS);
     EXPECT_EQ(entregue.estado, 1);
     EXPECT_EQ(entregue.saida, "korva-mapa: no route: nothing left to deliver\n");

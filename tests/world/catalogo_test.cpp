@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,28 +58,41 @@ TEST_F(Catalogo, PairsPreviewsWithMapsInNameOrder) {
     EXPECT_EQ(ficheirosMapas.size(), size_t(MAX_MAPAS));
 }
 
+// Every map file with the preview of its own base name, whatever else lies in the folder.
+TEST_F(Catalogo, StrayFilesShiftNothing) {
+    ficheiros({"porto.txt", "aldeia.txt.bak", "orfa.jpg", "aldeia.jpg", "notas.txt", "aldeia.bak",
+               "porto.jpg", "aldeia.txt"});
+    const std::string saida = listar();
+    EXPECT_EQ(std::count(saida.begin(), saida.end(), '\n'), 8);
+    ASSERT_EQ(numMapas, 3);
+    EXPECT_EQ(Nomes(ficheirosMapas.begin(), ficheirosMapas.begin() + 3),
+              (Nomes{"mapas/aldeia.txt", "mapas/notas.txt", "mapas/porto.txt"}));
+    EXPECT_EQ(Nomes(imagensMapas.begin(), imagensMapas.begin() + 3), (Nomes{"aldeia.jpg", "", "porto.jpg"}));
+    EXPECT_EQ(usadas(ficheirosMapas).size(), 3u);
+    EXPECT_EQ(usadas(imagensMapas).size(), 2u);
+}
+
 struct CasoNome {
     const char* ficheiro;
-    Nomes imagens;
     Nomes mapas;
 };
 
 TEST_F(Catalogo, NamesAreSplitAtTheFirstTwoDots) {
     const CasoNome casos[] = {
-        {"braga.map.txt", {}, {"mapas/braga.map"}},
-        {"foto.JPG", {}, {"mapas/foto.JPG"}},
-        {"a.jpg.txt", {"a.jpg"}, {}},
-        {"leiame", {}, {}},          // no dot: nothing to tell its kind by
-        {".escondido.jpg", {}, {}},  // hidden
-        {"fim.", {}, {}},            // nothing after the dot
+        {"braga.map.txt", {"mapas/braga.map"}},
+        {"foto.JPG", {"mapas/foto.JPG"}},
+        {"a.jpg.txt", {}},       // a preview, with no map
+        {"leiame", {}},          // no dot: nothing to tell its kind by
+        {".escondido.txt", {}},  // hidden
+        {"fim.", {}},            // nothing after the dot
     };
     for (const auto& c : casos) {
         fs::remove_all("mapas");
         ficheiros({c.ficheiro});
         EXPECT_EQ(listar(), std::string("Filename: ") + c.ficheiro + " Filetype: 32768\n") << c.ficheiro;
-        EXPECT_EQ(usadas(imagensMapas), c.imagens) << c.ficheiro;
+        EXPECT_TRUE(usadas(imagensMapas).empty()) << c.ficheiro;
         EXPECT_EQ(usadas(ficheirosMapas), c.mapas) << c.ficheiro;
-        EXPECT_EQ(numMapas, static_cast<int32_t>(c.imagens.size())) << c.ficheiro;
+        EXPECT_EQ(numMapas, static_cast<int32_t>(c.mapas.size())) << c.ficheiro;
     }
 }
 
@@ -125,7 +139,7 @@ TEST_F(Catalogo, LimitsOfTheTables) {
     EXPECT_EQ(imagensMapas[9], "mj.jpg");
     EXPECT_EQ(ficheirosMapas[9], "mapas/mj.txt");
 
-    // A map and its preview are both left out or both kept, so the pairs stay aligned.
+    // A name too long for its entry is left out; its map and preview go together.
     const std::string cabe(250, 'y');  // "mapas/" + 254 characters: fits
     fs::remove_all("mapas");
     ficheiros({longo + ".jpg", longo + ".txt", cabe + ".jpg", cabe + ".txt", "x.jpg", "x.txt"});

@@ -230,7 +230,8 @@ TEST_F(MapaTest, UnplayableMapsAreNamed) {
         {base + "1\nT,a,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", true},   // lower-case name finds A
         {base + "0\n0\n1\n8,0\n1\n0,0\n", false},               // no truck
         {base + "1\nT,A,1,1,1,1\n0\n0\n1\n0,0\n", false},       // no clock
-        {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n0\n", false},       // no weather
+        {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n0\n", true},        // no weather: a clear sky
+        {base + "1\nT,A,1,1,1,1\n0\n1\n8,0\n", true},           // the weather section missing
         {base + "1\nT,Q,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", false},  // unknown start
         {"1\nA,0,0,0,0,a,2,1,0,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n", false},  // one node
         {"2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,0,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n",

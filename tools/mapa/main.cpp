@@ -41,7 +41,9 @@ const char* const USO_ROTA =
     "Asks the route planner for the route from the truck's start node, M minutes into the game (default 0),\n"
     "with the listed parcels already delivered, and prints the route's nodes one per line in driving order.\n"
     "The rule file is exemplo.pl of the installed game or of the run folder unless --regras names another.\n"
-    "Exit status 1, with the planner's reason, when there is no route.\n";
+    "Exit status 1, with the planner's reason, when there is no route; exit status 2, with the route printed "
+    "and\n"
+    "the delivery points it cannot reach named on standard error, when the route leaves some out.\n";
 
 int erro(const std::string& texto) {
     std::fprintf(stderr, "korva-mapa: %s\n", texto.c_str());
@@ -263,7 +265,13 @@ int comandoRota(int argc, char** argv) {
         percurso.push_back(nodo);
     }
     for (const Nodo* nodo : percurso) std::printf("%s\n", nodo->idNodo.c_str());
-    return 0;
+    const std::vector<std::string> fora = pontosInalcancaveis(resposta);
+    if (fora.empty()) return 0;
+    std::string nomesFora;
+    for (const auto& ponto : fora) nomesFora += " " + nomeSemAspas(ponto);
+    std::fflush(stdout);
+    std::fprintf(stderr, "korva-mapa: the route cannot reach the delivery points:%s\n", nomesFora.c_str());
+    return 2;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
+#include "alcance.h"
 #include "route/nomes_prolog.h"
 
 namespace {
@@ -126,8 +128,10 @@ void verificarLigacoes(const MapaLido& mapa, Problemas& problemas) {
             problemas.push_back({linha, "parcel " + citar(e.idEmissor) + " is bound for " + citar(e.destino) +
                                             ", which is no node"});
         } else if (!(*destino)->pontoEntrega) {
-            problemas.push_back({linha, "parcel " + citar(e.idEmissor) + " is bound for node " +
-                                            citar(e.destino) + ", which is not a delivery point"});
+            problemas.push_back(
+                {linha, "parcel " + citar(e.idEmissor) + " is bound for node " + citar(e.destino) +
+                            ", which is not a delivery point: the truck never stops there, so "
+                            "the map cannot be won"});
         }
     }
 }
@@ -150,46 +154,34 @@ void verificarDiscos(const MapaLido& mapa, Problemas& problemas) {
     }
 }
 
-// Delivery points with parcels that no road leads to from the truck's start node (restrictions aside).
+// Delivery points that no route from the start can reach when the game starts: the map cannot be won.
 void verificarAlcance(const MapaLido& mapa, Problemas& problemas) {
-    if (mapa.camioes.empty()) return;
-    const std::string& partida = mapa.camioes[0]->noInicio;
-    std::vector<std::vector<size_t>> vizinhos(mapa.nodos.size());
-    for (const auto& ramo : mapa.ramos) {
-        if (ramo->indiceNodo1 < 0 || ramo->indiceNodo2 < 0) continue;
-        vizinhos[size_t(ramo->indiceNodo1)].push_back(size_t(ramo->indiceNodo2));
-        vizinhos[size_t(ramo->indiceNodo2)].push_back(size_t(ramo->indiceNodo1));
+    for (const PontoInalcancavel& p : pontosInalcancaveis(mapa)) {
+        const Relogio& relogio = *mapa.relogios[0];
+        char hora[16];
+        std::snprintf(hora, sizeof hora, "%d:%02d", relogio.hora, relogio.minuto);
+        problemas.push_back({linhaDe(mapa, Seccao::Encomendas, p.encomenda),
+                             "no route from the start node " + citar(mapa.camioes[0]->noInicio) +
+                                 " reaches the delivery point " + citar(p.ponto) + " at " + citar(p.nodo) +
+                                 " at " + hora + " with its parcels on board: the map cannot be won"});
     }
-    std::vector<bool> alcancado(mapa.nodos.size(), false);
-    int32_t inicio = -1;
-    for (size_t i = 0; i < mapa.nodos.size() && inicio < 0; ++i) {
-        if (emMinusculas(mapa.nodos[i]->idNodo) == partida || mapa.nodos[i]->idNodo == partida)
-            inicio = static_cast<int32_t>(i);
-    }
-    if (inicio < 0) return;
-    std::vector<size_t> pilha{size_t(inicio)};
-    alcancado[size_t(inicio)] = true;
-    while (!pilha.empty()) {
-        const size_t n = pilha.back();
-        pilha.pop_back();
-        for (size_t v : vizinhos[n]) {
-            if (!alcancado[v]) {
-                alcancado[v] = true;
-                pilha.push_back(v);
-            }
-        }
-    }
-    std::set<std::string> avisados;
-    for (size_t i = 0; i < mapa.encomendas.size(); ++i) {
-        const std::string& destino = mapa.encomendas[i]->destino;
-        for (size_t n = 0; n < mapa.nodos.size(); ++n) {
-            if (mapa.nodos[n]->idNodo != destino) continue;
-            if (!alcancado[n] && avisados.insert(destino).second)
-                problemas.push_back(
-                    {linhaDe(mapa, Seccao::Encomendas, i),
-                     "no road leads from the start node " + citar(partida) + " to " + citar(destino)});
-            break;
-        }
+}
+
+// The knowledge base writes "_" for the value of a restriction at a road's fim end: a width, height, weight
+// or speed limit there never reaches the planner. (Explosive and flammable closures take no value.)
+void verificarValoresNoFim(const MapaLido& mapa, Problemas& problemas) {
+    for (size_t i = 0; i < mapa.restricoes.size(); ++i) {
+        const Restricao& r = *mapa.restricoes[i];
+        const int linha = linhaDe(mapa, Seccao::Restricoes, i);
+        if (r.inicio || r.valor == -1 || r.tipo == "explosivo" || r.tipo == "inflamavel" ||
+            linhaComProblema(mapa, linha))
+            continue;
+        char valor[32];
+        std::snprintf(valor, sizeof valor, "%g", r.valor);
+        problemas.push_back({linha, "restriction " + r.tipo + " on " + citar(r.idRamo) +
+                                        " at its fim end carries " + valor +
+                                        ", which the planner never gets (the value at fim is written _): put "
+                                        "the limit at inicio on a road drawn the other way, or write -1"});
     }
 }
 
@@ -223,6 +215,7 @@ std::vector<ProblemaMapa> verificarMapa(MapaLido& mapa) {
         verificarLigacoes(mapa, problemas);
         verificarDiscos(mapa, problemas);
         verificarAlcance(mapa, problemas);
+        verificarValoresNoFim(mapa, problemas);
     }
     verificarArranque(mapa, problemas);
     std::stable_sort(problemas.begin(), problemas.end(),
