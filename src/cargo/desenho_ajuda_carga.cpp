@@ -3,6 +3,7 @@
 
 #include "cargo/ajuda_carga.h"
 #include "cargo/desenho_carga.h"
+#include "render/paineis.h"
 
 void desenharLugarAjuda() {
     if (!ajudaCarga.temLugar) return;
@@ -11,12 +12,7 @@ void desenharLugarAjuda() {
     glColor3f(1.0f, 0.9f, 0.1f);
     for (const auto& [x, y] : ajudaCarga.celulasLugar) {
         const float cx = static_cast<float>(x), cy = static_cast<float>(y);
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(cx - 0.45f, cy - 0.45f);
-        glVertex2f(cx + 0.45f, cy - 0.45f);
-        glVertex2f(cx + 0.45f, cy + 0.45f);
-        glVertex2f(cx - 0.45f, cy + 0.45f);
-        glEnd();
+        contorno(cx - 0.45f, cy - 0.45f, cx + 0.45f, cy + 0.45f);
     }
     glLineWidth(1);
 }

@@ -59,24 +59,14 @@ double aviso(double topo, double largura, double escala, const std::string& text
     rectanguloPainel(0, fundoY, largura, topo);
     glColor4f(0, 0, 0, 1);
     glLineWidth(1);
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(0.5, fundoY + 0.5);
-    glVertex2d(largura - 0.5, fundoY + 0.5);
-    glVertex2d(largura - 0.5, topo - 0.5);
-    glVertex2d(0.5, topo - 0.5);
-    glEnd();
+    contorno(0.5, fundoY + 0.5, largura - 0.5, topo - 0.5);
     if (marca) {
         const double y0 = topo - margem - lado;
         glColor4f(marca->r, marca->g, marca->b, 1);
         rectanguloPainel(margem, y0, margem + lado, y0 + lado);
         glColor4f(0, 0, 0, 1);
         glLineWidth(2);
-        glBegin(GL_LINE_LOOP);
-        glVertex2d(margem, y0);
-        glVertex2d(margem + lado, y0);
-        glVertex2d(margem + lado, y0 + lado);
-        glVertex2d(margem, y0 + lado);
-        glEnd();
+        contorno(margem, y0, margem + lado, y0 + lado);
         glLineWidth(1);
     }
     glColor4f(0, 0, 0, 1);

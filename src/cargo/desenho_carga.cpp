@@ -106,12 +106,7 @@ void contornarPeca(const Encomenda& peca, bool seleccionada) {
     glColor3f(0.1f, 0.1f, 0.1f);
     glLineWidth(1);
     for (const Celula& c : peca.celulas) {
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(c.dx - 0.5f, c.dy - 0.5f);
-        glVertex2f(c.dx + 0.5f, c.dy - 0.5f);
-        glVertex2f(c.dx + 0.5f, c.dy + 0.5f);
-        glVertex2f(c.dx - 0.5f, c.dy + 0.5f);
-        glEnd();
+        contorno(c.dx - 0.5f, c.dy - 0.5f, c.dx + 0.5f, c.dy + 0.5f);
     }
     if (!seleccionada) return;
     // Dark under light, so the outline shows on a piece of any colour.

@@ -9,6 +9,7 @@
 
 #include "menus/imagens_menu.h"
 #include "partida/janela.h"
+#include "render/paineis.h"
 #include "render/seleccao.h"
 #include "render/tela.h"
 #include "render/texto.h"
@@ -100,12 +101,7 @@ void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const
     if (comTexto) {
         glColor3f(1, 1, 1);
         glLineWidth(2);
-        glBegin(GL_LINE_LOOP);
-        glVertex2d(x0, y0);
-        glVertex2d(x1, y0);
-        glVertex2d(x1, y1);
-        glVertex2d(x0, y1);
-        glEnd();
+        contorno(x0, y0, x1, y1);
         glLineWidth(1);
     }
     glEnable(GL_TEXTURE_2D);
@@ -165,12 +161,7 @@ void desenharMapas(bool comTexto) {
         glDisable(GL_TEXTURE_2D);
         glColor3f(1, 0.85f, 0.1f);
         glLineWidth(3);
-        glBegin(GL_LINE_LOOP);
-        glVertex2d(195, -205);
-        glVertex2d(605, -205);
-        glVertex2d(605, 205);
-        glVertex2d(195, 205);
-        glEnd();
+        contorno(195, -205, 605, 205);
         glLineWidth(1);
         glColor3f(1, 1, 1);
         glEnable(GL_TEXTURE_2D);

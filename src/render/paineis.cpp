@@ -95,15 +95,6 @@ void textoEsquerda(const std::string& texto, double x, double y, double escala) 
     textoCentrado(texto, x + larguraTexto(texto) * escala / 2, y, 0, escala);
 }
 
-void contorno(double x0, double y0, double x1, double y1) {
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(x0, y0);
-    glVertex2d(x1, y0);
-    glVertex2d(x1, y1);
-    glVertex2d(x0, y1);
-    glEnd();
-}
-
 // A delivery point's shape of radius `raio` about (x, y) in the node's colour; false when it has none.
 bool simboloNaLinha(const Nodo& nodo, double x, double y, double raio) {
     const int32_t i = jogo->grafo ? jogo->grafo->indiceNodo(nodo.idNodo) : -1;
@@ -188,4 +179,13 @@ void desenharAviso(int direita) {
     textoCentrado(linha, largura / 2.0, 25, 0, escala);
     glLineWidth(1);
     acabarPainel();
+}
+
+void contorno(double x0, double y0, double x1, double y1) {
+    glBegin(GL_LINE_LOOP);
+    glVertex2d(x0, y0);
+    glVertex2d(x1, y0);
+    glVertex2d(x1, y1);
+    glVertex2d(x0, y1);
+    glEnd();
 }

@@ -20,3 +20,6 @@ void desenharPainelPercurso(const std::vector<std::string>& rodape = {});
 int larguraPainelPercurso(int larguraJanela);
 // The notice of render/aviso.h, if any, at the top of the window left of `direita` pixels from its right.
 void desenharAviso(int direita);
+
+// The outline of the rectangle (x0, y0)-(x1, y1) in the current colour and line width.
+void contorno(double x0, double y0, double x1, double y1);
