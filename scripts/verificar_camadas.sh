@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
 # verificar_camadas.sh — fails when a file under src/ includes a folder above its own in the module map, or
 # a system library its folder may not call. The map (ARCHITECTURE.md):
-#   world <- route <- partida <- render <- cargo, menus <- shell;  tournament <- shell.
+#   mundo <- rota <- partida <- desenho <- carga, menus <- janela;  leitores <- desenho;  torneio <- janela.
 # Usage: verificar_camadas.sh [src folder]   (default: the src/ beside this script)
 set -uo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 
 # Project folders each folder may include (its own included).
 declare -A pastas=(
-  [world]="world"
-  [route]="route world"
-  [partida]="partida route world"
-  [render]="render partida route world"
-  [cargo]="cargo render partida route world"
-  [menus]="menus render partida route world"
-  [tournament]="tournament"
-  [shell]="shell cargo menus tournament render partida route world"
+  [mundo]="mundo"
+  [rota]="rota mundo"
+  [partida]="partida rota mundo"
+  [leitores]="leitores"
+  [desenho]="desenho leitores partida rota mundo"
+  [carga]="carga desenho leitores partida rota mundo"
+  [menus]="menus desenho leitores partida rota mundo"
+  [torneio]="torneio"
+  [janela]="janela carga menus torneio desenho leitores partida rota mundo"
 )
 # System headers (by prefix) and the only folders that may include them.
 declare -A sistema=(
-  ["GL/"]="render cargo menus shell"
-  ["GL/freeglut"]="render shell"
-  ["GL/glut"]="render shell"
-  ["AL/"]="shell"
-  ["SWI-Prolog"]="route"
-  ["jpeglib"]="render"
-  ["stdsoap2"]="tournament"
-  ["soapH"]="tournament"
-  ["soapStub"]="tournament"
+  ["GL/"]="desenho carga menus janela"
+  ["GL/freeglut"]="desenho janela"
+  ["GL/glut"]="desenho janela"
+  ["AL/"]="janela"
+  ["SWI-Prolog"]="rota"
+  ["jpeglib"]="leitores"
+  ["stdsoap2"]="torneio"
+  ["soapH"]="torneio"
+  ["soapStub"]="torneio"
 )
 
 falhas=0

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "menus/menu.h"
-#include "world/catalogo.h"
+#include "mundo/catalogo.h"
 
 std::vector<int> entradasDoEcra() {
     switch (menu.ecraMenu) {

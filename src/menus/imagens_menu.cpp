@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "render/textura.h"
+#include "desenho/textura.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <array>
 #include <vector>
 
+#include "desenho/paineis.h"
+#include "desenho/seleccao.h"
+#include "desenho/tela.h"
+#include "desenho/texto.h"
 #include "menus/imagens_menu.h"
+#include "mundo/catalogo.h"
 #include "partida/janela.h"
-#include "render/paineis.h"
-#include "render/seleccao.h"
-#include "render/tela.h"
-#include "render/texto.h"
-#include "world/catalogo.h"
 
 Menu menu;
 

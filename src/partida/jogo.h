@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "route/int386w.h"
-#include "world/mundo.h"
+#include "mundo/mundo.h"
+#include "rota/int386w.h"
 
 // Game states: which screen is shown and which input is accepted. 0 is no state (nothing saved yet).
 enum Estado : int32_t {

@@ -30,13 +30,13 @@
 // GCC 12 warns falsely (-Wrestrict) on the generator's string concatenation once it is inlined at -O2.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-#include "../route/gerador_mapas.h"
+#include "../rota/gerador_mapas.h"
 #pragma GCC diagnostic pop
+#include "desenho/camara.h"
+#include "janela/janela_glut.h"
+#include "janela/jogo.h"
 #include "menus/menu.h"
-#include "render/camara.h"
-#include "shell/janela_glut.h"
-#include "shell/jogo.h"
-#include "world/catalogo.h"
+#include "mundo/catalogo.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../render/escritores_teste.h"
+#include "../desenho/escritores_teste.h"
 #include "comum/contexto_gl.h"
-#include "render/bmp.h"
-#include "render/modelo3ds.h"
-#include "render/textura.h"
+#include "desenho/modelo3ds.h"
+#include "desenho/textura.h"
+#include "leitores/bmp.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "../route/gerador_mapas.h"
+#include "../rota/gerador_mapas.h"
 #include "pasta_temporaria.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "servico_torneio.h"
-#include "tournament/cliente_torneio.h"
+#include "torneio/cliente_torneio.h"
 
 namespace {
 

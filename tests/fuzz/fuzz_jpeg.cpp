@@ -2,7 +2,7 @@
 // refusals, and a decoded image is always RGB of its stated size.
 #include <cstdint>
 
-#include "render/jpeg.h"
+#include "leitores/jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const Imagem imagem = descodificarJpeg({dados, tamanho});

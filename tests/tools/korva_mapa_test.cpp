@@ -7,8 +7,8 @@
 #include <string>
 
 #include "mapa_exemplo.h"
-#include "route/apoio_rota.h"
-#include "route/base_conhecimento.h"
+#include "rota/apoio_rota.h"
+#include "rota/base_conhecimento.h"
 
 namespace {
 

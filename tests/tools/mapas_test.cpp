@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mundo/mapa.h"
 #include "pasta_gerada.h"
-#include "world/mapa.h"
 
 namespace fs = std::filesystem;
 

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
+#include "desenho/modelo3ds.h"
+#include "desenho/textura.h"
+#include "leitores/bmp.h"
+#include "leitores/jpeg.h"
+#include "leitores/tga.h"
 #include "pasta_gerada.h"
 #include "pasta_temporaria.h"
-#include "render/bmp.h"
-#include "render/jpeg.h"
-#include "render/modelo3ds.h"
-#include "render/textura.h"
-#include "render/tga.h"
 
 namespace fs = std::filesystem;
 

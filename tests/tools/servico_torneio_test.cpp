@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "soapWsApiSoap12Proxy.h"
-#include "tournament/cliente_torneio.h"
+#include "torneio/cliente_torneio.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "desenho/escritores_teste.h"
 #include "pasta_temporaria.h"
-#include "render/escritores_teste.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "route/nomes_prolog.h"
+#include "rota/nomes_prolog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/mapa.h"
+#include "mundo/mapa.h"
 
 // A delivery point with parcels that the truck cannot reach from its start node at the map's start time.
 struct PontoInalcancavel {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "route/base_conhecimento.h"
-#include "route/gps.h"
-#include "route/nomes_prolog.h"
+#include "mundo/mapa.h"
+#include "mundo/pastas.h"
+#include "rota/base_conhecimento.h"
+#include "rota/gps.h"
+#include "rota/nomes_prolog.h"
 #include "verificacao.h"
-#include "world/mapa.h"
-#include "world/pastas.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "alcance.h"
-#include "route/nomes_prolog.h"
+#include "rota/nomes_prolog.h"
 
 namespace {
 

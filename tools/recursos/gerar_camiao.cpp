@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "desenho/escala.h"
 #include "escritor3ds.h"
 #include "gerar_partes.h"
 #include "pintura.h"
-#include "render/escala.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <cmath>
 
+#include "desenho/escala.h"
 #include "gerar_partes.h"
 #include "pintura.h"
-#include "render/escala.h"
 
 namespace {
 

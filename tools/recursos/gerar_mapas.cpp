@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "gerar_partes.h"
+#include "mundo/constantes.h"
+#include "mundo/mapa.h"
 #include "pintura.h"
-#include "world/constantes.h"
-#include "world/mapa.h"
 
 namespace fs = std::filesystem;
 

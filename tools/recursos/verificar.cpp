@@ -6,12 +6,12 @@
 
 #include "comandos.h"
 #include "comum/contexto_gl.h"
-#include "render/bmp.h"
-#include "render/bytes.h"
-#include "render/jpeg.h"
-#include "render/modelo3ds.h"
-#include "render/nomes.h"
-#include "render/tga.h"
+#include "desenho/modelo3ds.h"
+#include "leitores/bmp.h"
+#include "leitores/bytes.h"
+#include "leitores/jpeg.h"
+#include "leitores/nomes.h"
+#include "leitores/tga.h"
 
 namespace {
 

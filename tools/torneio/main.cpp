@@ -10,8 +10,8 @@
 #include <string>
 
 #include "servico_torneio.h"
-#include "tournament/cliente_torneio.h"
-#include "tournament/endereco_torneio.h"
+#include "torneio/cliente_torneio.h"
+#include "torneio/endereco_torneio.h"
 
 namespace {
 

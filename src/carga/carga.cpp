@@ -1,0 +1,305 @@
+// carga/carga.cpp — the cargo-bay rules: set-up, moving and turning pieces, loading, delivering, key g.
+#include "carga/carga.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "mundo/mapa.h"
+#include "partida/jogo.h"
+
+Carga carga;
+
+namespace {
+
+const Cor COR_BLOCO{0.7f, 0.7f, 0.7f};
+
+void escrever(int x, int y, int valor) {
+    if (!Carga::naGrelha(x, y)) return;
+    carga.grelha[static_cast<size_t>(y - GRELHA_Y_MIN)][static_cast<size_t>(x - GRELHA_X_MIN)] = valor;
+}
+
+void marcar(const Encomenda& peca, int valor) {
+    for (const Celula& c : peca.celulas) escrever(peca.x + c.dx, peca.y + c.dy, valor);
+}
+
+void reconstruirPecas() {
+    carga.pecas.clear();
+    if (carga.encomendas) {
+        for (auto& encomenda : *carga.encomendas) carga.pecas.push_back(encomenda.get());
+    }
+    for (auto& bloco : carga.blocos) carga.pecas.push_back(bloco.get());
+}
+
+bool naBaia(int x, int y) {
+    return x >= BAIA_X_MIN && x <= BAIA_X_MAX && y >= BAIA_Y_MIN && y <= BAIA_Y_MAX;
+}
+
+void prepararParedes() {
+    for (size_t r = 0; r < carga.paredes.size(); ++r) {
+        const bool topoOuFundo = r == 0 || r + 1 == carga.paredes.size();
+        carga.paredes[r] =
+            topoOuFundo ? std::string(BAIA_COLUNAS, '*') : std::string(BAIA_COLUNAS - 1, ' ') + '*';
+    }
+}
+
+// Everything right of the door that is not bay interior is closed; the staging area stays free.
+void prepararGrelha() {
+    for (auto& linha : carga.grelha) linha.fill(0);
+    for (int y = GRELHA_Y_MIN; y <= GRELHA_Y_MAX; ++y) {
+        for (int x = BAIA_X_MIN; x <= GRELHA_X_MAX; ++x) {
+            if (!naBaia(x, y)) escrever(x, y, VALOR_PAREDE);
+        }
+    }
+    for (size_t r = 0; r < carga.paredes.size(); ++r) {
+        for (size_t c = 0; c < carga.paredes[r].size(); ++c) {
+            if (carga.paredes[r][c] == '*') {
+                escrever(BAIA_X_MIN + static_cast<int>(c), BAIA_Y_MIN + static_cast<int>(r), VALOR_PAREDE);
+            }
+        }
+    }
+    for (const Encomenda* peca : carga.pecas) marcar(*peca, peca->valorGrelha);
+}
+
+}  // namespace
+
+void lugarInicial(size_t i, int& x, int& y) {
+    const int lugar = static_cast<int>(i % MAX_ENCOMENDAS);
+    x = -23 + 4 * (lugar % 3);
+    y = 18 - 4 * (lugar / 3);
+}
+
+void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues) {
+    carregarFundoCarga();
+    carga.encomendas = &encomendas;
+    carga.entregues = &entregues;
+    carga.numPecas = static_cast<int>(encomendas.size()) + NUM_BLOCOS;
+    carga.blocos.clear();
+    carga.pecas.clear();
+    prepararParedes();
+    carga.esperaCarregada = true;
+    carga.mensagem.clear();
+
+    for (int b = 0; b < NUM_BLOCOS; ++b) {
+        auto bloco = std::make_unique<Encomenda>();
+        bloco->forma = 8;
+        bloco->orientacao = 0;
+        bloco->cor = COR_BLOCO;
+        bloco->valorGrelha = VALOR_BLOCO;
+        bloco->x = BLOCOS_X;
+        bloco->y = BLOCOS_Y;
+        calcularCelulas(*bloco);
+        carga.blocos.push_back(std::move(bloco));
+    }
+
+    for (size_t i = 0; i < encomendas.size(); ++i) {
+        Encomenda& encomenda = *encomendas[i];
+        lugarInicial(i, encomenda.x, encomenda.y);
+        encomenda.dentro = false;  // every slot lies in the staging area
+        calcularCelulas(encomenda);
+    }
+
+    reconstruirPecas();
+    carga.seleccionada = 0;
+    carga.arrastando = false;
+    prepararGrelha();
+}
+
+void marcarCelulas(size_t indice, int valor) {
+    if (indice < carga.pecas.size()) marcar(*carga.pecas[indice], valor);
+}
+
+bool colide(int x, int y, int orientacao) {
+    const Encomenda* peca = carga.pecaSeleccionada();
+    if (!peca) return true;
+    // The candidate layout is worked out on a copy of the shape, so the piece itself never changes here.
+    Encomenda candidata;
+    candidata.forma = peca->forma;
+    candidata.orientacao = orientacao;
+    candidata.celulas = peca->celulas;
+    calcularCelulas(candidata);
+
+    for (const Celula& nova : candidata.celulas) {
+        const int cx = x + nova.dx, cy = y + nova.dy;
+        if (!Carga::naGrelha(cx, cy)) return true;
+        if (carga.celula(cx, cy) <= 0) continue;
+        bool propria = false;
+        for (const Celula& antiga : peca->celulas) {
+            if (peca->x + antiga.dx == cx && peca->y + antiga.dy == cy) propria = true;
+        }
+        if (!propria) return true;
+    }
+    return false;
+}
+
+void moverSeleccionada(int x, int y) {
+    Encomenda* peca = carga.pecaSeleccionada();
+    if (!peca) return;
+    // One cell at a time, so a fast drag goes the way a slow one would: through the open side of the bay,
+    // never through a wall or another piece. The path keeps to the straight line from the piece to (x, y).
+    const int x0 = peca->x, y0 = peca->y;
+    const int ax = std::abs(x - x0), ay = std::abs(y - y0);
+    const int sx = x > x0 ? 1 : -1, sy = y > y0 ? 1 : -1;
+    for (int feitosX = 0, feitosY = 0; feitosX < ax || feitosY < ay;) {
+        // Step along the axis that lags behind the line (its next step lies nearer the start).
+        const bool passoX =
+            feitosY == ay || (feitosX < ax && (2 * feitosX + 1) * ay <= (2 * feitosY + 1) * ax);
+        const int nx = peca->x + (passoX ? sx : 0), ny = peca->y + (passoX ? 0 : sy);
+        if (colide(nx, ny, peca->orientacao)) {
+            carga.arrastando = false;  // a drag ends at the first cell it cannot enter
+            return;
+        }
+        marcar(*peca, 0);
+        peca->x = nx;
+        peca->y = ny;
+        marcar(*peca, peca->valorGrelha);
+        actualizarDentro();
+        anunciarCarga();
+        (passoX ? feitosX : feitosY) += 1;
+    }
+}
+
+void agarrarPeca(int nome, int x, int y) {
+    carga.seleccionada = nome;
+    const Encomenda* peca = carga.pecaSeleccionada();
+    carga.arrastando = peca != nullptr;
+    if (!peca) carga.seleccionada = 0;
+    carga.agarreDx = peca ? x - peca->x : 0;
+    carga.agarreDy = peca ? y - peca->y : 0;
+}
+
+void arrastarPara(int x, int y) {
+    if (carga.arrastando) moverSeleccionada(x - carga.agarreDx, y - carga.agarreDy);
+}
+
+void celulaNaVista(double fx, double fy, int& x, int& y) {
+    // Cell (x, y) is drawn as the unit square centred on (x, y): the nearest whole number is its cell.
+    x = static_cast<int>(std::floor(-VISTA_CARGA_X + 2 * VISTA_CARGA_X * fx + 0.5));
+    y = static_cast<int>(std::floor(VISTA_CARGA_Y - 2 * VISTA_CARGA_Y * fy + 0.5));
+}
+
+void rodarSeleccionada() {
+    Encomenda* peca = carga.pecaSeleccionada();
+    if (!peca) return;
+    int orientacao = peca->orientacao + 90;
+    std::printf("Nova Orientacao %d\n", orientacao);  // before the wrap: a fourth turn prints 360
+    std::fflush(stdout);
+    if (orientacao > 359) orientacao = 0;
+    if (colide(peca->x, peca->y, orientacao)) return;
+    marcar(*peca, 0);
+    peca->orientacao = orientacao;
+    calcularCelulas(*peca);
+    marcar(*peca, peca->valorGrelha);
+    actualizarDentro();
+    anunciarCarga();
+}
+
+void actualizarDentro() {
+    Encomenda* peca = carga.pecaSeleccionada();
+    if (!peca) return;
+    bool dentro = true;
+    for (const Celula& c : peca->celulas) {
+        const int x = peca->x + c.dx, y = peca->y + c.dy;
+        dentro = dentro && x >= DENTRO_X_MIN && x <= DENTRO_X_MAX && y >= DENTRO_Y_MIN && y <= DENTRO_Y_MAX;
+    }
+    peca->dentro = dentro;
+}
+
+void anunciarCarga() {
+    if (carga.esperaCarregada && todasDentro()) {
+        carga.esperaCarregada = false;
+        std::printf("\nAll loaded!!!\n");
+        std::fflush(stdout);
+    }
+    if (carga.esperaCarregada) return;
+    if (todasFora()) {
+        carga.esperaCarregada = true;
+        std::printf("\nAll Unloaded!!!\n");
+        std::fflush(stdout);
+    }
+}
+
+bool todasDentro() {
+    if (!carga.encomendas) return true;
+    for (const auto& encomenda : *carga.encomendas) {
+        if (!encomenda->dentro) return false;
+    }
+    return true;
+}
+
+bool todasFora() {
+    if (!carga.encomendas) return true;
+    for (const auto& encomenda : *carga.encomendas) {
+        if (encomenda->dentro) return false;
+    }
+    return true;
+}
+
+void retirarEntregues(const std::string& nome) {
+    if (!carga.encomendas || !carga.entregues) return;
+    Lista<Encomenda>& encomendas = *carga.encomendas;
+    bool retirou = false;
+    for (size_t i = encomendas.size(); i-- > 0;) {
+        Encomenda& encomenda = *encomendas[i];
+        if (encomenda.dentro || encomenda.destino != nome) continue;
+        marcar(encomenda, 0);
+        carga.entregues->push_back(std::move(encomendas[i]));
+        encomendas.erase(encomendas.begin() + static_cast<std::ptrdiff_t>(i));
+        reconstruirPecas();
+        retirou = true;
+    }
+    carga.numPecas = static_cast<int>(encomendas.size()) + NUM_BLOCOS;
+    // Pieces sharing a cell with a removed one (the stacked blocks) get their cells back.
+    for (const Encomenda* peca : carga.pecas) marcar(*peca, peca->valorGrelha);
+    if (retirou) {
+        carga.seleccionada = 0;  // the indices into `pecas` have moved
+        carga.arrastando = false;
+    }
+}
+
+bool descarregarEm(const std::string& nome) {
+    retirarEntregues(nome);
+    if (!carga.encomendas) return true;
+    for (const auto& encomenda : *carga.encomendas) {
+        if (encomenda->dentro && encomenda->destino == nome) return false;
+    }
+    return true;
+}
+
+void definirMensagem(const char* texto) {
+    carga.mensagem = texto;
+    if (carga.mensagem.size() >= TAMANHO_MENSAGEM) carga.mensagem.resize(TAMANHO_MENSAGEM - 1);
+}
+
+ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte) {
+    ResultadoCarga resultado;
+    if (estado == ESTADO_PLANEAMENTO) {
+        if (todasDentro()) {
+            resultado.partir = true;
+            return resultado;
+        }
+        resultado.abrirBaia = true;
+        estado = ESTADO_CARGA;
+    }
+    if (estado != ESTADO_CARGA) return resultado;
+
+    if (!nodoSeguinte) {
+        if (todasDentro()) {
+            resultado.partir = true;
+        } else {
+            resultado.mensagem = MENSAGEM_CARREGAR_TUDO;
+        }
+    } else if (!descarregarEm(nodoSeguinte->idNodo)) {
+        resultado.mensagem = MENSAGEM_DESCARREGAR_AQUI;
+    } else if (!todasDentro()) {
+        resultado.mensagem = MENSAGEM_CARREGAR_OUTRAS;
+    } else {
+        resultado.partir = true;
+    }
+    return resultado;
+}
+
+void limparMensagemCarga() {
+    carga.mensagem.clear();
+}

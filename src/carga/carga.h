@@ -1,0 +1,144 @@
+// carga/carga.h — the cargo bay: a grid of cells, the parcels as four-cell pieces, and the loading rules.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mundo/mundo.h"
+
+// The grid: cell (x, y), x to the right and y upwards, is grelha[y - GRELHA_Y_MIN][x - GRELHA_X_MIN].
+inline constexpr int GRELHA_X_MIN = -26;
+inline constexpr int GRELHA_X_MAX = 26;
+inline constexpr int GRELHA_Y_MIN = -19;
+inline constexpr int GRELHA_Y_MAX = 19;
+inline constexpr int GRELHA_COLUNAS = GRELHA_X_MAX - GRELHA_X_MIN + 1;  // 53
+inline constexpr int GRELHA_LINHAS = GRELHA_Y_MAX - GRELHA_Y_MIN + 1;   // 39
+
+// The bay rectangle, walls included. It is open on the left: column BAIA_X_MIN is the door, where a piece
+// may stand without counting as loaded.
+inline constexpr int BAIA_X_MIN = -12;
+inline constexpr int BAIA_X_MAX = 5;
+inline constexpr int BAIA_Y_MIN = -7;
+inline constexpr int BAIA_Y_MAX = 8;
+inline constexpr int BAIA_COLUNAS = BAIA_X_MAX - BAIA_X_MIN + 1;  // 18
+inline constexpr int BAIA_LINHAS = BAIA_Y_MAX - BAIA_Y_MIN + 1;   // 16
+
+// A piece is loaded (`dentro`) when all its cells lie in this box (the walls inside it are occupied).
+inline constexpr int DENTRO_X_MIN = -11;
+inline constexpr int DENTRO_X_MAX = 5;
+inline constexpr int DENTRO_Y_MIN = -6;
+inline constexpr int DENTRO_Y_MAX = 8;
+
+// The bay screen's view: x -VISTA_CARGA_X..VISTA_CARGA_X, y -VISTA_CARGA_Y..VISTA_CARGA_Y, y upwards.
+inline constexpr double VISTA_CARGA_X = 30;
+inline constexpr double VISTA_CARGA_Y = 20;
+
+inline constexpr int NUM_BLOCOS = 4;  // grey one-cell blocks beside the parcels
+inline constexpr int BLOCOS_X = -18;  // all four start stacked on this cell
+inline constexpr int BLOCOS_Y = -18;
+inline constexpr int VALOR_BLOCO = 9;            // grid value of a block's cell
+inline constexpr int VALOR_PAREDE = 1;           // grid value of a wall or of the closed grid beyond the bay
+inline constexpr size_t TAMANHO_MENSAGEM = 100;  // the message line holds at most 99 characters
+
+// The three messages of key g on the bay screen.
+inline constexpr const char* MENSAGEM_CARREGAR_TUDO = "TEM DE CARREGAR TODAS AS ENCOMENDAS";
+inline constexpr const char* MENSAGEM_DESCARREGAR_AQUI = "DESCARREGUE AQUI AS ENCOMENDAS DESTE NO";
+inline constexpr const char* MENSAGEM_CARREGAR_OUTRAS =
+    "CARREGUE TODAS AS ENCOMENDAS QUE NAO PERTENCEM A ESTE NO";
+
+// The one bay of the game (global `carga`), prepared anew at every game start.
+struct Carga {
+    int numPecas = NUM_BLOCOS;               // undelivered parcels + the blocks
+    Lista<Encomenda>* encomendas = nullptr;  // the game's undelivered parcels; not owned
+    Lista<Encomenda>* entregues = nullptr;   // the game's delivered parcels; not owned
+    Lista<Encomenda> blocos;                 // the grey blocks; owned by the bay
+    std::vector<Encomenda*> pecas;           // the parcels in order, then the blocks; rebuilt on every change
+    std::array<std::array<int, GRELHA_COLUNAS>, GRELHA_LINHAS> grelha{};  // 0 free, above 0 occupied
+    int seleccionada = 0;                          // 1-based index into `pecas`; 0 = none
+    std::array<std::string, BAIA_LINHAS> paredes;  // row r is y = r - 7, column c is x = c - 12; '*' = wall
+    bool esperaCarregada = true;                   // the next announcement awaited is "every parcel loaded"
+    unsigned texturaFundo = 0;                     // GL texture of the dock image; 0 = none
+    std::string mensagem;                          // the message line at the top of the screen; empty = none
+    int segundos = 0, hora = 0, minuto = 0;        // clock strip values, copied in before each frame
+    bool arrastando = false;                       // the selected piece follows the mouse
+    int agarreDx = 0, agarreDy = 0;  // the dragged piece's cell under the pointer, from its reference cell
+
+    static bool naGrelha(int x, int y) {
+        return x >= GRELHA_X_MIN && x <= GRELHA_X_MAX && y >= GRELHA_Y_MIN && y <= GRELHA_Y_MAX;
+    }
+    // Grid value at (x, y); -1 for a cell outside the grid.
+    int celula(int x, int y) const {
+        return naGrelha(x, y)
+                   ? grelha[static_cast<size_t>(y - GRELHA_Y_MIN)][static_cast<size_t>(x - GRELHA_X_MIN)]
+                   : -1;
+    }
+    // The selected piece, or nullptr.
+    Encomenda* pecaSeleccionada() const {
+        return seleccionada >= 1 && static_cast<size_t>(seleccionada) <= pecas.size()
+                   ? pecas[static_cast<size_t>(seleccionada - 1)]
+                   : nullptr;
+    }
+};
+
+extern Carga carga;
+
+// Starting slot of parcel i: 27 slots, rows of three from the top left of the staging area. A parcel
+// beyond the 27th (the game refuses such maps) shares the slot i mod 27.
+void lugarInicial(size_t i, int& x, int& y);
+
+// Prepares a fresh bay for a new game from the game's two parcel lists (kept by reference).
+void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues);
+// Loads the dock image into carga.texturaFundo, once; the bay screen owns it (cargo/desenho_carga.cpp).
+void carregarFundoCarga();
+
+// Writes `valor` into the grid at the four cells of piece `indice` (0-based into `pecas`).
+void marcarCelulas(size_t indice, int valor);
+// The selected piece, moved to (x, y) and turned to `orientacao`, would leave the grid or overlap an
+// occupied cell that is not one of its own current cells. With no piece selected everything is blocked.
+bool colide(int x, int y, int orientacao);
+// Drag step: moves the selected piece cell by cell towards (x, y); the drag ends at the first cell it cannot
+// enter, with the piece in the last free one.
+void moverSeleccionada(int x, int y);
+// A press on piece `nome` (1-based into `pecas`; 0 = none) at cell (x, y): selects it and starts its drag,
+// keeping the cell under the pointer as the one held.
+void agarrarPeca(int nome, int x, int y);
+// The pointer is over cell (x, y) while dragging: the held cell follows it.
+void arrastarPara(int x, int y);
+// The bay cell drawn under a point of the screen, given as fractions of the view from its left and top
+// edges.
+void celulaNaVista(double fx, double fy, int& x, int& y);
+// Quarter turn clockwise of the selected piece, unless it would collide ("Nova Orientacao %d" either way).
+void rodarSeleccionada();
+// Recomputes `dentro` of the selected piece.
+void actualizarDentro();
+// After a move or turn: "All loaded!!!" when the last parcel comes in, "All Unloaded!!!" when the last
+// one goes out, each once per transition.
+void anunciarCarga();
+// Every undelivered parcel is loaded (true for none).
+bool todasDentro();
+// No undelivered parcel is loaded (true for none).
+bool todasFora();
+// Delivers the parcels for node `nome` (exact, case-sensitive) that lie outside the bay: they move, owned,
+// to `entregues`; the pieces are rebuilt and the selection is cleared.
+void retirarEntregues(const std::string& nome);
+// Delivers at node `nome`; false while a parcel for that node is still inside the bay.
+bool descarregarEm(const std::string& nome);
+
+// What key g asks of the game. The shell carries it out in this order: open the bay (a switch to the bay
+// screen, which empties the message line), show `mensagem` when it is not empty, leave for the road.
+struct ResultadoCarga {
+    bool abrirBaia = false;
+    bool partir = false;
+    const char* mensagem = nullptr;
+};
+// Key g in state `estado` with `nodoSeguinte` the node the truck stands at (null before the first leg):
+// from planning, leave when every parcel is loaded or else open the bay; in the bay, deliver at the node
+// and leave when what remains is loaded, or else say what is missing.
+ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte);
+// Writes the message line at the top of the bay screen (cut to TAMANHO_MENSAGEM - 1 characters).
+void definirMensagem(const char* texto);
+// Empties the message line at the top of the bay screen.
+void limparMensagemCarga();

@@ -1,0 +1,18 @@
+// carga/paragem.h — what the bay screen tells the player beside the pieces: the stop the truck stands at
+// and the colour of the pieces to unload there, and whether every parcel is loaded.
+#pragma once
+
+#include <string>
+
+#include "mundo/mundo.h"
+
+// The colour's name as Portuguese says it of "peças" (feminine plural): "vermelhas", "azuis", ... The
+// nearest of the colours a map can give (each channel 0 or 1), and grey.
+std::string nomeCorPecas(const Cor& cor);
+
+// The banner of the delivery point the bay is open at, "Paragem: <nome> — descarregue as peças <cor>",
+// with the colour in `cor`; empty when the bay is not open at a stop or nothing is left to unload there.
+std::string textoParagem(Cor& cor);
+
+// A line for the screen once every parcel is loaded (empty otherwise, and with no parcels at all).
+std::string textoTudoCarregado();

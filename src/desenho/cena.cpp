@@ -1,0 +1,543 @@
+// desenho/cena.cpp — the 3D city: the ground, roads that slope between junction discs, house facades along
+// roads and round junctions, labels facing the viewer and the truck model. What does not move is compiled
+// once per map (render/cena_compilada.h); the time of day is draw-time state around it.
+#include "desenho/cena.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "desenho/camara.h"
+#include "desenho/cena_compilada.h"
+#include "desenho/escala.h"
+#include "desenho/fonte.h"
+#include "desenho/luz_do_dia.h"
+#include "desenho/modelo3ds.h"
+#include "desenho/simbolos.h"
+#include "desenho/terreno.h"
+#include "desenho/texto.h"
+#include "desenho/textura.h"
+#include "mundo/geometria.h"
+#include "mundo/simbolos.h"
+#include "partida/jogo.h"
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double GRAUS = 180.0 / PI;
+constexpr float ALTURA_FACHADA = 0.75f;  // map units
+
+// The windows' lights, added over the facades after dark.
+GLTexture texturaLuzesCasas;
+// The facade picture the facade pieces bind: the houses by day, their lit windows in the night pass.
+unsigned texturaFachadas = 0;
+bool passagemLuzes = false;
+
+// One road touching a junction: the road's other end and the road itself.
+struct LigacaoNodo {
+    int32_t outroNodo;
+    int32_t ramo;
+};
+
+void quadTexturado(const float (*v)[3], const float (*t)[2]) {
+    glBegin(GL_QUADS);
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2fv(t[k]);
+        glVertex3fv(v[k]);
+    }
+    glEnd();
+}
+
+void ligarFachadas() {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, passagemLuzes ? texturaFachadas : texturaCasas.textura);
+    glEnable(GL_BLEND);
+    if (passagemLuzes)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds to the wall it falls on
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// A road piece of width w and length `comprimento` along local +y; the texture repeats once per unit.
+void desenharPiso(float w, float comprimento) {
+    glBindTexture(GL_TEXTURE_2D, texturas[w < 1.2f ? TEXTURA_PEDRA : TEXTURA_ESTRADA]);
+    const float v[4][3] = {{-w / 2, 0, 0}, {w / 2, 0, 0}, {w / 2, comprimento, 0}, {-w / 2, comprimento, 0}};
+    const float t[4][2] = {{0, 0}, {1, 0}, {1, comprimento}, {0, comprimento}};
+    quadTexturado(v, t);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void desenharFachadasEstrada(float w, float comprimento, float h) {
+    ligarFachadas();
+    const auto n = static_cast<float>(static_cast<int>(comprimento + 0.5f));
+    for (float x : {-w / 2, w / 2}) {
+        const float v[4][3] = {{x, 0, h}, {x, 0, 0}, {x, comprimento, 0}, {x, comprimento, h}};
+        const float t[4][2] = {{0, 1}, {0, 0}, {n, 0}, {n, 1}};
+        quadTexturado(v, t);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+}
+
+void desenharEstrada(const Nodo& a, const Nodo& b, float w, bool soFachadas) {
+    const float d = std::sqrt(quadrado(b.posX - a.posX) + quadrado(b.posY - a.posY));
+    // Discs that touch or overlap leave no slope: the road is then drawn level between them.
+    const float livre = d - a.raio - b.raio;
+    const float dz = b.posZ - a.posZ;
+    const float sigma = livre > 0 ? std::atan(dz / livre) : 0.0f;
+    const float inclinado = livre > 0 ? std::sqrt(dz * dz + livre * livre) : std::max(livre, 0.0f);
+
+    glPushMatrix();
+    glTranslatef(a.posX, a.posY, a.posZ);
+    glRotated(anguloEntre(a.posX, a.posY, b.posX, b.posY) * GRAUS, 0, 0, 1);
+    if (!soFachadas) desenharPiso(w, a.raio);
+    glTranslatef(0, a.raio, 0);
+    glRotated(sigma * GRAUS, 1, 0, 0);
+    if (!soFachadas) desenharPiso(w, inclinado);
+    glPushMatrix();
+    // The shear keeps the facades vertical in the world and exactly 0.75 high whatever the slope.
+    GLfloat cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
+    glMultMatrixf(cisalhamento);
+    desenharFachadasEstrada(w, inclinado, ALTURA_FACHADA * std::cos(sigma));
+    glPopMatrix();
+    glTranslatef(0, inclinado, 0);
+    glRotated(-sigma * GRAUS, 1, 0, 0);
+    if (!soFachadas) desenharPiso(w, b.raio);
+    glPopMatrix();
+}
+
+void desenharDisco(float raio, bool texturado) {
+    if (texturado) glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_ROTUNDA]);
+    glBegin(GL_POLYGON);
+    for (int k = 0; k < 32; ++k) {
+        const float a = static_cast<float>(k) * 6.283185f * 0.03125f;
+        if (texturado) glTexCoord2f(0.5f * std::cos(a) + 0.5f, 0.5f * std::sin(a) + 0.5f);
+        glVertex3f(raio * std::cos(a), raio * std::sin(a), texturado ? 0.0f : 0.01f);
+    }
+    glEnd();
+}
+
+// A flat ring from radius r0 to r1 just above the disc.
+void desenharAnel(float r0, float r1, float z) {
+    glBegin(GL_QUAD_STRIP);
+    glNormal3f(0, 0, 1);
+    for (int k = 0; k <= 32; ++k) {
+        const float a = static_cast<float>(k) * 6.283185f / 32;
+        glVertex3f(r0 * std::cos(a), r0 * std::sin(a), z);
+        glVertex3f(r1 * std::cos(a), r1 * std::sin(a), z);
+    }
+    glEnd();
+}
+
+// The junction's own mark on its disc: a ring in the node's colour, softened towards grey, and for a
+// delivery point its shape in the middle.
+void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
+    // Delivery points keep their colour strong enough to read; other junctions only hint at theirs.
+    const float base = n.pontoEntrega ? 0.25f : 0.4f, peso = n.pontoEntrega ? 0.6f : 0.35f;
+    const auto suave = [base, peso](float c) { return base + peso * c; };
+    const float r = suave(n.cor.r), g = suave(n.cor.g), b = suave(n.cor.b);
+    const float dentro = n.pontoEntrega ? 0.46f : 0.54f;
+    glColor3f(r, g, b);
+    desenharAnel(n.raio * dentro, n.raio * 0.62f, 0.012f);
+    if (simbolo < 0) return;
+    glPushMatrix();
+    glTranslatef(0, 0, 0.02f);
+    glScalef(n.raio * 0.22f, n.raio * 0.22f, 1);
+    desenharSimbolo(simbolo, r, g, b);
+    glPopMatrix();
+}
+
+// What a label shows, in stroke-font units about its anchor: a dark plate, for a delivery point its colour
+// as a bar and its shape, and the name. Fixed for a map, so it may be compiled.
+void conteudoEtiqueta(const Nodo& n, int32_t simbolo) {
+    const std::string& texto = n.idPontoEntrega;
+    const auto largura = static_cast<float>(larguraTexto(texto));
+    const float simboloLargura = simbolo >= 0 ? 150.0f : 0.0f, folga = 35;
+    const float x0 = -largura / 2 - folga - simboloLargura / 2, x1 = largura / 2 + folga + simboloLargura / 2;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.08f, n.pontoEntrega ? 0.7f : 0.45f);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, -45, 0);
+    glVertex3f(x1, -45, 0);
+    glVertex3f(x1, 165, 0);
+    glVertex3f(x0, 165, 0);
+    if (n.pontoEntrega) {  // the point's colour as a bar under the name
+        glColor4f(n.cor.r, n.cor.g, n.cor.b, 1);
+        glVertex3f(x0, -45, 1);
+        glVertex3f(x1, -45, 1);
+        glVertex3f(x1, -20, 1);
+        glVertex3f(x0, -20, 1);
+    }
+    glEnd();
+    if (simbolo >= 0) {
+        glPushMatrix();
+        glTranslatef(x0 + folga + 50, 60, 1);
+        glScalef(55, 55, 1);
+        desenharSimbolo(simbolo, n.cor.r, n.cor.g, n.cor.b);
+        glPopMatrix();
+    }
+    glColor4f(1, 1, 1, 1);
+    glPushMatrix();
+    glTranslatef(x0 + folga + simboloLargura, 0, 2);
+    tracarTexto(texto);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// Turns the label of junction n to face the viewer at a readable size on screen: replaces the model-view
+// matrix (pushed here; the caller pops it) by the eye frame at the label's anchor, in stroke-font units.
+// False, with nothing pushed, when the anchor is behind the viewer. Called in the junction's frame.
+bool voltarEtiqueta(const Nodo& n) {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float h = n.pontoEntrega ? 2.0f : 1.3f;  // map units above the junction
+    const float ex = m[8] * h + m[12], ey = m[9] * h + m[13], ez = m[10] * h + m[14];
+    if (ez > -2) return false;  // behind the viewer or nearly in the eye
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const double pixeis = n.pontoEntrega ? 16 : 11;
+    const auto s = static_cast<float>(-ez * pixeis / (119.05 * pixeisPorUnidade));
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(ex, ey, ez);
+    glScalef(s, s, s);
+    return true;
+}
+
+// A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
+void faixaCircular(double r, double a0, double da, double s0, double ds) {
+    for (int k = 0; k < 32; ++k) {
+        const double a = a0 + k * da / 32, b = a0 + (k + 1) * da / 32;
+        const double s = s0 + k * ds / 32, s1 = s0 + (k + 1) * ds / 32;
+        glBegin(GL_QUADS);
+        glTexCoord2d(s, 0);
+        glVertex3d(r * std::cos(a), r * std::sin(a), 0);
+        glTexCoord2d(s, 1);
+        glVertex3d(r * std::cos(a), r * std::sin(a), ALTURA_FACHADA);
+        glTexCoord2d(s1, 1);
+        glVertex3d(r * std::cos(b), r * std::sin(b), ALTURA_FACHADA);
+        glTexCoord2d(s1, 0);
+        glVertex3d(r * std::cos(b), r * std::sin(b), 0);
+        glEnd();
+    }
+}
+
+void desenharFachadaCircular(float raio, float a1, float a2) {
+    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_CASAS2]);
+    const double delta = a2 - a1;
+    const double e = static_cast<int>(delta * raio + 0.5);
+    faixaCircular(raio, a1 + PI / 2, delta, e, -e);
+}
+
+// Facades from road 1's left edge round the rim to road 2's right edge (headings θ, widths w).
+void desenharFachadaEntre(double r, double t1, double w1, double t2, double w2) {
+    const double a1 = std::asin(std::clamp(w1 / (2 * r), -1.0, 1.0));
+    const double a2 = std::asin(std::clamp(w2 / (2 * r), -1.0, 1.0));
+    const double d1 = r * (1 - std::fabs(std::cos(a1)));
+    const double d2 = r * (1 - std::fabs(std::cos(a2)));
+    const double f1 = t1 + PI / 2 + a1, f2 = t2 + PI / 2 - a2, delta = f2 - f1;
+    const double total = static_cast<int>(r * delta + d1 + d2 + 0.5);
+    ligarFachadas();
+
+    const auto peca = [](double rp, double ap, double qx, double qy, double sp, double sq) {
+        glBegin(GL_QUADS);
+        glTexCoord2d(sp, 0);
+        glVertex3d(rp * std::cos(ap), rp * std::sin(ap), 0);
+        glTexCoord2d(sp, 1);
+        glVertex3d(rp * std::cos(ap), rp * std::sin(ap), ALTURA_FACHADA);
+        glTexCoord2d(sq, 1);
+        glVertex3d(qx, qy, ALTURA_FACHADA);
+        glTexCoord2d(sq, 0);
+        glVertex3d(qx, qy, 0);
+        glEnd();
+    };
+    peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
+         r * std::sin(f1), total, total - d1);
+    faixaCircular(r, f1, delta, total - d1, -(total - d1 - d2));
+    peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
+         r * std::sin(f2), 0, d2);
+    glDisable(GL_BLEND);
+}
+
+std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
+    std::vector<LigacaoNodo> ligacoes;
+    const auto& ramos = jogo->grafo->ramos;
+    for (size_t r = 0; r < ramos.size(); ++r) {
+        const Ramo& ramo = *ramos[r];
+        if (ramo.indiceNodo1 == i) ligacoes.push_back({ramo.indiceNodo2, static_cast<int32_t>(r)});
+        if (ramo.indiceNodo2 == i) ligacoes.push_back({ramo.indiceNodo1, static_cast<int32_t>(r)});
+    }
+    return ligacoes;
+}
+
+void desenharFachadasNodo(int32_t i) {
+    const Grafo& grafo = *jogo->grafo;
+    const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
+    struct Entrada {
+        double angulo;
+        float largura;
+    };
+    std::vector<Entrada> entradas;
+    for (const LigacaoNodo& l : ramosDoNodo(i)) {
+        const Nodo* outro = grafo.nodo(l.outroNodo);
+        if (!outro) continue;  // a road to an unknown node is not drawn, so it opens no gap
+        entradas.push_back({anguloEntre(n.posX, n.posY, outro->posX, outro->posY),
+                            grafo.ramos[static_cast<size_t>(l.ramo)]->largura});
+    }
+    if (entradas.empty()) {
+        desenharFachadaCircular(n.raio, 0, 6.283185f);
+        return;
+    }
+    std::stable_sort(entradas.begin(), entradas.end(),
+                     [](const Entrada& a, const Entrada& b) { return a.angulo < b.angulo; });
+    for (size_t k = 0; k + 1 < entradas.size(); ++k)
+        desenharFachadaEntre(n.raio, entradas[k].angulo, entradas[k].largura, entradas[k + 1].angulo,
+                             entradas[k + 1].largura);
+    desenharFachadaEntre(n.raio, entradas.back().angulo, entradas.back().largura,
+                         entradas.front().angulo + 2 * PI, entradas.front().largura);
+}
+
+// Places the truck model on the truck; the caller draws the model.
+void colocarModeloCamiao(const Camiao& t) {
+    glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + ELEVACAO_CAMIAO);
+    glRotated(t.rumo, 0, 0, 1);
+    glRotated(t.inclinacao, 1, 0, 0);
+    glTranslated(0.15, 0, 0);
+    glRotated(90, 1, 0, 0);
+    glRotated(90, 0, 1, 0);
+    glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
+}
+
+void desenharEstradas(bool soFachadas) {
+    const Grafo& grafo = *jogo->grafo;
+    for (const auto& ramo : grafo.ramos) {
+        const Nodo* a = grafo.nodo(ramo->indiceNodo1);
+        const Nodo* b = grafo.nodo(ramo->indiceNodo2);
+        if (a && b)
+            desenharEstrada(*a, *b, ramo->largura, soFachadas);  // a road with an unknown end: not drawn
+    }
+}
+
+// The parts of junction i that never change: facades, disc and mark.
+void desenharNodoFixo(const Nodo& n, int i) {
+    glPushMatrix();
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+    glColor3f(1, 1, 1);
+    desenharFachadasNodo(i);
+    glColor3f(1, 1, 1);
+    desenharDisco(n.raio, true);
+    glDisable(GL_TEXTURE_2D);
+    desenharMarcaNodo(n, simboloDoNodo(*jogo->grafo, i));
+    glEnable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+// The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
+template <class Conteudo>
+void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo) {
+    glPushMatrix();
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+    if (voltarEtiqueta(n)) {
+        conteudo();
+        glPopMatrix();
+    }
+    glPopMatrix();
+}
+
+// The windows' lights over every facade along the roads and round the junctions: geometry and the lights
+// picture only; the caller sets how bright they are.
+void desenharLuzesJanelas() {
+    const Grafo& grafo = *jogo->grafo;
+    passagemLuzes = true;
+    texturaFachadas = texturaLuzesCasas.textura;
+    desenharEstradas(true);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        bool temRamos = false;
+        for (const auto& r : grafo.ramos)
+            temRamos = temRamos || r->indiceNodo1 == static_cast<int32_t>(i) ||
+                       r->indiceNodo2 == static_cast<int32_t>(i);
+        if (!temRamos) continue;  // the ring of houses2 has no lights
+        glPushMatrix();
+        glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
+        desenharFachadasNodo(static_cast<int32_t>(i));
+        glPopMatrix();
+    }
+    passagemLuzes = false;
+}
+
+// The compiled scene: the ground, all roads, the windows' lights, one list per junction and one per
+// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
+struct CenaCompilada {
+    ListaCompilada chao, estradas, luzes, camiao;
+    std::vector<ListaCompilada> nodos, etiquetas;
+};
+
+CenaCompilada& cenaCompilada() {
+    static CenaCompilada* const cena = new CenaCompilada();
+    return *cena;
+}
+
+// What the lists were compiled with besides the map: the texture names they bind, the text face and the
+// model's own transform. A different value (a texture loaded again, a model changed) makes the scene stale.
+struct Assinatura {
+    std::array<unsigned, 8> texturas{};
+    unsigned casas = 0, luzes = 0;
+    bool fonte = false;
+    std::array<unsigned, 16> modelo{};  // the first materials' textures
+    std::array<float, 7> transformacao{};
+    bool visivel = true, iluminado = true;
+    bool operator==(const Assinatura&) const = default;
+};
+
+Assinatura assinaturaActual() {
+    Assinatura a;
+    a.texturas = texturas;
+    a.casas = texturaCasas.textura;
+    a.luzes = texturaLuzesCasas.textura;
+    a.fonte = fonteCarregada();
+    for (size_t k = 0; k < a.modelo.size() && k < modeloCamiao.materiais.size(); ++k)
+        a.modelo[k] = modeloCamiao.materiais[k].textura.textura;
+    a.transformacao = {modeloCamiao.posicao[0], modeloCamiao.posicao[1], modeloCamiao.posicao[2],
+                       modeloCamiao.rotacao[0], modeloCamiao.rotacao[1], modeloCamiao.rotacao[2],
+                       modeloCamiao.escala};
+    a.visivel = modeloCamiao.visivel;
+    a.iluminado = modeloCamiao.iluminado;
+    return a;
+}
+
+void verificarAssinatura() {
+    static Assinatura compilada;
+    const Assinatura actual = assinaturaActual();
+    if (!(actual == compilada)) {
+        compilada = actual;
+        invalidarCena();
+    }
+}
+
+// The scene under the scene transform, tinted: straight, or through the compiled lists.
+void desenharCenaTingida(bool compilada) {
+    CenaCompilada& cena = cenaCompilada();
+    const Grafo& grafo = *jogo->grafo;
+    if (compilada && cena.nodos.size() != grafo.nodos.size()) {  // a new map: the only time these change size
+        cena.nodos.resize(grafo.nodos.size());
+        cena.etiquetas.resize(grafo.nodos.size());
+    }
+    glColor3f(1, 1, 1);
+    if (compilada)
+        cena.estradas.chamar([] { desenharEstradas(false); });
+    else
+        desenharEstradas(false);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        if (compilada)
+            cena.nodos[i].chamar([i, &n] { desenharNodoFixo(n, static_cast<int>(i)); });
+        else
+            desenharNodoFixo(n, static_cast<int>(i));
+    }
+    // The windows' own light, whatever the hour, added after dark.
+    const float noite = luzActual().noite;
+    if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glDepthMask(GL_FALSE);
+        glColor4f(1, 1, 1, noite);
+        if (compilada)
+            cena.luzes.chamar(desenharLuzesJanelas);
+        else
+            desenharLuzesJanelas();
+        glPopAttrib();
+    }
+    glColor3f(1, 1, 1);
+    if (!jogo->camioes.empty()) {
+        glPushMatrix();
+        colocarModeloCamiao(*jogo->camioes[0]);
+        if (compilada)
+            cena.camiao.chamar([] { modeloCamiao.desenharModelo(); });
+        else
+            modeloCamiao.desenharModelo();
+        glPopMatrix();
+    }
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
+        const auto conteudo = [&n, simbolo] { conteudoEtiqueta(n, simbolo); };
+        if (compilada)
+            desenharEtiqueta(n, [&] { cena.etiquetas[i].chamar(conteudo); });
+        else
+            desenharEtiqueta(n, conteudo);
+    }
+}
+
+}  // namespace
+
+bool cenaImediata = false;
+
+void carregarRecursosCena() {
+    carregarFonte();
+    carregarTexturasCena();
+    modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
+    modeloCamiao.rotacao[1] = 90;
+    modeloCamiao.iluminado = true;
+    texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
+}
+
+void desenharChao() {
+    if (!jogo || !jogo->grafo) return;
+    if (!cenaImediata) verificarAssinatura();
+    if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    luzTerreno();
+    if (cenaImediata)
+        desenharMalhaTerreno();
+    else
+        cenaCompilada().chao.chamar(desenharMalhaTerreno);
+    glPopAttrib();
+}
+
+void desenharNodo(int i) {
+    const Nodo* n = jogo->grafo->nodo(i);
+    if (!n) return;
+    desenharNodoFixo(*n, i);
+    // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
+    glPushMatrix();
+    glTranslatef(n->posX, n->posY, n->posZ + 0.001f);
+    glDisable(GL_TEXTURE_2D);
+    glPushName(static_cast<GLuint>(i + 1));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    desenharDisco(n->raio / 3 * 2, false);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPopMatrix();
+    const int32_t simbolo = simboloDoNodo(*jogo->grafo, i);
+    desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
+    glPopName();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void desenharCena() {
+    glPushMatrix();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    // Everything here keeps its own colours; the time of day's tint comes from the light (luz_do_dia.h).
+    tingirSemLuz();
+    glEnable(GL_TEXTURE_2D);
+    glTranslatef(0, 0, 0.05f);
+    glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
+    if (!cenaImediata) verificarAssinatura();
+    desenharCenaTingida(!cenaImediata);
+    glPopAttrib();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glPopMatrix();
+}

@@ -1,0 +1,14 @@
+// desenho/cena.h — the 3D city: ground, roads, junctions with their facades and labels, and the truck.
+#pragma once
+
+// Loads the scene textures and the truck model (start-up, once the window exists).
+void carregarRecursosCena();
+// The ground, then the roads, junctions and truck. Everything but the labels' turn and the truck's place
+// replays from display lists compiled after each map load (render/cena_compilada.h).
+void desenharChao();
+void desenharCena();
+// Draws the scene straight from the map every frame instead of from the lists: the reference that the
+// compiled scene must match pixel for pixel. False in the game.
+extern bool cenaImediata;
+// Junction i (facades, discs, label) under the selection name i + 1; the caller sets the scene transform.
+void desenharNodo(int i);

@@ -1,0 +1,87 @@
+// desenho/ceu.cpp — the sky box: 24 faces (day/night, clear/cloudy) drawn around the eye before the scene.
+#include "desenho/ceu.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <string>
+
+#include "desenho/camara.h"
+#include "desenho/escala.h"
+#include "desenho/textura.h"
+#include "partida/jogo.h"
+
+namespace {
+
+constexpr float MEIO_LADO = 10;  // between the near (1) and far (500) planes
+
+std::array<unsigned, 24> texturasCeu{};
+std::array<bool, 4> ceuCarregado{};  // a sky's six faces load the first time that sky is drawn
+
+// Faces in file order: left, front, right, back, down, up; four corners each, in texture-coordinate order.
+constexpr float V = MEIO_LADO;
+constexpr float FACES[6][4][3] = {
+    {{-V, -V, V}, {-V, -V, -V}, {-V, V, -V}, {-V, V, V}},  // left
+    {{-V, -V, -V}, {V, -V, -V}, {V, V, -V}, {-V, V, -V}},  // front
+    {{V, -V, -V}, {V, -V, V}, {V, V, V}, {V, V, -V}},      // right
+    {{V, -V, V}, {-V, -V, V}, {-V, V, V}, {V, V, V}},      // back
+    {{-V, -V, V}, {V, -V, V}, {V, -V, -V}, {-V, -V, -V}},  // down
+    {{-V, V, -V}, {V, V, -V}, {V, V, V}, {-V, V, V}},      // up
+};
+
+}  // namespace
+
+void carregarCeu() {
+    anguloCeuVertical = anguloCeuHorizontal = 0;
+}
+
+void carregarFacesCeu(int ceu) {
+    if (ceu < 0 || ceu >= 4 || ceuCarregado[static_cast<size_t>(ceu)]) return;
+    ceuCarregado[static_cast<size_t>(ceu)] = true;  // a failed face stays 0 and is not tried again
+    static const char* const ceus[] = {"day_clear", "day_cloud", "night_clear", "night_cloud"};
+    static const char* const faces[] = {"left", "front", "right", "back", "down", "up"};
+    for (int f = 0; f < 6; ++f) {
+        const std::string ficheiro = std::string("images/") + ceus[ceu] + "_" + faces[f] + ".bmp";
+        carregarTextura(true, ficheiro, texturasCeu[static_cast<size_t>(ceu * 6 + f)], GL_REPLACE, true);
+    }
+}
+
+namespace {
+
+void desenharFaces() {
+    const double m = MARGEM_CEU;
+    const double coordenadas[4][2] = {{m, m}, {1 - m, m}, {1 - m, 1 - m}, {m, 1 - m}};
+    for (int f = 0; f < 6; ++f) {
+        const int indice = indiceCeu + f;
+        glBindTexture(GL_TEXTURE_2D,
+                      indice >= 0 && indice < 24 ? texturasCeu[static_cast<size_t>(indice)] : 0);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glNormal3f(0, 0, 1);
+            glTexCoord2dv(coordenadas[k]);
+            glVertex3fv(FACES[f][k]);
+        }
+        glEnd();
+    }
+}
+
+}  // namespace
+
+void desenharCeu(double vertical, double horizontal) {
+    if (indiceCeu >= 0 && indiceCeu < 24 && indiceCeu % 6 == 0) carregarFacesCeu(indiceCeu / 6);
+    glPushMatrix();
+    glLoadIdentity();
+    glRotated(vertical, 1, 0, 0);
+    glRotated(horizontal, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    // At the far end of the depth range and without writing depth: the sky fills exactly the pixels that
+    // nothing covers yet, and the depth buffer stays as if it had been drawn first with the test off.
+    glDepthRange(1, 1);
+    glDepthMask(GL_FALSE);
+    desenharFaces();
+    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+}

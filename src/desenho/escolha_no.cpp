@@ -1,0 +1,31 @@
+// desenho/escolha_no.cpp — a selection pass over the junctions of the scene.
+#include "desenho/escolha_no.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "desenho/camara.h"
+#include "desenho/cena.h"
+#include "desenho/escala.h"
+#include "desenho/seleccao.h"
+#include "partida/janela.h"
+#include "partida/jogo.h"
+
+unsigned noSobPonteiro(int x, int y) {
+    if (!jogo || !jogo->grafo) return 0;
+    const double aspecto = static_cast<double>(janela().largura()) / std::max(janela().altura(), 1);
+    const std::vector<GLuint> nomes = escolherSobPonteiro(
+        x, y, [aspecto] { gluPerspective(campoVisao, aspecto, 1, planoLonge); },
+        [] {
+            colocarCamara();
+            glPushMatrix();
+            glTranslatef(0, 0, 0.05f);
+            glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
+            for (size_t i = 0; i < jogo->grafo->nodos.size(); ++i) desenharNodo(static_cast<int>(i));
+            glPopMatrix();
+        });
+    return nomes.empty() ? 0 : nomes.front();
+}

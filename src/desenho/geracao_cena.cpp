@@ -1,0 +1,16 @@
+// desenho/geracao_cena.cpp — the counter that makes every compiled list stale at once.
+#include "desenho/geracao_cena.h"
+
+namespace {
+
+std::uint64_t geracao = 1;  // lists start at 0, so each compiles at its first call
+
+}  // namespace
+
+std::uint64_t geracaoCena() {
+    return geracao;
+}
+
+void invalidarCena() {
+    ++geracao;
+}

@@ -1,0 +1,133 @@
+// desenho/textura.cpp — the OpenGL side of image loading: uploads with mipmaps, GLTexture, the scene table.
+#include "desenho/textura.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "leitores/bmp.h"
+#include "leitores/jpeg.h"
+#include "leitores/nomes.h"
+#include "leitores/tga.h"
+
+std::array<unsigned, 8> texturas{};
+GLTexture texturaCasas;
+
+namespace {
+
+// Uploads a decoded image with a full mipmap chain into a new texture, left bound. 0 when GLU refuses it.
+unsigned criarTextura(const Imagem& imagem, GLint filtroMin, GLint filtroMag) {
+    const GLenum formato = imagem.componentes == 4 ? GL_RGBA : GL_RGB;
+    GLuint nome = 0;
+    glGenTextures(1, &nome);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows are tightly packed
+    glBindTexture(GL_TEXTURE_2D, nome);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtroMin);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtroMag);
+    if (gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(formato), imagem.largura, imagem.altura, formato,
+                          GL_UNSIGNED_BYTE, imagem.pixels.data()) != 0) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &nome);
+        return 0;
+    }
+    return nome;
+}
+
+}  // namespace
+
+bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std::int32_t& largura,
+             std::int32_t& altura, std::int32_t& componentes) {
+    Imagem imagem = lerImagemJpeg(ficheiro);
+    if (!imagem.valida()) return false;
+    pixels = std::move(imagem.pixels);
+    largura = imagem.largura;
+    altura = imagem.altura;
+    componentes = imagem.componentes;
+    return true;
+}
+
+bool carregarTextura(bool bmp, const std::string& ficheiro, unsigned& textura, float modoAmbiente,
+                     bool mipmaps) {
+    if (ficheiro.empty()) return false;
+    const Imagem imagem = bmp ? lerBmp(ficheiro) : lerImagemJpeg(ficheiro);
+    if (!imagem.valida()) return false;
+    const unsigned nome = criarTextura(imagem, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST, GL_NEAREST);
+    if (nome == 0) return false;
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modoAmbiente);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    textura = nome;
+    return true;
+}
+
+bool GLTexture::carregar(const std::string& ficheiro) {
+    const std::string nome = textoEntreAspas(ficheiro);
+    nomeFicheiro = minusculas(nome);
+    const std::string caminho = comNomeEmMinusculas(nome);
+    bool carregou = false;
+    if (nomeFicheiro.find(".jpg") != std::string::npos) carregou = carregarJpeg(caminho) || carregou;
+    if (nomeFicheiro.find(".bmp") != std::string::npos) carregou = carregarBmp(caminho) || carregou;
+    if (nomeFicheiro.find(".tga") != std::string::npos) carregou = carregarTga(caminho) || carregou;
+    return carregou;
+}
+
+namespace {
+
+// Makes the texture of a decoded image for a GLTexture; false (and the texture untouched) when it fails.
+bool adoptarImagem(GLTexture& destino, const Imagem& imagem) {
+    if (!imagem.valida()) return false;
+    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
+    if (nome == 0) return false;
+    destino.textura = nome;
+    destino.largura = imagem.largura;
+    destino.altura = imagem.altura;
+    return true;
+}
+
+}  // namespace
+
+bool GLTexture::carregarJpeg(const std::string& ficheiro) {
+    const Imagem imagem = lerImagemJpeg(ficheiro);
+    if (!imagem.valida()) {
+        std::fputs("JPEG read error\n", stderr);
+        return false;
+    }
+    return adoptarImagem(*this, imagem);
+}
+
+bool GLTexture::carregarBmp(const std::string& ficheiro) {
+    return adoptarImagem(*this, lerBmp(ficheiro));
+}
+
+bool GLTexture::carregarTga(const std::string& ficheiro) {
+    const Imagem imagem = lerTga(ficheiro);
+    if (imagem.largura != 0 || imagem.altura != 0) {
+        largura = imagem.largura;
+        altura = imagem.altura;
+    }
+    return adoptarImagem(*this, imagem);
+}
+
+bool GLTexture::criarCorSolida(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Imagem imagem;
+    imagem.largura = imagem.altura = 2;
+    imagem.componentes = 3;
+    for (int i = 0; i < 4; ++i) imagem.pixels.insert(imagem.pixels.end(), {r, g, b});
+    const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
+    if (nome == 0) return false;
+    textura = nome;
+    return true;
+}
+
+void carregarTexturasCena() {
+    for (std::size_t i = 0; i < FICHEIROS_TEXTURAS_CENA.size(); ++i) {
+        const std::string ficheiro = FICHEIROS_TEXTURAS_CENA[i];
+        // Only an exact ".bmp" ending counts here: a ".BMP" slot would be read as JPEG.
+        const bool bmp = ficheiro.size() >= 4 && ficheiro.compare(ficheiro.size() - 4, 4, ".bmp") == 0;
+        if (!carregarTextura(bmp, "images/" + ficheiro, texturas[i], GL_REPLACE, i >= 3))
+            std::printf("Error loading texture %s \n", ficheiro.c_str());
+    }
+    texturaCasas.carregarTga("images/houses1.tga");
+}

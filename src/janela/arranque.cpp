@@ -1,0 +1,78 @@
+// janela/arranque.cpp — the version and help answers, and the folders chosen before the window opens.
+#include "janela/arranque.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "mundo/pastas.h"
+
+namespace {
+
+const char* const AJUDA =
+    "usage: korva [--demo [MAPA] [--acelerar N]] [window-system options such as -display or -geometry]\n"
+    "       korva --versao | --ajuda\n"
+    "\n"
+    "Cargora: plan a delivery route on a city map, pack the parcels into the truck's bay and\n"
+    "watch it drive every delivery; the game time is the score. The keys are printed when the\n"
+    "game starts.\n"
+    "\n"
+    "  --demo [MAPA]         the game plays itself on MAPA (a map's name, or a map file;\n"
+    "                        default the first map) and prints each step\n"
+    "  --acelerar N          with --demo: the game's clocks run N times faster (1 to 100)\n"
+    "  --versao, --version   print the version and exit\n"
+    "  --ajuda, --help, -h   print this help and exit\n"
+    "\n"
+    "Installed, the game reads its pictures, sounds, maps and route rules from\n"
+    "<prefix>/share/korva, and also offers the maps (each with its NAME.jpg preview) found in\n"
+    "$XDG_DATA_HOME/korva/mapas (default ~/.local/share/korva/mapas). It writes the map's\n"
+    "route facts (bc.pl) into $XDG_RUNTIME_DIR/korva, or $XDG_CACHE_HOME/korva (default\n"
+    "~/.cache/korva), never into the install or the current folder. Started from a build's\n"
+    "run folder, it reads and writes that folder.\n";
+
+// getenv, with the password database's home folder when HOME is not set.
+const char* lerAmbiente(const char* nome) {
+    const char* valor = std::getenv(nome);
+    if ((!valor || !*valor) && std::string_view(nome) == "HOME") {
+        if (const passwd* conta = getpwuid(getuid())) return conta->pw_dir;
+    }
+    return valor;
+}
+
+std::filesystem::path esteExecutavel() {
+    std::error_code erro;
+    const std::filesystem::path caminho = std::filesystem::read_symlink("/proc/self/exe", erro);
+    return erro ? std::filesystem::path() : caminho;
+}
+
+}  // namespace
+
+std::optional<int> responderOpcoes(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view opcao = argv[i];
+        if (opcao == "--versao" || opcao == "--version") {
+            std::printf("korva %s\n", versaoKorva());
+            return 0;
+        }
+        if (opcao == "--ajuda" || opcao == "--help" || opcao == "-h") {
+            std::fputs(AJUDA, stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool prepararPastas() {
+    PastasJogo pastas = resolverPastas(esteExecutavel(), lerAmbiente);
+    const bool pronto = usarPastas(pastas);
+    if (!pastas.aviso.empty()) {
+        std::printf("korva: %s\n", pastas.aviso.c_str());
+        std::fflush(stdout);
+    }
+    definirPastasJogo(std::move(pastas));
+    return pronto;
+}

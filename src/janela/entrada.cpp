@@ -1,0 +1,307 @@
+// janela/entrada.cpp — keys and mouse, by game state: menus, route editing, camera drag, toggles, horn.
+#include "janela/entrada.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "carga/carga.h"
+#include "carga/desenho_carga.h"
+#include "desenho/aviso.h"
+#include "desenho/camara.h"
+#include "desenho/escolha_no.h"
+#include "janela/ajuda_baia.h"
+#include "janela/autopiloto.h"
+#include "janela/jogo.h"
+#include "janela/rota_gps.h"
+#include "janela/som.h"
+#include "menus/menu.h"
+#include "mundo/catalogo.h"
+#include "mundo/constantes.h"
+#include "partida/janela.h"
+#include "rota/gps.h"
+
+namespace {
+
+constexpr unsigned char TECLA_ENTER = 13;
+constexpr unsigned char TECLA_ESC = 27;
+constexpr double LIMITE_ELEVACAO = 1.4707963267948965;  // pi/2 - 0.1: the orbit never passes overhead
+
+int ultimoRatoX = 0;
+int ultimoRatoY = 0;
+
+void alternar(GLenum capacidade) {
+    if (glIsEnabled(capacidade))
+        glDisable(capacidade);
+    else
+        glEnable(capacidade);
+}
+
+void modoPoligono(bool iluminacao, GLenum modo) {
+    if (iluminacao)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, modo);
+}
+
+void rodarCamara(int x, int y) {
+    azimuteCamara += (ultimoRatoX - x) * 0.01;
+    elevacaoCamara -= (ultimoRatoY - y) * 0.01 * 0.5;
+    elevacaoCamara = std::clamp(elevacaoCamara, -LIMITE_ELEVACAO, LIMITE_ELEVACAO);
+    ultimoRatoX = x;
+    ultimoRatoY = y;
+    glutPostRedisplay();
+}
+
+void zoomCamara(int, int y) {
+    distanciaCamara = std::clamp(distanciaCamara - static_cast<float>(ultimoRatoY - y) * 0.5f, 5.0f, 200.0f);
+    ultimoRatoY = y;
+    glutPostRedisplay();
+}
+
+void arrastarCarga(int x, int y) {
+    if (jogo->estado == ESTADO_CARGA) escolherPeca(x, y);
+    glutPostRedisplay();
+}
+
+// ESC in the menu: from another screen back to the main one; on the main one, resume a game in progress.
+void escNoMenu() {
+    if (menu.ecraMenu != ECRA_PRINCIPAL) {
+        mostrarMenuPrincipal();
+        janela().pedirRedesenho();
+    } else if (jogo->jogoIniciado) {
+        menu.accaoPendente = ENTRADA_CONTINUAR;
+        executarAccaoMenu();
+    }
+}
+
+}  // namespace
+
+// Appends the clicked junction to the route when a road joins it to the route's end.
+void escolherNo(unsigned nome) {
+    if (nome < 1) return;
+    const int32_t k = static_cast<int32_t>(nome - 1);
+    const Nodo* fim = !jogo->percurso.empty() ? jogo->percurso.back()
+                      : jogo->nodoSeguinte    ? jogo->nodoSeguinte
+                                              : jogo->nodoActual;
+    const Grafo& grafo = *jogo->grafo;
+    Nodo* clicado = grafo.nodo(k);
+    if (fim && clicado) {
+        const int32_t e = grafo.indiceNodo(fim->idNodo);
+        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) {
+            jogo->percurso.push_back(clicado);
+        } else {
+            // Said on screen too: the route simply not growing would leave the player guessing.
+            mostrarAviso("Não há estrada de " + fim->idNodo + " para " + clicado->idNodo);
+        }
+    }
+    std::printf("Escolhido Nó %d\n", k);
+    std::fflush(stdout);
+    janela().pedirRedesenho();
+}
+
+void teclado(unsigned char tecla, int, int) {
+    if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
+    const int estado = jogo->estado;
+    switch (tecla) {
+        case TECLA_ENTER:
+            // Only an entry of the screen on show runs: a highlight left from another screen does nothing.
+            if (estado == ESTADO_MENU && entradaNoEcra(menu.realce)) {
+                menu.accaoPendente = menu.realce;
+                executarAccaoMenu();
+            }
+            return;
+        case TECLA_ESC:
+            if (estado == ESTADO_MENU) {
+                escNoMenu();
+            } else {
+                sairParaMenu();
+            }
+            return;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+            modoCamara = tecla - '1';
+            janela().pedirRedesenho();
+            return;
+        default:
+            break;
+    }
+    switch (std::tolower(tecla)) {
+        case 'b':
+            if (!buzinaActiva) {
+                buzinar();
+                janela().agendar(DURACAO_BUZINA_MS, fimBuzina, 0);
+            }
+            break;
+        case 'c':
+            alternar(GL_CULL_FACE);
+            janela().pedirRedesenho();
+            break;
+        case 'd':
+            if (estado == ESTADO_PLANEAMENTO) {
+                if (!consultarGpsLembrando()) mostrarAviso("O GPS não encontrou nenhum percurso");
+                janela().pedirRedesenho();
+            }
+            break;
+        case 'g':
+            confirmarCarga();
+            break;
+        case 'h':
+            imprimirAjuda();
+            break;
+        case 'i':
+            reporCamara();
+            reporLuzes();
+            enquadrarMapa();
+            janela().pedirRedesenho();
+            break;
+        case 'k':
+            luzGlobal = !luzGlobal;
+            janela().pedirRedesenho();
+            break;
+        case 'l':
+            observadorLocal = !observadorLocal;
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
+            janela().pedirRedesenho();
+            break;
+        case 'n':
+            mostrarNormais = !mostrarNormais;
+            janela().pedirRedesenho();
+            break;
+        case 'p':
+            modoPoligono(false, GL_POINT);
+            janela().pedirRedesenho();
+            break;
+        case 's':
+            modoPoligono(true, GL_FILL);
+            janela().pedirRedesenho();
+            break;
+        case 'w':
+            modoPoligono(false, GL_LINE);
+            janela().pedirRedesenho();
+            break;
+        case TECLA_LUGAR:
+        case TECLA_ARRUMAR:
+            teclaAjudaBaia(static_cast<unsigned char>(std::tolower(tecla)));
+            break;
+        default:
+            break;
+    }
+}
+
+void teclasEspeciais(int tecla, int, int) {
+    if (devolverControlo()) return;
+    const bool noMenu = jogo->estado == ESTADO_MENU;
+    switch (tecla) {
+        case GLUT_KEY_LEFT:
+        case GLUT_KEY_RIGHT:
+            // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.
+            if (!noMenu || menu.ecraMenu != ECRA_MAPAS) return;
+            menu.accaoPendente = tecla == GLUT_KEY_RIGHT ? ENTRADA_SETA_DIREITA : ENTRADA_SETA_ESQUERDA;
+            executarAccaoMenu();
+            menu.accaoPendente = 0;
+            return;
+        case GLUT_KEY_UP:
+            if (noMenu)
+                realceAcima();
+            else
+                distanciaCamara -= 1;
+            break;
+        case GLUT_KEY_DOWN:
+            if (noMenu)
+                realceAbaixo();
+            else
+                distanciaCamara += 1;
+            break;
+        default:
+            return;
+    }
+    janela().pedirRedesenho();
+}
+
+void rato(int botao, int estadoBotao, int x, int y) {
+    const int estado = jogo->estado;
+    const bool premido = estadoBotao == GLUT_DOWN;
+    if (premido && devolverControlo()) return;
+    if (botao == GLUT_LEFT_BUTTON) {
+        // A menu entry acts on the press only, so one click never runs twice or falls through to the next
+        // screen.
+        if (estado == ESTADO_MENU && premido) {
+            seleccionarMenu(x, y, true);
+            executarAccaoMenu();
+        } else if (estado == ESTADO_CARGA) {
+            if (premido) {
+                if (ajudaCarga.emCurso) pararArrumacao();  // the player takes the pieces back
+                escolherPeca(x, y);
+                glutMotionFunc(carga.arrastando ? arrastarCarga : nullptr);
+            } else {
+                carga.arrastando = false;
+            }
+        } else if (estado == ESTADO_PLANEAMENTO && premido) {
+            escolherNo(noSobPonteiro(x, y));
+        }
+    } else if (botao == GLUT_RIGHT_BUTTON) {
+        if (estado == ESTADO_CARGA) {
+            if (premido) {
+                rodarSeleccionada();
+                glutPostRedisplay();
+            }
+            return;
+        }
+        if (estado != ESTADO_CONDUCAO && estado != ESTADO_PLANEAMENTO) return;
+        if (premido) {
+            ultimoRatoX = x;
+            ultimoRatoY = y;
+            glutMotionFunc((glutGetModifiers() & GLUT_ACTIVE_CTRL) ? zoomCamara : rodarCamara);
+            std::fputs("Right down\n", stdout);
+        } else {
+            glutMotionFunc(nullptr);
+            std::fputs("Right up\n", stdout);
+        }
+        std::fflush(stdout);
+    }
+}
+
+void movimentoPassivo(int x, int y) {
+    if (jogo->estado == ESTADO_MENU) seleccionarMenu(x, y, false);
+}
+
+void imprimirAjuda() {
+    // The keys that play the game first, then the view, then the drawing switches.
+    static const char* const linhas[] = {
+        "\n\nKorva - entregas de camião\n",
+        "******* Jogar *******\n",
+        "d,D - Pede ao GPS o percurso (planeamento)\n",
+        "Botão esquerdo - Acrescenta ao percurso o cruzamento clicado (planeamento)\n",
+        "g,G - Abre a carga; com tudo carregado, parte pelo percurso\n",
+        "Botão esquerdo - Arrasta uma peça na carga (entra e sai pelo lado aberto, à esquerda)\n",
+        "Botão direito - Roda a peça seleccionada na carga\n",
+        "o,O - Mostra na carga onde vai a encomenda seleccionada\n",
+        "a,A - Arruma a carga sozinho (carrega tudo; num ponto de entrega, descarrega as dele)\n",
+        "b,B - Buzina\n",
+        "ESC - Menu; no menu, volta ao jogo ou ao menu principal\n",
+        "Setas cima/baixo, Enter - Escolhe e confirma uma entrada do menu\n",
+        "Setas esquerda/direita - Mapa anterior/seguinte (escolha do mapa)\n",
+        "h,H - Esta ajuda\n",
+        "******* Câmara *******\n",
+        "1,2,3,4 - Câmara livre, à volta do camião, atrás do camião, do condutor\n",
+        "Botão direito (arrastar) - Roda a câmara\n",
+        "Botão direito com CTRL (arrastar) - Aproxima/afasta a câmara\n",
+        "Setas cima/baixo - Aproxima/afasta a câmara (fora do menu)\n",
+        "i,I - Repõe a câmara e as luzes\n",
+        "******* Desenho *******\n",
+        "k,K - Alterna luz da câmara e luz global\n",
+        "l,L - Alterna o observador local da luz (GL_LIGHT_MODEL_LOCAL_VIEWER)\n",
+        "s,S - Polígonos cheios\n",
+        "w,W - Polígonos em arame\n",
+        "p,P - Polígonos em pontos\n",
+        "c,C - Liga/desliga o Cull Face\n",
+    };
+    for (const char* linha : linhas) std::fputs(linha, stdout);
+    std::fflush(stdout);
+}

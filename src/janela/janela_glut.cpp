@@ -1,0 +1,239 @@
+// janela/janela_glut.cpp — the GLUT window "Cargora": start-up order, reshape, per-state drawing, timers.
+#include "janela/janela_glut.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "carga/carga.h"
+#include "carga/desenho_carga.h"
+#include "desenho/camara.h"
+#include "desenho/cena.h"
+#include "desenho/ceu.h"
+#include "desenho/luz_do_dia.h"
+#include "desenho/paineis.h"
+#include "janela/agenda_acelerada.h"
+#include "janela/autopiloto.h"
+#include "janela/entrada.h"
+#include "janela/jogo.h"
+#include "janela/ritmo_quadros.h"
+#include "janela/rota_gps.h"
+#include "janela/som.h"
+#include "menus/menu.h"
+#include "mundo/constantes.h"
+#include "partida/janela.h"
+#include "torneio/endereco_torneio.h"
+
+namespace {
+
+// GLUT display mode RGB + double buffer + depth (mode value 18).
+constexpr unsigned MODO_JANELA = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;
+
+// The demo's --acelerar N: the game's timers run N times faster, kept in step by a pump on a 1 ms timer.
+std::unique_ptr<AgendaAcelerada> agendaAcelerada;
+std::chrono::steady_clock::time_point ultimaBomba;
+
+void bombaAcelerada(int) {
+    glutTimerFunc(1, bombaAcelerada, 0);
+    const auto agora = std::chrono::steady_clock::now();
+    agendaAcelerada->avancar(std::chrono::duration<double, std::milli>(agora - ultimaBomba).count());
+    ultimaBomba = agora;
+}
+
+class JanelaGlut : public Janela {
+  public:
+    int largura() const override { return glutGet(GLUT_WINDOW_WIDTH); }
+    int altura() const override { return glutGet(GLUT_WINDOW_HEIGHT); }
+    void redimensionar() override { ::redimensionar(largura(), altura()); }
+    void movimentoPassivo(bool instalado) override {
+        glutPassiveMotionFunc(instalado ? ::movimentoPassivo : nullptr);
+    }
+    void pedirRedesenho() override { glutPostRedisplay(); }
+    void agendar(unsigned ms, void (*funcao)(int), int valor) override {
+        if (agendaAcelerada)
+            agendaAcelerada->agendar(ms, funcao, valor);
+        else
+            glutTimerFunc(ms, funcao, valor);
+    }
+    void dormir(unsigned ms) override {
+        const unsigned fator = agendaAcelerada ? static_cast<unsigned>(agendaAcelerada->fator()) : 1u;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms / fator));
+    }
+};
+
+JanelaGlut janelaGlut;
+
+RitmoQuadros ritmo;
+bool quadroAdiado = false;
+unsigned long quadros = 0;
+const auto inicioRelogio = std::chrono::steady_clock::now();
+
+double agoraMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicioRelogio)
+        .count();
+}
+
+// What the first menu frame does not need waits until it is on screen (carregarResto).
+bool restoCarregado = false;
+bool restoAgendado = false;
+std::vector<std::string> argumentosSom;  // the command line, for the sound library's start
+
+void carregarRestoAgora(int) {
+    carregarResto();
+}
+
+// The frame that the pacing held back.
+void retomarQuadro(int) {
+    quadroAdiado = false;
+    glutPostRedisplay();
+}
+
+}  // namespace
+
+void redimensionar(int largura, int altura) {
+    aplicarProjeccao(largura, altura);
+    glutPostRedisplay();
+}
+
+void desenhar() {
+    const double agora = agoraMs();
+    if (const unsigned espera = ritmo.espera(agora); espera > 0) {
+        if (!quadroAdiado) {
+            quadroAdiado = true;
+            glutTimerFunc(espera, retomarQuadro, 0);
+        }
+        return;
+    }
+    ritmo.desenhado(agora);
+    ++quadros;
+    desenharQuadro();
+    // The first menu frame is out; the rest loads on the next turn of the main loop, after the frame
+    // has reached the screen.
+    if (!restoCarregado && !restoAgendado) {
+        restoAgendado = true;
+        glutTimerFunc(0, carregarRestoAgora, 0);
+    }
+}
+
+unsigned long quadrosDesenhados() {
+    return quadros;
+}
+
+void desenharQuadro() {
+    // Only the main menu can be drawn before everything is loaded (input may come before the loading).
+    if (jogo->estado != ESTADO_MENU || menu.ecraMenu != ECRA_PRINCIPAL) carregarResto();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    switch (jogo->estado) {
+        case ESTADO_MENU:
+            menu.jogoEmCurso = jogo->jogoIniciado;
+            desenharMenu();
+            break;
+        case ESTADO_CONDUCAO:
+        case ESTADO_PLANEAMENTO: {
+            // The sky follows the view of the previous frame, as it did when it was drawn first.
+            const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
+            colocarCamara();
+            glColor3f(1, 1, 1);
+            comecarLuzDoDia();
+            desenharChao();
+            acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
+            desenharCeu(ceuVertical, ceuHorizontal);
+            comecarLuzDoDia();
+            desenharCena();
+            acabarLuzDoDia();
+            desenharPainelTempo();
+            if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
+            desenharAviso(
+                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
+            break;
+        }
+        case ESTADO_CARGA:
+            carga.segundos = jogo->tempoDecorrido;
+            carga.hora = jogo->horaInicial;
+            carga.minuto = jogo->minutoInicial;
+            desenharEcraCarga();
+            break;
+        default:
+            break;
+    }
+    glFlush();
+    glutSwapBuffers();
+}
+
+void inicializar() {
+    jogo = new Jogo();  // lives until the process ends
+
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glDepthFunc(GL_LEQUAL);
+    const GLfloat ambiente[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambiente);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    reporLuzes();
+    reporCamara();
+    carregarCeu();  // the faces themselves load when their sky is first drawn
+    prepararMenu();
+}
+
+void carregarResto() {
+    if (restoCarregado) return;
+    restoCarregado = true;
+    carregarRecursosCena();
+    carregarImagensMenuRestantes();
+    int argc = static_cast<int>(argumentosSom.size());
+    std::vector<char*> argv;
+    for (std::string& a : argumentosSom) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    iniciarSom(&argc, argv.data());  // no device: the game runs silent
+    tocarMusica();
+}
+
+void abrirJanelaJogo(int& argc, char** argv) {
+    lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
+    glutInit(&argc, argv);
+    argumentosSom.assign(argv, argv + argc);
+    const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
+    if (!opcoes.erro.empty()) std::printf("%s\n", opcoes.erro.c_str());
+    if (opcoes.acelerar > 1) {
+        agendaAcelerada = std::make_unique<AgendaAcelerada>(opcoes.acelerar);
+        ultimaBomba = std::chrono::steady_clock::now();
+        glutTimerFunc(1, bombaAcelerada, 0);
+    }
+
+    glutInitDisplayMode(MODO_JANELA);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(800, 600);
+    if (glutCreateWindow("Cargora") != 1) std::exit(1);
+    definirJanela(&janelaGlut);
+
+    glutReshapeFunc(redimensionar);
+    glutDisplayFunc(desenhar);
+    glutKeyboardFunc(teclado);
+    glutSpecialFunc(teclasEspeciais);
+    glutMouseFunc(rato);
+    glutPassiveMotionFunc(movimentoPassivo);
+
+    inicializar();
+    janela().agendar(PERIODO_MUSICA_MS, tickMusica, 0);
+    imprimirAjuda();
+    if (opcoes.demo) iniciarAutopiloto(opcoes.mapa);
+    janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
+    janela().agendar(PERIODO_JOGO_MS, tickJogo, 0);
+}
+
+int executarJogo(int argc, char** argv) {
+    abrirJanelaJogo(argc, argv);
+    glutMainLoop();
+    return 0;
+}

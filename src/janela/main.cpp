@@ -1,0 +1,9 @@
+// janela/main.cpp — the korva program: everything happens in the window's main loop.
+#include "janela/arranque.h"
+#include "janela/janela_glut.h"
+
+int main(int argc, char** argv) {
+    if (const auto codigo = responderOpcoes(argc, argv)) return *codigo;
+    if (!prepararPastas()) return 1;
+    return executarJogo(argc, argv);
+}

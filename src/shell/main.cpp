@@ -1,9 +1,0 @@
-// shell/main.cpp — the korva program: everything happens in the window's main loop.
-#include "shell/arranque.h"
-#include "shell/janela_glut.h"
-
-int main(int argc, char** argv) {
-    if (const auto codigo = responderOpcoes(argc, argv)) return *codigo;
-    if (!prepararPastas()) return 1;
-    return executarJogo(argc, argv);
-}

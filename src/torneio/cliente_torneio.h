@@ -1,0 +1,57 @@
+// torneio/cliente_torneio.h — the score goes to the tournament service with setResultados; the ranking
+// rows come back as text lines for the menu's ranking screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class WsApiSoap12Proxy;
+
+// The game always submits as this player, on this map, in this tournament.
+inline constexpr int UTILIZADOR_TORNEIO = 1;
+inline constexpr int MAPA_TORNEIO = 1;
+inline constexpr int ID_TORNEIO = 1;
+
+// Every call ends: connecting may take 3 s, each send or receive 5 s, the whole reply 10 s.
+inline constexpr int TEMPO_LIGACAO_S = 3;
+inline constexpr int TEMPO_ENVIO_S = 5;
+inline constexpr int TEMPO_RECEPCAO_S = 5;
+inline constexpr int TEMPO_TRANSFERENCIA_S = 10;
+// A reply longer than this is refused (a ranking of thousands of rows still fits).
+inline constexpr size_t TAMANHO_MAXIMO_RESPOSTA = 1 << 20;
+
+// One client for one call: it owns the toolkit's message context and so every byte received.
+class ClienteTorneio {
+  public:
+    explicit ClienteTorneio(const std::string& endpoint);
+    ~ClienteTorneio();
+    ClienteTorneio(const ClienteTorneio&) = delete;
+    ClienteTorneio& operator=(const ClienteTorneio&) = delete;
+
+    WsApiSoap12Proxy& proxy() { return *proxy_; }
+    const std::string& endpoint() const { return endpoint_; }
+
+  private:
+    std::string endpoint_;  // the proxy points into this text
+    std::unique_ptr<WsApiSoap12Proxy> proxy_;
+};
+
+// A client for the configured endpoint (enderecoTorneio) or the one given; null when it cannot be made.
+std::unique_ptr<ClienteTorneio> criarClienteTorneio();
+std::unique_ptr<ClienteTorneio> criarClienteTorneio(const std::string& endpoint);
+
+// What one submission gave: the ranking lines, or the toolkit's three-line fault report.
+struct RespostaTorneio {
+    bool sucesso = false;
+    std::vector<std::string> linhas;
+    std::string relatorioFalha;
+};
+
+// Submits the score and turns the ranking rows into lines; prints nothing. A null client is a failed call
+// with no report.
+RespostaTorneio submeterResultados(ClienteTorneio* cliente, double pontuacao);
+// The game's submission: the ranking lines, empty on failure, with the fault report on standard output.
+std::vector<std::string> enviarResultados(ClienteTorneio* cliente, double pontuacao);
+// One ranking line: the score through single precision as "%8.2f", the name (may be absent), the position.
+std::string linhaRanking(double pontuacao, const char* nome, int posicao);

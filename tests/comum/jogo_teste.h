@@ -1,0 +1,73 @@
+// tests/comum/jogo_teste.h — a fresh game record in a scratch folder with its own map catalogue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "desenho/camara.h"
+#include "janela/jogo.h"
+#include "janela/relogio.h"
+#include "janela_teste.h"
+#include "menus/menu.h"
+#include "mundo/catalogo.h"
+#include "pasta_temporaria.h"
+#include "servidor_teste.h"
+#include "torneio/endereco_torneio.h"
+
+// The ranking the test tournament service answers to every submission, and the lines it becomes.
+inline const std::string RANKING_TESTE =
+    "<setResultadosResponse xmlns=\"" KORVA_TORNEIO_NS
+    "\"><setResultadosResult>"
+    "<Classificacao><Posicao>1</Posicao><Nome>Ana</Nome><Pontuacao>12</Pontuacao></Classificacao>"
+    "<Classificacao><Posicao>2</Posicao><Pontuacao>30</Pontuacao></Classificacao>"
+    "</setResultadosResult></setResultadosResponse>";
+inline const std::vector<std::string> LINHAS_RANKING_TESTE = {"   12.00 Ana 1", "   30.00  2"};
+
+// Each test runs in its own working folder (the game writes "bc.pl" and reads "mapas/" there), with a new
+// `jogo`, a reset menu and an empty catalogue that `mapa` fills.
+class JogoTeste : public ::testing::Test {
+  protected:
+    PastaDeTrabalho pasta{"korva-jogo"};
+    JanelaTeste janelaTeste;
+    ServidorTeste torneio{respostaHttp(envelopeSoap(RANKING_TESTE))};  // where every end of game submits
+
+    void SetUp() override {
+        std::filesystem::create_directories(pasta / "mapas");
+        jogo = new Jogo();
+        menu = Menu{};
+        estadoGuardado = 0;
+        modoCamara = CAMARA_LIVRE;
+        ficheirosMapas.clear();
+        imagensMapas.clear();
+        numMapas = 0;
+        definirEnderecoTorneio(torneio.endpoint());
+    }
+    void TearDown() override {
+        esperarRanking();  // no submission of this test may reach the next one
+        definirEnderecoTorneio("");
+        delete jogo;
+        jogo = nullptr;
+    }
+    // Runs the game tick's collection until the end of game's submission has been handed to the menu
+    // (the time-outs bound the wait). False if it is still awaited after 20 s.
+    static bool esperarRanking() {
+        for (int i = 0; i < 2000 && rankingEmEspera(); ++i) {
+            if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return !rankingEmEspera();
+    }
+    // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
+    std::string mapa(const std::string& nome, const std::string& conteudo) {
+        const std::string caminho = "mapas/" + nome;
+        std::ofstream(caminho, std::ios::binary) << conteudo;
+        ficheirosMapas.push_back(caminho);
+        imagensMapas.push_back(nome + ".jpg");
+        numMapas = static_cast<int32_t>(imagensMapas.size());
+        return caminho;
+    }
+};

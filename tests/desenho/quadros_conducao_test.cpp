@@ -1,0 +1,254 @@
+// tests/desenho/quadros_conducao_teste.cpp — a shipped map driven under the chase camera and drawn by the
+// game's own scene code into an 800 x 600 window: on every sampled frame the truck covers less than a third
+// of the picture, sits in its lower third, and road lies visible ahead of it.
+//
+// How it is measured: each frame is drawn twice, with and without the truck model; the pixels that differ
+// are the truck. The road ahead comes from a depth read: pixels above the truck are taken back into the
+// scene (gluUnProject) and must land on a road or junction disc, ahead of the truck.
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "comum/contexto_gl.h"
+#include "desenho/camara.h"
+#include "desenho/cena.h"
+#include "desenho/ceu.h"
+#include "desenho/luz_do_dia.h"
+#include "desenho/modelo3ds.h"
+#include "janela/conducao.h"
+#include "janela/jogo.h"
+#include "mundo/alturas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int L = 800, A = 600;
+
+struct Quadro {
+    std::vector<unsigned char> cor;
+    std::vector<float> profundidade;
+    std::array<double, 16> vista{}, projeccao{};
+    std::array<int, 4> janela{};
+};
+
+Quadro desenharQuadro() {
+    Quadro q;
+    glViewport(0, 0, L, A);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(campoVisao, static_cast<double>(L) / A, 1, 500);
+    glMatrixMode(GL_MODELVIEW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    // The display callback's order for the 3D states, panels aside.
+    const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
+    colocarCamara();
+    glGetDoublev(GL_MODELVIEW_MATRIX, q.vista.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, q.projeccao.data());
+    glGetIntegerv(GL_VIEWPORT, q.janela.data());
+    glColor3f(1, 1, 1);
+    comecarLuzDoDia();
+    desenharChao();
+    acabarLuzDoDia();
+    desenharCeu(ceuVertical, ceuHorizontal);
+    comecarLuzDoDia();
+    desenharCena();
+    acabarLuzDoDia();
+    glFinish();
+    q.cor.resize(static_cast<size_t>(L) * A * 3);
+    q.profundidade.resize(static_cast<size_t>(L) * A);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, q.cor.data());
+    glReadPixels(0, 0, L, A, GL_DEPTH_COMPONENT, GL_FLOAT, q.profundidade.data());
+    return q;
+}
+
+class QuadrosConducao : public ::testing::Test {
+  protected:
+    fs::path pasta = fs::temp_directory_path() / "korva_quadros_conducao";
+    fs::path antes = fs::current_path();
+    int janelaJogo = 0;
+
+    void SetUp() override {
+        if (!contextoGlOculto("test_desenho")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+        const fs::path run = KORVA_RUN_DIR;
+        if (!fs::exists(run / "models/BLITZ_L.3DS")) GTEST_SKIP() << "no run folder at " << run;
+        fs::create_directories(pasta);
+        for (const char* f : {"images", "models", "mapas", "exemplo.pl"})
+            if (!fs::exists(pasta / f)) fs::create_symlink(run / f, pasta / f);
+        fs::current_path(pasta);
+        glutInitWindowSize(L, A);
+        janelaJogo = glutCreateWindow("Cargora quadros");
+        glutDisplayFunc([] {});
+        glutShowWindow();
+        glutReshapeWindow(L, A);
+        for (int k = 0; k < 20; ++k) glutMainLoopEvent();
+        glutSetWindow(janelaJogo);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_NORMALIZE);
+        glDepthFunc(GL_LEQUAL);
+        jogo = new Jogo();
+        carregarRecursosCena();
+        carregarCeu();
+    }
+    void TearDown() override {
+        delete jogo;
+        jogo = nullptr;
+        if (janelaJogo) glutDestroyWindow(janelaJogo);
+        fs::current_path(antes);
+        fs::remove_all(pasta);
+    }
+};
+
+// The route: a walk of eight roads from the truck's start through junctions that are no delivery points
+// (so the drive never stops to unload), never straight back, new junctions first, far ones first.
+std::vector<Nodo*> percursoLongo(const Grafo& g, int32_t inicio) {
+    std::vector<Nodo*> percurso;
+    std::vector<bool> visto(g.nodos.size(), false);
+    int32_t aqui = inicio, antes = -1;
+    visto[static_cast<size_t>(inicio)] = true;
+    const Nodo& origem = *g.nodo(inicio);
+    for (int passo = 0; passo < 8; ++passo) {
+        int32_t melhor = -1;
+        double melhorValor = -1;
+        for (const auto& r : g.ramos) {
+            const int32_t j = r->indiceNodo1 == aqui   ? r->indiceNodo2
+                              : r->indiceNodo2 == aqui ? r->indiceNodo1
+                                                       : -1;
+            const Nodo* n = g.nodo(j);
+            if (!n || n->pontoEntrega || j == antes || j == aqui) continue;
+            const double valor = (visto[static_cast<size_t>(j)] ? 0 : 1e6) +
+                                 std::hypot(n->posX - origem.posX, n->posY - origem.posY);
+            if (valor > melhorValor) melhor = j, melhorValor = valor;
+        }
+        if (melhor < 0) break;
+        percurso.push_back(g.nodo(melhor));
+        visto[static_cast<size_t>(melhor)] = true;
+        antes = aqui;
+        aqui = melhor;
+    }
+    return percurso;
+}
+
+// Keeps a frame as a picture when KORVA_QUADROS names a folder (the screenshots of the closing note).
+void guardar(const Quadro& q, const std::string& nome) {
+    const char* pasta = std::getenv("KORVA_QUADROS");
+    if (!pasta) return;
+    FILE* f = std::fopen((std::string(pasta) + "/" + nome + ".ppm").c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %d %d 255\n", L, A);
+    for (int y = A - 1; y >= 0; --y) std::fwrite(&q.cor[static_cast<size_t>(y) * L * 3], 1, L * 3, f);
+    std::fclose(f);
+}
+
+TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEveryShippedMap) {
+    std::vector<std::string> mapas;
+    for (const auto& e : fs::directory_iterator("mapas"))
+        if (e.path().extension() == ".txt") mapas.push_back(e.path().filename().string());
+    std::sort(mapas.begin(), mapas.end());
+    ASSERT_GE(mapas.size(), 5u);
+    for (const std::string& mapa : mapas) {
+        SCOPED_TRACE(mapa);
+        ASSERT_TRUE(iniciarMapa("mapas/" + mapa));
+        const Grafo& g = *jogo->grafo;
+        jogo->percurso = percursoLongo(g, g.indiceNodo(jogo->nodoActual->idNodo));
+        ASSERT_GE(jogo->percurso.size(), 2u);
+        jogo->estado = ESTADO_CONDUCAO;
+        modoCamara = CAMARA_PERSEGUICAO;
+        distanciaCamara = 100;
+        indiceCeu = 0;
+
+        int quadros = 0;
+        double pior = 0;
+        for (int tick = 0; tick < 20000 && jogo->estado == ESTADO_CONDUCAO; ++tick) {
+            tickConducao();
+            if (tick % 50 != 25) continue;
+            // The sky box turns by the angles the previous frame's camera left: one frame first, so that
+            // both measured frames share them.
+            desenharQuadro();
+            modeloCamiao.visivel = true;
+            const Quadro com = desenharQuadro();
+            modeloCamiao.visivel = false;
+            const Quadro sem = desenharQuadro();
+            modeloCamiao.visivel = true;
+
+            // The truck: every pixel the model changes.
+            long pixeis = 0;
+            double somaLinhas = 0;
+            int topo = A;  // rows from the top of the picture
+            for (int y = 0; y < A; ++y)
+                for (int x = 0; x < L; ++x) {
+                    const size_t i = (static_cast<size_t>(y) * L + x) * 3;
+                    if (com.cor[i] == sem.cor[i] && com.cor[i + 1] == sem.cor[i + 1] &&
+                        com.cor[i + 2] == sem.cor[i + 2])
+                        continue;
+                    ++pixeis;
+                    somaLinhas += A - 1 - y;
+                    topo = std::min(topo, A - 1 - y);
+                }
+            const std::string onde = "tick " + std::to_string(tick);
+            ASSERT_GT(pixeis, 500) << onde << ": the truck is not in the picture";
+            const double parte = static_cast<double>(pixeis) / (L * A);
+            pior = std::max(pior, parte);
+            EXPECT_LT(parte, 1.0 / 3) << onde;
+            EXPECT_GT(somaLinhas / pixeis, 2.0 * A / 3) << onde << ": the truck is not in the lower third";
+
+            // The road ahead: pixels above the truck, across the middle, that lie on the road network ahead.
+            const Camiao& t = *jogo->camioes[0];
+            const double a = (t.rumo + 90) * std::numbers::pi / 180;
+            int naEstrada = 0;
+            for (int linha = topo - 2; linha > 0; linha -= 3)
+                for (int coluna = 340; coluna <= 460; coluna += 20) {
+                    const int y = A - 1 - linha;
+                    const float z = com.profundidade[static_cast<size_t>(y) * L + coluna];
+                    if (z >= 1) continue;  // sky
+                    double p[3];
+                    gluUnProject(coluna + 0.5, y + 0.5, z, com.vista.data(), com.projeccao.data(),
+                                 com.janela.data(), &p[0], &p[1], &p[2]);
+                    const double adiante =
+                        (p[0] / 5 - t.posicao.x) * std::cos(a) + (p[1] / 5 - t.posicao.y) * std::sin(a);
+                    if (adiante > 0.6 && naRede(g, p[0] / 5, p[1] / 5)) ++naEstrada;
+                }
+            EXPECT_GE(naEstrada, 10) << onde << ": no road visible ahead of the truck";
+
+            if (quadros % 6 == 3) {  // now and then, the pictures for people: chase and driver, day and night
+                const std::string base = fs::path(mapa).stem().string() + "_" + std::to_string(tick);
+                const int32_t hora = jogo->horaInicial, ceu = indiceCeu;
+                for (const auto& [nome, h, c] : {std::tuple{"dia", 12, 0}, std::tuple{"noite", 23, 12}}) {
+                    jogo->horaInicial = h;
+                    indiceCeu = c;
+                    for (const auto& [camara, modo] : {std::pair{"perseguicao", CAMARA_PERSEGUICAO},
+                                                       std::pair{"condutor", CAMARA_CONDUTOR}}) {
+                        modoCamara = modo;
+                        desenharQuadro();
+                        guardar(desenharQuadro(), base + "_" + camara + "_" + nome);
+                    }
+                }
+                jogo->horaInicial = hora;
+                indiceCeu = ceu;
+                modoCamara = CAMARA_PERSEGUICAO;
+            }
+            ++quadros;
+        }
+        EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO) << "the route was not driven to its end";
+        EXPECT_GT(quadros, 5);
+        std::printf("%s: %d frames, largest truck share %.1f %% of the picture\n", mapa.c_str(), quadros,
+                    pior * 100);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// tests/janela/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu
+// actions.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "desenho/camara.h"
+#include "janela/jogo.h"
+#include "jogo_teste.h"
+#include "mapa_exemplo.h"
+#include "menus/menu.h"
+#include "mundo/catalogo.h"
+#include "partida/janela.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ArranqueTest = JogoTeste;
+
+TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
+    const std::string caminho = mapa("exemplo.txt", MAPA_EXEMPLO);
+    jogo->tempoDecorrido = 77;
+    jogo->entregues.push_back(std::make_unique<Encomenda>());
+    ASSERT_TRUE(iniciarJogo(0));
+
+    const Grafo& grafo = *jogo->grafo;
+    EXPECT_EQ(jogo->nodoActual, grafo.nodos[0].get());    // the truck's start node A
+    EXPECT_EQ(jogo->nodoAnterior, grafo.nodos[1].get());  // node 1 because A is node 0
+    EXPECT_EQ(jogo->nodoSeguinte, nullptr);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(jogo->nomeMapa, caminho);
+    EXPECT_EQ(jogo->horaInicial, 9);
+    EXPECT_EQ(jogo->minutoInicial, 0);
+    EXPECT_EQ(jogo->tempoDecorrido, 0);  // a new game is a new score
+    EXPECT_TRUE(jogo->entregues.empty());
+    EXPECT_EQ(indiceCeu, 6);  // day, cloudy
+    EXPECT_TRUE(fs::exists("bc.pl"));
+
+    // The truck stands just inside A's junction on the road towards B, facing A, with the map's speed.
+    const Camiao& camiao = *jogo->camioes[0];
+    EXPECT_NEAR(camiao.posicao.x, 2 * 0.891, 1e-4);
+    EXPECT_NEAR(camiao.posicao.y, 0, 1e-4);
+    EXPECT_DOUBLE_EQ(camiao.inclinacao, 0);
+    EXPECT_NEAR(-std::sin(camiao.rumo * M_PI / 180), -1, 1e-5);  // facing -x, towards A's centre
+    EXPECT_DOUBLE_EQ(camiao.velocidade, 0.1);
+}
+
+TEST_F(ArranqueTest, UnplayableMapIsRefusedAndTheRunningGameStays) {
+    mapa("bom.txt", MAPA_EXEMPLO);
+    mapa("sem_camiao.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n0\n0\n1\n8,0\n1\n0,0\n");
+    ASSERT_TRUE(iniciarJogo(0));
+    Nodo* actual = jogo->nodoActual;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(iniciarJogo(1));
+    EXPECT_FALSE(iniciarJogo(7));  // no such catalogue entry
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(saida.find("mapas/sem_camiao.txt"), std::string::npos);
+    EXPECT_NE(saida.find("Nome de ficheiros em falta."), std::string::npos);
+    EXPECT_EQ(jogo->nodoActual, actual);
+    EXPECT_EQ(jogo->grafo->nodos.size(), 3u);
+}
+
+TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
+    const struct {
+        const char* relogio;
+        const char* tempo;
+        int ceu;
+    } casos[] = {{"8,0", "0,0", 0},
+                 {"20,59", "0,0", 0},
+                 {"7,59", "0,0", 12},
+                 {"21,0", "0,0", 12},
+                 {"22,0", "0,1", 18}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.relogio);
+        ficheirosMapas.clear();
+        mapa("m.txt",
+             std::string("2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n") +
+                 caso.relogio + "\n1\n" + caso.tempo + "\n");
+        ASSERT_TRUE(iniciarJogo(0));
+        EXPECT_EQ(indiceCeu, caso.ceu);
+    }
+    // No weather section: a clear sky, and the console says so.
+    ficheirosMapas.clear();
+    mapa("sem_tempo.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n22,0\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(iniciarJogo(0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mapa \"mapas/sem_tempo.txt\" sem meteorologia: c\xC3\xA9u limpo\n");
+    EXPECT_EQ(indiceCeu, 12);
+}
+
+TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
+    const struct {
+        int32_t estado;
+        int32_t camara;
+        bool passivo;
+    } casos[] = {{ESTADO_CONDUCAO, CAMARA_PERSEGUICAO, false},
+                 {ESTADO_PLANEAMENTO, CAMARA_LIVRE, false},
+                 {ESTADO_CARGA, CAMARA_LIVRE, false},
+                 {ESTADO_MENU, CAMARA_LIVRE, true}};
+    for (const auto& caso : casos) {
+        const int antes = janelaTeste.projeccoes;
+        mudarEstado(caso.estado);
+        EXPECT_EQ(jogo->estado, caso.estado);
+        EXPECT_EQ(modoCamara, caso.camara);
+        EXPECT_EQ(janelaTeste.passivoInstalado, caso.passivo);
+        EXPECT_EQ(janelaTeste.projeccoes, antes + 1);
+    }
+    mudarEstado(0);  // unknown: only the projection again
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+}
+
+TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
+    mapa("a.txt", MAPA_EXEMPLO);
+    mapa("b.txt", MAPA_EXEMPLO);
+    mapa("c.txt", MAPA_EXEMPLO);
+    const auto accao = [](int codigo) {
+        menu.accaoPendente = codigo;
+        executarAccaoMenu();
+    };
+    accao(ENTRADA_INICIAR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);
+    EXPECT_EQ(menu.realce, ENTRADA_MAPA);
+    accao(ENTRADA_SETA_DIREITA);  // the right arrow goes forward
+    EXPECT_EQ(menu.mapaSeleccionado, 1);
+    accao(ENTRADA_SETA_ESQUERDA);
+    accao(ENTRADA_SETA_ESQUERDA);
+    EXPECT_EQ(menu.mapaSeleccionado, 2);  // wraps below 0
+    accao(ENTRADA_SETA_DIREITA);
+    accao(ENTRADA_SETA_DIREITA);
+    EXPECT_EQ(menu.mapaSeleccionado, 1);  // wraps at the map count
+    accao(0);
+    accao(100);
+    EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);  // codes outside 1..99 do nothing
+    accao(ENTRADA_MAPA);
+    EXPECT_EQ(jogo->nomeMapa, "mapas/b.txt");
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
+    EXPECT_EQ(menu.accaoPendente, 0);
+    EXPECT_FALSE(janelaTeste.passivoInstalado);
+
+    estadoGuardado = ESTADO_PLANEAMENTO;
+    jogo->estado = ESTADO_MENU;
+    accao(ENTRADA_CONTINUAR);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    accao(ENTRADA_TORNEIOS);
+    EXPECT_EQ(menu.ecraMenu, ECRA_TORNEIOS);
+    EXPECT_EQ(menu.realce, ENTRADA_TORNEIO_1);
+    accao(ENTRADA_TORNEIO_3);
+    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
+}
+
+// The catalogue of a folder with stray files: a click on each preview starts the map of that preview.
+TEST_F(ArranqueTest, EveryPreviewStartsItsOwnMap) {
+    const auto escrever = [](const std::string& nome, const std::string& conteudo) {
+        std::ofstream("mapas/" + nome, std::ios::binary) << conteudo;
+    };
+    // Each map starts at its own hour, so the map that was started shows.
+    const auto mapaDasHoras = [](int hora) {
+        std::string texto = MAPA_EXEMPLO;
+        texto.replace(texto.find("\n9,0\n"), 5, "\n" + std::to_string(hora) + ",0\n");
+        return texto;
+    };
+    escrever("aldeia.txt", mapaDasHoras(10));
+    escrever("aldeia.txt.bak", mapaDasHoras(20));
+    escrever("notas.txt", mapaDasHoras(11));  // no preview
+    escrever("porto.txt", mapaDasHoras(12));
+    for (const char* previa : {"aldeia.jpg", "orfa.jpg", "porto.jpg"}) escrever(previa, "");
+    testing::internal::CaptureStdout();
+    listarMapas();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(numMapas, 3);
+
+    const struct {
+        const char* previa;
+        const char* mapa;
+        int hora;
+    } esperados[] = {{"aldeia.jpg", "mapas/aldeia.txt", 10},
+                     {"", "mapas/notas.txt", 11},
+                     {"porto.jpg", "mapas/porto.txt", 12}};
+    for (int n = 0; n < numMapas; ++n) {
+        const auto& e = esperados[n];
+        EXPECT_EQ(imagensMapas[size_t(n)], e.previa);
+        menu.ecraMenu = ECRA_MAPAS;
+        menu.mapaSeleccionado = n;
+        menu.accaoPendente = ENTRADA_MAPA;
+        executarAccaoMenu();
+        EXPECT_EQ(jogo->nomeMapa, e.mapa) << n;
+        EXPECT_EQ(jogo->horaInicial, e.hora) << n;
+    }
+}
+
+TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {
+    mapa("a.txt", MAPA_EXEMPLO);
+    menu.accaoPendente = ENTRADA_TORNEIO_1;
+    executarAccaoMenu();
+    ASSERT_FALSE(jogo->camioes.empty());
+    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+}
+
+TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
+    for (int32_t estado : {ESTADO_MENU, ESTADO_PLANEAMENTO, ESTADO_CONDUCAO, ESTADO_CARGA}) {
+        jogo->estado = estado;
+        const int32_t antes = jogo->tempoDecorrido;
+        tickRelogio(0);
+        EXPECT_EQ(jogo->tempoDecorrido - antes, estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
+        EXPECT_EQ(janelaTeste.agendados.back().ms, 1000u);
+    }
+}
+
+TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
+    mapa("vazio.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tickJogo(0);
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: 0\n");
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+    EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
+    EXPECT_FALSE(jogo->jogoIniciado);  // a finished game is not resumed
+    EXPECT_TRUE(janelaTeste.passivoInstalado);
+    EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
+    EXPECT_EQ(anguloRotacao % 5, 0);
+}
+
+TEST_F(ArranqueTest, LabelAngleWrapsAt360) {
+    anguloRotacao = 355;
+    tickJogo(0);
+    EXPECT_EQ(anguloRotacao, 0);
+    EXPECT_EQ(janelaTeste.agendados.back().ms, 50u);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// tests/mundo/alturas_simbolos_test.cpp — the ground's heights under junctions and roads, the open space of
+// the road network, and the shapes handed to delivery points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "mundo/alturas.h"
+#include "mundo/mundo.h"
+#include "mundo/simbolos.h"
+
+namespace {
+
+void nodo(Grafo& g, const char* id, float x, float y, float z, float raio, bool entrega = false) {
+    auto n = std::make_unique<Nodo>();
+    n->idNodo = id;
+    n->posX = x, n->posY = y, n->posZ = z, n->raio = raio;
+    n->pontoEntrega = entrega;
+    g.nodos.push_back(std::move(n));
+}
+void ramo(Grafo& g, int32_t a, int32_t b, float largura) {
+    auto r = std::make_unique<Ramo>();
+    r->indiceNodo1 = a, r->indiceNodo2 = b, r->largura = largura;
+    g.ramos.push_back(std::move(r));
+}
+
+// A hill road: A (0,0) at height 0, B (20,0) at height 4, C (0,20) at height 1; roads A-B and A-C.
+Grafo colina() {
+    Grafo g;
+    nodo(g, "A", 0, 0, 0, 2);
+    nodo(g, "B", 20, 0, 4, 2);
+    nodo(g, "C", 0, 20, 1, 2);
+    ramo(g, 0, 1, 2);
+    ramo(g, 0, 2, 1);
+    return g;
+}
+
+TEST(Alturas, GroundCarriesEveryJunctionAndRoadAtItsOwnHeight) {
+    const Grafo g = colina();
+    const CampoAlturas campo(g);
+    // On the discs: the junction's height, to the rim.
+    EXPECT_NEAR(campo.altura(0, 0), 0, 1e-9);
+    EXPECT_NEAR(campo.altura(20 - 1.9, 0.5), 4, 1e-9);
+    EXPECT_NEAR(campo.altura(0.3, 20), 1, 1e-9);
+    // Along road A-B: flat inside the discs, a straight slope of 4 over the 16 units between them, and the
+    // same height at its edges as on its axis.
+    for (double x : {2.0, 6.0, 10.0, 14.0, 18.0}) {
+        const double esperada = std::clamp((x - 2) / 16 * 4, 0.0, 4.0);
+        EXPECT_NEAR(campo.altura(x, 0), esperada, 1e-9) << x;
+        EXPECT_NEAR(campo.altura(x, 0.99), esperada, 1e-9) << x;
+    }
+    // Away from the roads the ground is a smooth blend of the junction heights.
+    for (auto [x, y] : {std::pair{15.0, 15.0}, {-30.0, 40.0}, {200.0, -150.0}}) {
+        const double h = campo.altura(x, y);
+        EXPECT_GE(h, 0) << x << "," << y;
+        EXPECT_LE(h, 4) << x << "," << y;
+    }
+    EXPECT_NEAR(campo.altura(8, 8), campo.suave(8, 8), 1e-9);  // past every verge
+}
+
+TEST(Alturas, OpenSpaceIsTheRoadsAndDiscsAndNothingBeside) {
+    const Grafo g = colina();
+    EXPECT_TRUE(naRede(g, 0, 0));       // disc centre
+    EXPECT_TRUE(naRede(g, 1.9, 0.5));   // inside A's disc
+    EXPECT_TRUE(naRede(g, 10, 0.95));   // on A-B, 2 wide
+    EXPECT_FALSE(naRede(g, 10, 1.05));  // just past its edge: the facades
+    EXPECT_TRUE(naRede(g, 0.45, 10));   // on A-C, 1 wide
+    EXPECT_FALSE(naRede(g, 0.55, 10));
+    EXPECT_TRUE(naRede(g, 0.55, 10, 0.1));  // widened
+    EXPECT_FALSE(naRede(g, 10, 10));
+}
+
+TEST(Alturas, JunctionsAtNoNumberShapeNoGroundAndBreakNothing) {
+    Grafo g = colina();
+    nodo(g, "D", std::numeric_limits<float>::quiet_NaN(), 5, std::numeric_limits<float>::infinity(), 2);
+    ramo(g, 0, 3, 1);
+    ramo(g, 0, 9, 1);  // an end that names no node
+    const CampoAlturas campo(g);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {8.0, 8.0}, {-100.0, 5.0}})
+        EXPECT_TRUE(std::isfinite(campo.altura(x, y))) << x << "," << y;
+    EXPECT_NEAR(campo.altura(10, 0), 2, 1e-9);
+    EXPECT_EQ(CampoAlturas(Grafo{}).altura(3, 4), 0);  // no junctions: flat at 0
+}
+
+TEST(Simbolos, DeliveryPointsTakeTheShapesInNodeOrderAndWrapRound) {
+    Grafo g;
+    nodo(g, "armazem", 0, 0, 0, 2);
+    for (int k = 0; k < NUM_SIMBOLOS + 2; ++k) {
+        const std::string id = "p" + std::to_string(k);
+        nodo(g, "x", 0, 0, 0, 2, true);
+        g.nodos.back()->idNodo = id;
+        nodo(g, "cruzamento", 0, 0, 0, 2);
+    }
+    EXPECT_EQ(simboloDoNodo(g, 0), -1);  // not a delivery point
+    for (int k = 0; k < NUM_SIMBOLOS + 2; ++k) {
+        EXPECT_EQ(simboloDoNodo(g, 1 + 2 * k), k % NUM_SIMBOLOS) << k;
+        EXPECT_EQ(simboloDoNodo(g, 2 + 2 * k), -1) << k;
+        EXPECT_EQ(simboloDoDestino(g, "p" + std::to_string(k)), k % NUM_SIMBOLOS) << k;
+    }
+    EXPECT_EQ(simboloDoNodo(g, -1), -1);
+    EXPECT_EQ(simboloDoNodo(g, 999), -1);
+    EXPECT_EQ(simboloDoDestino(g, "armazem"), -1);
+    EXPECT_EQ(simboloDoDestino(g, "nenhum"), -1);
+    EXPECT_EQ(simboloDoDestino(g, ""), -1);
+}
+
+}  // namespace
