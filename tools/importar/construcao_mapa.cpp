@@ -442,10 +442,11 @@ std::vector<bool> maiorParteForte(size_t n, const std::vector<Aresta>& arestas, 
 std::string nomeDeCampo(const std::string& nome) {
     std::string s;
     for (unsigned char ch : nome) {
-        if (ch == ',' || ch == ';')
-            s += ' ';
-        else if (ch >= 0x20 && ch != 0x7F)
+        if (ch == ',' || ch == ';' || ch == ' ') {
+            if (!s.empty() && s.back() != ' ') s += ' ';
+        } else if (ch >= 0x20 && ch != 0x7F) {
             s += char(ch);
+        }
     }
     s = aparar(s);
     if (s.size() > MAX_NOME) {
