@@ -177,11 +177,11 @@ TEST(ImportarOsm, BendKeptOnlyWhenItChangesTheRoad) {
     };
     for (const Caso caso : {Caso{3, 3}, Caso{60, 4}}) {
         Osm osm;
-        const std::vector<int64_t> rua = osm.rua({{-200, 0}, {0, caso.desvio}, {200, 0}});
-        osm.via({osm.no(-400, 0), rua.front()}, {{"highway", "residential"}});
-        osm.loja(-415, -15, "Post", "amenity", "post_office");
-        osm.loja(-210, 10, "A");
-        osm.loja(210, 10, "B");
+        const std::vector<int64_t> rua = osm.rua({{-150, 0}, {0, caso.desvio}, {150, 0}});
+        osm.via({osm.no(-300, 0), rua.front()}, {{"highway", "residential"}});
+        osm.loja(-315, -15, "Post", "amenity", "post_office");
+        osm.loja(-160, 10, "A");
+        osm.loja(160, 10, "B");
         const Importado r = importar(osm);
         EXPECT_EQ(r.lido.nodos.size(), caso.nodos) << "bend " << caso.desvio << " m\n" << r.mapa.texto;
         EXPECT_EQ(r.mapa.contagens.curvas, caso.nodos - 3);
@@ -238,7 +238,7 @@ TEST(ImportarOsm, DeadEndsStayServiceStubsAndOtherWaysGo) {
     };
     for (const Caso& caso : casos) {
         Quadrado q;
-        q.osm.via({q.b, q.osm.no(400, -100)}, caso.etiquetas);
+        q.osm.via({q.b, q.osm.no(350, -100)}, caso.etiquetas);
         const Importado r = importar(q.osm);
         EXPECT_EQ(r.lido.nodos.size(), caso.mantida ? 5u : 4u) << caso.etiquetas[0].second << "\n"
                                                                << r.mapa.texto;
@@ -268,7 +268,7 @@ TEST(ImportarOsm, CloseJunctionsMergeAndOnlyTheLargestPartStays) {
         osm.loja(215, -15, "X");
         osm.loja(-15, 215, "Y");
         // An island of streets far from the rest.
-        osm.rua({{2000, 2000}, {2200, 2000}, {2200, 2200}});
+        osm.rua({{-250, -250}, {-150, -250}, {-150, -150}});
         const Importado r = importar(osm);
         EXPECT_EQ(r.lido.nodos.size(), caso.nodos) << caso.afastamento << " m\n" << r.mapa.texto;
         EXPECT_EQ(r.mapa.contagens.fundidos > 0, caso.afastamento < 40);
@@ -279,6 +279,29 @@ TEST(ImportarOsm, CloseJunctionsMergeAndOnlyTheLargestPartStays) {
                 EXPECT_GT(std::hypot(p.posX - s.posX, p.posY - s.posY), p.raio + s.raio);
             }
     }
+}
+
+TEST(ImportarOsm, LargeTownIsCutToTheLargestMapRoundItsShops) {
+    Osm osm;
+    std::vector<std::pair<double, double>> pontos;
+    for (int i = 0; i <= 20; ++i) pontos.push_back({-1000.0 + 100 * i, 0});
+    const std::vector<int64_t> rua = osm.rua(pontos);
+    for (int i = 0; i < 20; ++i)
+        osm.via({rua[size_t(i)], osm.no(-1000.0 + 100 * i, 150)}, {{"highway", "residential"}});
+    osm.loja(590, 160, "Norte");
+    osm.loja(610, -10, "Sul");
+    osm.loja(700, 160, "Este");
+    const Importado r = importar(osm);
+    EXPECT_TRUE(r.mapa.contagens.cortado);
+    const double meio = LADO_MAXIMO / 2;
+    for (const auto& n : r.lido.nodos) {
+        EXPECT_LE(std::abs(n->posX), meio) << n->idNodo;
+        EXPECT_LE(std::abs(n->posY), meio) << n->idNodo;
+    }
+    // The square is centred on the shops (600 m east), not on the street's middle.
+    ASSERT_NE(pontoChamado(r.lido, "Norte"), nullptr) << r.mapa.texto;
+    EXPECT_NEAR(pontoChamado(r.lido, "Norte")->posX, 0, 2);
+    EXPECT_FALSE(importar(Quadrado().osm).mapa.contagens.cortado);
 }
 
 TEST(ImportarOsm, ValuesOfLimitTags) {

@@ -550,7 +550,7 @@ std::string textoDoMapa(const std::vector<NodoFinal>& nodos, const std::vector<R
 MapaImportado construirMapa(const DadosOsm& dados, const OpcoesImportacao& opcoes) {
     MapaImportado saida;
     Contagens& c = saida.contagens;
-    const std::vector<Estrada> lista = estradas(dados, c);
+    std::vector<Estrada> lista = estradas(dados, c);
     if (lista.empty()) throw ErroImportacao("no road a truck may drive in the box");
 
     // The projection's centre: the box's, else the middle of the roads.
@@ -569,6 +569,61 @@ MapaImportado construirMapa(const DadosOsm& dados, const OpcoesImportacao& opcoe
         proj.lon0 = (x0 + x1) / 2, proj.lat0 = (y0 + y1) / 2;
     }
     proj.cosLat = std::cos(proj.lat0 * PI / 180);
+
+    // The game frames and lights maps the size of its own; a larger town is cut to the square of that size
+    // round its middle: the box's centre, else the median of its named places (the shops gather in the
+    // centre), else the middle of its roads.
+    if (!opcoes.caixa) {
+        std::vector<double> lons, lats;
+        for (const LugarOsm& l : dados.lugares)
+            if (l.entrega) lons.push_back(l.lon), lats.push_back(l.lat);
+        if (lons.size() >= 2) {
+            // The median; with an even count, the mean of the two middle values.
+            auto mediana = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                const size_t m = v.size() / 2;
+                return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+            };
+            const double lon = mediana(lons), lat = mediana(lats);
+            const auto [x, y] = proj.unidades(lon, lat);
+            if (std::abs(x) < LADO_MAXIMO && std::abs(y) < LADO_MAXIMO) {
+                proj.lon0 = lon, proj.lat0 = lat;
+                proj.cosLat = std::cos(proj.lat0 * PI / 180);
+            }
+        }
+    }
+    {
+        std::vector<Estrada> cortadas;
+        auto dentro = [&](int64_t id) {
+            const NoOsm& n = dados.nos.at(id);
+            const auto [x, y] = proj.unidades(n.lon, n.lat);
+            return std::abs(x) <= LADO_MAXIMO / 2 && std::abs(y) <= LADO_MAXIMO / 2;
+        };
+        for (const Estrada& e : lista) {
+            std::vector<int64_t> corrida;
+            auto fechar = [&] {
+                if (corrida.size() >= 2) {
+                    Estrada parte = e;
+                    parte.nos = corrida;
+                    cortadas.push_back(std::move(parte));
+                }
+                corrida.clear();
+            };
+            for (int64_t id : e.nos) {
+                if (dentro(id))
+                    corrida.push_back(id);
+                else
+                    fechar();
+            }
+            fechar();
+        }
+        c.cortado =
+            cortadas.size() != lista.size() || std::any_of(lista.begin(), lista.end(), [&](const Estrada& e) {
+                return std::any_of(e.nos.begin(), e.nos.end(), [&](int64_t id) { return !dentro(id); });
+            });
+        lista = std::move(cortadas);
+        if (lista.empty()) throw ErroImportacao("no road a truck may drive in the box");
+    }
 
     // Junctions: where two ways meet, a way meets itself, or a way ends.
     std::unordered_map<int64_t, int> usos;

@@ -12,6 +12,8 @@
 // Metres of the real town in one map unit, and the radius of every junction disc in map units.
 inline constexpr double METROS_POR_UNIDADE = 8.0;
 inline constexpr int RAIO_NODO = 2;
+// The side of the largest square a map covers (map units): the size the game frames and lights well.
+inline constexpr double LADO_MAXIMO = 100;
 
 struct OpcoesImportacao {
     std::string nome = "cidade";
@@ -32,6 +34,7 @@ struct Contagens {
     size_t descartados = 0;   // junctions outside the largest connected part, or dangling service stubs
     size_t velocidadesIgnoradas = 0, condicionaisIgnoradas = 0, valoresIgnorados = 0;
     bool perigosa = false;  // one parcel is explosive or flammable
+    bool cortado = false;   // the town was larger than the largest map and was cut round its middle
 };
 
 struct MapaImportado {

@@ -201,6 +201,9 @@ int comandoImportar(int argc, char** argv) {
         "%s: %zu junctions, %zu roads (%zu one-way), %zu restrictions, %zu delivery points, %zu parcels%s\n",
         txt.string().c_str(), c.nodos, c.ramos, c.sentidoUnico, c.restricoes, c.pontos, c.encomendas,
         c.perigosa ? " (one hazardous)" : "");
+    if (c.cortado)
+        std::printf("the town was cut to the %.0f m square round its middle (a map covers at most that)\n",
+                    LADO_MAXIMO * METROS_POR_UNIDADE);
     std::printf(
         "from %zu ways: %zu bends kept, %zu junctions merged, %zu left out; skipped: %zu speed limits, "
         "%zu conditional rules, %zu other limits; %.2f s\n",
