@@ -18,9 +18,13 @@ fi
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-# The run folder's assets as links; its own map folder holds only the imported map.
+# The run folder's assets as links; its own map folder holds only the imported map, and the files the game
+# writes (bc.pl, the tournament's) stay in the scratch folder.
 for entrada in "$pasta_jogo"/*; do
-  [ "$(basename "$entrada")" = mapas ] || ln -s "$entrada" "$tmp/"
+  case "$(basename "$entrada")" in
+    mapas | bc.pl | torneio.*) ;;
+    *) ln -s "$entrada" "$tmp/" ;;
+  esac
 done
 mkdir "$tmp/mapas"
 "$korva_mapa" importar "$extracto" --nome "$nome" --saida "$tmp/mapas"
