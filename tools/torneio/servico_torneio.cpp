@@ -69,6 +69,7 @@ int analisarHttp(struct soap* s) {
         std::strncmp(s->path, CAMINHO_SERVICO, n) == 0 && (s->path[n] == '\0' || s->path[n] == '?');
     if (!nosso) return 404;
     const Ligacao& l = ligacaoDe(s);
+    if (l.terminada) return SOAP_EOF;  // a head cut off by the deadline or the peer gets no answer
     if (s->status == SOAP_POST && (l.contentLength != 1 || l.cabecalhoInvalido)) return 400;
     return SOAP_OK;
 }
@@ -81,10 +82,14 @@ size_t receber(struct soap* s, char* destino, size_t n) {
     if (!l.pedidoLido.load()) {
         const auto restante =
             std::chrono::duration_cast<std::chrono::microseconds>(l.prazo - Relogio::now()).count();
-        if (restante <= 0) return 0;  // the end of the stream: the request is cut off
+        if (restante <= 0) {
+            l.terminada = true;
+            return 0;  // the end of the stream: the request is cut off
+        }
         s->recv_timeout = -static_cast<int>(std::min<long long>(restante, c.tempoLimiteS * 1000000LL));
     }
     const size_t lidos = receberToolkit.load()(s, destino, n);
+    if (lidos == 0) l.terminada = true;
     if (l.recebido.size() < c.tamanhoMaximoPedido + 16 * 1024) l.recebido.append(destino, lidos);
     return lidos;
 }

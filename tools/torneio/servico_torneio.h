@@ -100,6 +100,7 @@ class ServicoTorneio {
         std::string recebido;                         // the raw request, kept for strict checks
         int contentLength = 0;                        // Content-Length headers seen
         bool cabecalhoInvalido = false;               // a bad Content-Length or a body encoding
+        bool terminada = false;                       // no more bytes: the peer closed or time ran out
     };
 
   private:
