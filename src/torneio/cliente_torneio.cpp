@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -58,6 +59,9 @@ ClienteTorneio::ClienteTorneio(const std::string& endpoint)
     enviarCabecalhoToolkit.store(p.fposthdr);
     p.fposthdr = cabecalhoPedido;
     if (comeca(endpoint_, "https://")) {
+        // OpenSSL writes to the socket without MSG_NOSIGNAL: a service that hangs up mid-request must be
+        // an error, not the end of the game.
+        std::signal(SIGPIPE, SIG_IGN);
         const char* ambiente = std::getenv("KORVA_TORNEIO_CA");
         const std::string ca = !caDefinida.empty() ? caDefinida : ambiente && *ambiente ? ambiente : "";
         // The service must prove it holds a certificate for the endpoint's host, signed by a trusted CA.

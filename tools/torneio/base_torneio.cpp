@@ -224,8 +224,12 @@ void BaseTorneio::prepararEsquema() {
     // Read-only checks first: a damaged or foreign file is refused before anything is written to it.
     {
         Instrucao verificar(bd_, "PRAGMA quick_check");
-        const std::string resultado = verificar.passo() ? verificar.texto(0).value_or("") : "";
-        if (resultado != "ok") throw ErroBase("ficheiro danificado (" + resultado.substr(0, 200) + "); não foi alterado");
+        std::string resultado = verificar.passo() ? verificar.texto(0).value_or("") : "";
+        const std::string cabecalho = "*** in database main ***\n";
+        if (resultado.rfind(cabecalho, 0) == 0) resultado.erase(0, cabecalho.size());
+        if (resultado != "ok")
+            throw ErroBase("ficheiro danificado (" + resultado.substr(0, std::min(resultado.find('\n'), size_t{120})) +
+                           "); não foi alterado");
     }
     if (classificarFicheiro(bd_) == TipoFicheiro::alheio)
         throw ErroBase("não é uma base de dados do korva-torneio; não foi alterado");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,13 @@ bool Limitador::gastar(const std::string& chave) {
     return true;
 }
 
+void Limitador::devolver(const std::string& chave) {
+    if (capacidade_ <= 0) return;
+    std::lock_guard<std::mutex> trinco(mutex_);
+    Balde& b = balde(chave, Relogio::now());
+    b.fichas = std::min<double>(capacidade_, b.fichas + 1);
+}
+
 int Limitador::segundosAteLivre(const std::string& chave) {
     if (capacidade_ <= 0) return 0;
     std::lock_guard<std::mutex> trinco(mutex_);
@@ -189,6 +197,9 @@ ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
     m.frecv = receber;
     tls_ = !configuracao_.certificadoTls.empty() || !configuracao_.chaveTls.empty();
     if (tls_) {
+        // OpenSSL writes to the socket without MSG_NOSIGNAL: a client that hangs up mid-answer must not
+        // end the whole process with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         // The context is made without a key file, then given the certificate chain and the key from
         // their own files, as certificate tools write them.
         if (soap_ssl_server_context(&m, SOAP_SSL_DEFAULT | SOAP_TLSv1_2 | SOAP_TLSv1_3, nullptr, nullptr,
@@ -345,9 +356,30 @@ bool pontuacaoDecimal(const std::string& texto) {
 
 namespace {
 
+// Reserves one failed login for the address and for the player before a password is checked, so that no
+// number of guesses arriving at once gets more checks than the limits allow; a right password gives the
+// reservation back. An empty text when a check may run, else the fault's reason.
+std::string reservarTentativa(ServicoTorneio& servico, const std::string& endereco, const std::string& jogador) {
+    const auto recusa = [&] {
+        const int espera = std::max({1, servico.falhasEndereco().segundosAteLivre(endereco),
+                                     servico.falhasJogador().segundosAteLivre(jogador)});
+        return "Demasiadas tentativas falhadas; tente de novo daqui a " + std::to_string(espera) + " s";
+    };
+    if (!servico.falhasEndereco().gastar(endereco)) return recusa();
+    if (!servico.falhasJogador().gastar(jogador)) {
+        servico.falhasEndereco().devolver(endereco);
+        return recusa();
+    }
+    return "";
+}
+
+void devolverTentativa(ServicoTorneio& servico, const std::string& endereco, const std::string& jogador) {
+    servico.falhasEndereco().devolver(endereco);
+    servico.falhasJogador().devolver(jogador);
+}
+
 // The message's credentials (HTTP Basic, parsed by the toolkit into userid and passwd) for `utilizador`:
-// an empty text when they are valid, else the fault's reason. Failures count against the address and the
-// player; once either has none left the password is not checked at all.
+// an empty text when they are valid, else the fault's reason.
 std::string verificarCredenciais(struct soap* s, int utilizador) {
     Ligacao& l = ligacaoDe(s);
     ServicoTorneio& servico = *l.servico;
@@ -356,14 +388,13 @@ std::string verificarCredenciais(struct soap* s, int utilizador) {
     if (std::string(s->userid) != std::to_string(utilizador))
         return "As credenciais não são do jogador indicado";
     const std::string jogador = "jogador " + std::to_string(utilizador);
-    const int espera = std::max(servico.falhasEndereco().segundosAteLivre(l.endereco),
-                                servico.falhasJogador().segundosAteLivre(jogador));
-    if (espera > 0)
-        return "Demasiadas tentativas falhadas; tente de novo daqui a " + std::to_string(espera) + " s";
+    const std::string recusa = reservarTentativa(servico, l.endereco, jogador);
+    if (!recusa.empty()) return recusa;
     const std::optional<std::string> hash = servico.base().hashSenha(utilizador);
-    if (hash && senhaConfere(md5Hex(s->passwd), *hash)) return "";  // the slow hash runs with no lock held
-    servico.falhasEndereco().gastar(l.endereco);
-    servico.falhasJogador().gastar(jogador);
+    if (hash && senhaConfere(md5Hex(s->passwd), *hash)) {  // the slow hash runs with no lock held
+        devolverTentativa(servico, l.endereco, jogador);
+        return "";
+    }
     return "Credenciais inválidas";
 }
 
@@ -453,21 +484,13 @@ int WsApiSoap12Service::login(_ns1__login* pedido, _ns1__loginResponse& resposta
     if (!pedido) return soap_senderfault("Pedido sem login", nullptr);
     ServicoTorneio& servico = *l.servico;
     const std::string jogador = "jogador " + std::to_string(pedido->utilizador);
-    const int espera = std::max(servico.falhasEndereco().segundosAteLivre(l.endereco),
-                                servico.falhasJogador().segundosAteLivre(jogador));
-    if (espera > 0) {
-        const std::string recusa =
-            "Demasiadas tentativas falhadas; tente de novo daqui a " + std::to_string(espera) + " s";
-        return soap_senderfault(soap_strdup(this, recusa.c_str()), nullptr);
-    }
+    const std::string recusa = reservarTentativa(servico, l.endereco, jogador);
+    if (!recusa.empty()) return soap_senderfault(soap_strdup(this, recusa.c_str()), nullptr);
     try {
         // The storage lock is held only to read the hash; the slow comparison runs without it.
         resposta.loginResult =
             pedido->md5password ? servico.base().login(pedido->utilizador, pedido->md5password) : 0;
-        if (resposta.loginResult == 0) {
-            servico.falhasEndereco().gastar(l.endereco);
-            servico.falhasJogador().gastar(jogador);
-        }
+        if (resposta.loginResult != 0) devolverTentativa(servico, l.endereco, jogador);
         return SOAP_OK;
     } catch (const ErroBase& e) {
         return falhaBase(this, e);

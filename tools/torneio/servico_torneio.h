@@ -25,7 +25,7 @@ struct ConfiguracaoServico {
     std::string endereco = "127.0.0.1";  // the address to listen on
     int porta = 8080;                    // 0 picks a free port
     std::string ficheiroBase = "torneio.db";
-    int maximoLigacoes = 32;                 // more at once are answered 503 and closed
+    int maximoLigacoes = 64;                 // more at once are answered 503 and closed
     int maximoPorEndereco = 4;               // connections one client address may hold at once
     size_t tamanhoMaximoPedido = 64 * 1024;  // a longer request is refused
     int tempoLimiteS = 3;                    // each send or receive on a connection
@@ -34,9 +34,9 @@ struct ConfiguracaoServico {
     std::string certificadoTls, chaveTls;
     // Failed logins (the login message or a closed tournament's credentials): at most this many per
     // client address and per player in each window; beyond them the password is not even checked.
-    int falhasPorEndereco = 10;
-    int falhasPorJogador = 20;
-    int janelaFalhasS = 600;
+    int falhasPorEndereco = 5;
+    int falhasPorJogador = 10;
+    int janelaFalhasS = 300;
     // Submissions per client address per minute (a burst of this many, then one every 60/N s); 0 = none.
     int submissoesPorMinuto = 30;
 };
@@ -50,6 +50,8 @@ class Limitador {
     bool disponivel(const std::string& chave);
     // Spends one; false (and nothing spent) when none is left.
     bool gastar(const std::string& chave);
+    // Gives one back (up to the capacity), for an attempt that turned out not to count.
+    void devolver(const std::string& chave);
     // Seconds until the key may act again (0 when it may now).
     int segundosAteLivre(const std::string& chave);
 
