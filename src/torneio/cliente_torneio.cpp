@@ -103,16 +103,37 @@ std::unique_ptr<ClienteTorneio> criarClienteTorneio(const std::string& endpoint)
     }
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence starting at `c` (2 to 4 bytes), or 0.
+size_t sequenciaUtf8(const unsigned char* c) {
+    size_t n = c[0] >= 0xc2 && c[0] <= 0xdf ? 2 : c[0] >= 0xe0 && c[0] <= 0xef ? 3 : c[0] >= 0xf0 && c[0] <= 0xf4 ? 4 : 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((c[i] & 0xc0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
 std::string textoSeguro(const char* texto, size_t maximo) {
     std::string limpo;
     if (!texto) return limpo;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texto); *c; ++c) {
-        if (*c < 0x20 || *c == 0x7f) continue;
-        if (*c == 0xc2 && c[1] >= 0x80 && c[1] <= 0x9f) {  // U+0080 to U+009F
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texto); *c;) {
+        if (*c < 0x80) {
+            if (*c >= 0x20 && *c != 0x7f) limpo += static_cast<char>(*c);
             ++c;
-            continue;
+        } else if (const size_t n = sequenciaUtf8(c)) {
+            if (!(c[0] == 0xc2 && c[1] <= 0x9f)) limpo.append(reinterpret_cast<const char*>(c), n);  // not U+0080-U+009F
+            c += n;
+        } else {
+            // Not UTF-8: the toolkit hands over Latin-1 text; its letters are written as UTF-8, its C1
+            // controls (0x80 to 0x9F) dropped.
+            if (*c >= 0xa0) {
+                limpo += static_cast<char>(0xc0 | (*c >> 6));
+                limpo += static_cast<char>(0x80 | (*c & 0x3f));
+            }
+            ++c;
         }
-        limpo += static_cast<char>(*c);
     }
     if (limpo.size() > maximo) {
         size_t corte = maximo;

@@ -85,6 +85,6 @@ std::vector<std::string> enviarResultados(ClienteTorneio* cliente, double pontua
 // One ranking line: the score through single precision as "%8.2f", the name (may be absent, control
 // characters removed), the position.
 std::string linhaRanking(double pontuacao, const char* nome, int posicao);
-// The text without control characters (C0, DEL and the C1 range in UTF-8), cut to `maximo` bytes at a
-// character boundary.
+// The text as UTF-8 without control characters (C0, DEL, C1), cut to `maximo` bytes at a character
+// boundary. Bytes that are not UTF-8 are read as Latin-1, as the toolkit hands texts over.
 std::string textoSeguro(const char* texto, size_t maximo = std::string::npos);
