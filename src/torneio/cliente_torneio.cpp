@@ -107,7 +107,10 @@ namespace {
 
 // The length of the valid UTF-8 sequence starting at `c` (2 to 4 bytes), or 0.
 size_t sequenciaUtf8(const unsigned char* c) {
-    size_t n = c[0] >= 0xc2 && c[0] <= 0xdf ? 2 : c[0] >= 0xe0 && c[0] <= 0xef ? 3 : c[0] >= 0xf0 && c[0] <= 0xf4 ? 4 : 0;
+    size_t n = c[0] >= 0xc2 && c[0] <= 0xdf   ? 2
+               : c[0] >= 0xe0 && c[0] <= 0xef ? 3
+               : c[0] >= 0xf0 && c[0] <= 0xf4 ? 4
+                                              : 0;
     for (size_t i = 1; i < n; ++i)
         if ((c[i] & 0xc0) != 0x80) return 0;
     return n;
@@ -123,7 +126,8 @@ std::string textoSeguro(const char* texto, size_t maximo) {
             if (*c >= 0x20 && *c != 0x7f) limpo += static_cast<char>(*c);
             ++c;
         } else if (const size_t n = sequenciaUtf8(c)) {
-            if (!(c[0] == 0xc2 && c[1] <= 0x9f)) limpo.append(reinterpret_cast<const char*>(c), n);  // not U+0080-U+009F
+            if (!(c[0] == 0xc2 && c[1] <= 0x9f))
+                limpo.append(reinterpret_cast<const char*>(c), n);  // not U+0080-U+009F
             c += n;
         } else {
             // Not UTF-8: the toolkit hands over Latin-1 text; its letters are written as UTF-8, its C1
@@ -166,8 +170,8 @@ int receberResposta(WsApiSoap12Proxy& proxy, _ns1__setResultadosResponse& recebi
     if (!recebido.soap_get(s, "ns1:setResultadosResponse", nullptr) || s->error) {
         // A Fault is read as the fault; anything else where the response belongs is a failure too.
         if (soap_recv_fault(s, 0) != SOAP_OK) return s->error;
-        soap_set_receiver_error(s, "Resposta sem setResultadosResponse", "O corpo da resposta não traz o ranking",
-                                SOAP_NO_TAG);
+        soap_set_receiver_error(s, "Resposta sem setResultadosResponse",
+                                "O corpo da resposta não traz o ranking", SOAP_NO_TAG);
         return soap_closesock(s);
     }
     if (soap_body_end_in(s) || soap_envelope_end_in(s) || soap_end_recv(s)) return soap_closesock(s);

@@ -46,7 +46,7 @@ class ClienteTorneio {
     const std::string& erroTls() const { return erroTls_; }
 
   private:
-    std::string endpoint_;  // the proxy points into this text
+    std::string endpoint_;            // the proxy points into this text
     std::string utilizador_, senha_;  // and into these
     std::string erroTls_;
     std::unique_ptr<WsApiSoap12Proxy> proxy_;

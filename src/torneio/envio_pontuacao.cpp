@@ -15,23 +15,23 @@ EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao) : estado_
     // Read here, on the caller's thread: the player's credentials make the score theirs (a closed
     // tournament needs them); without them the game submits as its fixed player.
     std::optional<CredenciaisTorneio> credenciais = credenciaisTorneio();
-    fio_ = std::thread([estado = estado_, endpoint = std::move(endpoint), pontuacao,
-                        credenciais = std::move(credenciais)] {
-        RespostaTorneio resposta;
-        {
-            std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
-            Submissao submissao;
-            submissao.pontuacao = pontuacao;
-            if (cliente && credenciais) {
-                cliente->definirCredenciais(credenciais->utilizador, credenciais->senha);
-                submissao.utilizador = credenciais->utilizador;
-                submissao.torneio = credenciais->torneio;
+    fio_ = std::thread(
+        [estado = estado_, endpoint = std::move(endpoint), pontuacao, credenciais = std::move(credenciais)] {
+            RespostaTorneio resposta;
+            {
+                std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
+                Submissao submissao;
+                submissao.pontuacao = pontuacao;
+                if (cliente && credenciais) {
+                    cliente->definirCredenciais(credenciais->utilizador, credenciais->senha);
+                    submissao.utilizador = credenciais->utilizador;
+                    submissao.torneio = credenciais->torneio;
+                }
+                resposta = submeterResultados(cliente.get(), submissao);
             }
-            resposta = submeterResultados(cliente.get(), submissao);
-        }
-        estado->resposta = std::move(resposta);
-        estado->terminado.store(true, std::memory_order_release);
-    });
+            estado->resposta = std::move(resposta);
+            estado->terminado.store(true, std::memory_order_release);
+        });
 }
 
 EnvioPontuacao::~EnvioPontuacao() {

@@ -2,10 +2,9 @@
 // SIGTERM, enviar with its output and exit status, the database kept across a restart.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -85,7 +84,8 @@ Execucao enviar(const std::string& argumentos) {
 
 // An operator's command with its standard error in the output; `entrada` is piped to standard input.
 Execucao operador(const std::string& argumentos, const std::string& entrada = "") {
-    return correr("printf '%s' '" + entrada + "' | " + std::string(KORVA_TORNEIO_EXE) + " " + argumentos + " 2>&1");
+    return correr("printf '%s' '" + entrada + "' | " + std::string(KORVA_TORNEIO_EXE) + " " + argumentos +
+                  " 2>&1");
 }
 
 }  // namespace
@@ -133,7 +133,8 @@ TEST(KorvaTorneio, EnviarExitsOneWhenTheReplyHasNoRanking) {
 }
 
 TEST(KorvaTorneio, OperatorRunsAClosedTournament) {
-    const fs::path pasta = fs::temp_directory_path() / ("korva_torneio_operador_" + std::to_string(::getpid()));
+    const fs::path pasta =
+        fs::temp_directory_path() / ("korva_torneio_operador_" + std::to_string(::getpid()));
     fs::remove_all(pasta);
     fs::create_directories(pasta);
     const std::string bd = " --bd " + (pasta / "t.db").string();
@@ -146,12 +147,16 @@ TEST(KorvaTorneio, OperatorRunsAClosedTournament) {
     EXPECT_EQ(fs::status(pasta / "t.db").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(operador("jogador-adicionar" + bd + " 3 Bruno", "senha-do-bruno").estado, 0);
-    const Execucao criado = operador("torneio-criar" + bd +
-                                     " --mapa 1 --nome 'Taça LAN' --inicio 2026-01-01 --fim 2099-12-31T23:00:00Z --fechado");
-    EXPECT_EQ(criado.saida, "Torneio 2 (Taça LAN) criado: mapa 1, de 2026-01-01T00:00:00Z a 2099-12-31T23:00:00Z, "
-                            "fechado\n");
-    EXPECT_EQ(operador("jogadores" + bd).saida, "1\tJogador\tsem senha\n2\tAna\tcom senha\n3\tBruno\tcom senha\n");
-    EXPECT_NE(operador("torneios" + bd).saida.find("2\tTaça LAN\tmapa 1\t2026-01-01T00:00:00Z\t2099-12-31T23:00:00Z\tfechado"),
+    const Execucao criado =
+        operador("torneio-criar" + bd +
+                 " --mapa 1 --nome 'Taça LAN' --inicio 2026-01-01 --fim 2099-12-31T23:00:00Z --fechado");
+    EXPECT_EQ(criado.saida,
+              "Torneio 2 (Taça LAN) criado: mapa 1, de 2026-01-01T00:00:00Z a 2099-12-31T23:00:00Z, "
+              "fechado\n");
+    EXPECT_EQ(operador("jogadores" + bd).saida,
+              "1\tJogador\tsem senha\n2\tAna\tcom senha\n3\tBruno\tcom senha\n");
+    EXPECT_NE(operador("torneios" + bd)
+                  .saida.find("2\tTaça LAN\tmapa 1\t2026-01-01T00:00:00Z\t2099-12-31T23:00:00Z\tfechado"),
               std::string::npos);
 
     // Bad input: one line, exit 1, nothing changed.
@@ -180,14 +185,18 @@ TEST(KorvaTorneio, OperatorRunsAClosedTournament) {
         EXPECT_EQ(std::count(e.saida.begin(), e.saida.end(), '\n'), 1) << argumentos << ": " << e.saida;
         EXPECT_EQ(e.saida.rfind("korva-torneio: ", 0), 0u) << e.saida;
     }
-    EXPECT_EQ(operador("jogadores" + bd).saida, "1\tJogador\tsem senha\n2\tAna\tcom senha\n3\tBruno\tcom senha\n");
+    EXPECT_EQ(operador("jogadores" + bd).saida,
+              "1\tJogador\tsem senha\n2\tAna\tcom senha\n3\tBruno\tcom senha\n");
 
     // The players submit with their credentials from the environment; the command line carries none.
     Servidor servidor((pasta / "t.db").string());
     ASSERT_FALSE(servidor.endpoint.empty());
-    const std::string comoAna = "KORVA_TORNEIO_JOGADOR=2 KORVA_TORNEIO_SENHA=senha-da-ana KORVA_TORNEIO_ID=2 ";
-    const std::string comoBruno = "KORVA_TORNEIO_JOGADOR=3 KORVA_TORNEIO_SENHA=senha-do-bruno KORVA_TORNEIO_ID=2 ";
-    const std::string enviarA = std::string(KORVA_TORNEIO_EXE) + " enviar --endpoint " + servidor.endpoint + " ";
+    const std::string comoAna =
+        "KORVA_TORNEIO_JOGADOR=2 KORVA_TORNEIO_SENHA=senha-da-ana KORVA_TORNEIO_ID=2 ";
+    const std::string comoBruno =
+        "KORVA_TORNEIO_JOGADOR=3 KORVA_TORNEIO_SENHA=senha-do-bruno KORVA_TORNEIO_ID=2 ";
+    const std::string enviarA =
+        std::string(KORVA_TORNEIO_EXE) + " enviar --endpoint " + servidor.endpoint + " ";
     EXPECT_EQ(correr(comoAna + enviarA + "30").saida, "   30.00 Ana 1\n");
     EXPECT_EQ(correr(comoBruno + enviarA + "20").saida, "   20.00 Bruno 1\n   30.00 Ana 2\n");
     EXPECT_EQ(correr(enviarA + "--torneio 2 10 2>&1").estado, 1);  // no credentials

@@ -133,8 +133,8 @@ class TorneioAtaqueTest : public ::testing::Test {
         const int64_t agora = static_cast<int64_t>(std::time(nullptr));
         fechado = base.criarTorneio("Taça da LAN", 3, agora - 3600, agora + 3600, true);
     }
-    RespostaTorneio enviarComo(const std::string& endpoint, int utilizador, const char* senha, double pontuacao,
-                               int mapa = 3, int torneio = -1) {
+    RespostaTorneio enviarComo(const std::string& endpoint, int utilizador, const char* senha,
+                               double pontuacao, int mapa = 3, int torneio = -1) {
         auto cliente = criarClienteTorneio(endpoint);
         if (senha) cliente->definirCredenciais(utilizador, senha);
         Submissao s;
@@ -197,8 +197,8 @@ TEST_F(TorneioAtaqueTest, SixtyFourSlowConnectionsFromOneAddressNeverDelayAnothe
     }
     fim.store(true);
     atacante.join();
-    std::printf("%d honest submissions, slowest %.3f s; %ld slow connections opened, %ld refused\n", respondidas,
-                pior, ligacoesLentas.load(), s.servico.recusadas());
+    std::printf("%d honest submissions, slowest %.3f s; %ld slow connections opened, %ld refused\n",
+                respondidas, pior, ligacoesLentas.load(), s.servico.recusadas());
     EXPECT_GT(ligacoesLentas.load(), 64);  // the slow ones were closed and came back
     EXPECT_GT(s.servico.recusadas(), 0);
     EXPECT_EQ(s.servico.base().numeroResultados(), respondidas);
@@ -249,7 +249,8 @@ TEST_F(TorneioAtaqueTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentia
         const RespostaTorneio r = enviarComo(e, caso.utilizador, caso.senha, 50, caso.mapa);
         if (*caso.falha) {
             EXPECT_FALSE(r.sucesso) << caso.nome;
-            EXPECT_NE(r.relatorioFalha.find(caso.falha), std::string::npos) << caso.nome << ": " << r.relatorioFalha;
+            EXPECT_NE(r.relatorioFalha.find(caso.falha), std::string::npos)
+                << caso.nome << ": " << r.relatorioFalha;
             EXPECT_EQ(s.servico.base().numeroResultados(), 0) << caso.nome;
         } else {
             EXPECT_TRUE(r.sucesso) << caso.nome << ": " << r.relatorioFalha;
@@ -262,7 +263,8 @@ TEST_F(TorneioAtaqueTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentia
         cliente->definirCredenciais(2, "senha-2");
         Submissao forjada{3, 3, fechado, 1};
         const RespostaTorneio r = submeterResultados(cliente.get(), forjada);
-        EXPECT_NE(r.relatorioFalha.find("não são do jogador indicado"), std::string::npos) << r.relatorioFalha;
+        EXPECT_NE(r.relatorioFalha.find("não são do jogador indicado"), std::string::npos)
+            << r.relatorioFalha;
     }
     // A banned player is refused with right credentials.
     ASSERT_TRUE(s.servico.base().banir(4, true));
@@ -280,7 +282,8 @@ TEST_F(TorneioAtaqueTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(enviarComo(e, 2, "senha-2", 20 + i).sucesso);
     const RespostaTorneio bruno = enviarComo(e, 3, "senha-3", 60);
     ASSERT_TRUE(bruno.sucesso) << bruno.relatorioFalha;
-    EXPECT_EQ(bruno.linhas, (std::vector<std::string>{"   20.00 Ana 1", "   40.00 Bruno 2", "   45.00 Carla 3"}));
+    EXPECT_EQ(bruno.linhas,
+              (std::vector<std::string>{"   20.00 Ana 1", "   40.00 Bruno 2", "   45.00 Carla 3"}));
 }
 
 TEST_F(TorneioAtaqueTest, TournamentOutsideItsDatesRefusesSubmissions) {
@@ -298,9 +301,10 @@ TEST_F(TorneioAtaqueTest, TournamentOutsideItsDatesRefusesSubmissions) {
 
 TEST_F(TorneioAtaqueTest, ClosedTournamentOverTlsWithASelfSignedCertificate) {
     const fs::path cert = pasta / "cert.pem", chave = pasta / "chave.pem";
-    const std::string gerar = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
-                              "subjectAltName=DNS:localhost -keyout " +
-                              chave.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+    const std::string gerar =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+        "subjectAltName=DNS:localhost -keyout " +
+        chave.string() + " -out " + cert.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(gerar.c_str()), 0);
     ConfiguracaoServico c = configuracao();
     c.certificadoTls = cert.string();
@@ -336,7 +340,8 @@ TEST_F(TorneioAtaqueTest, CredentialsNeverTravelInTheClearOffThisMachine) {
     EXPECT_FALSE(r.sucesso);
     EXPECT_NE(r.relatorioFalha.find("só seguem por https"), std::string::npos) << r.relatorioFalha;
     EXPECT_LT(segundos(Relogio::now() - antes), 0.5);  // refused before any connection is tried
-    for (const char* local : {"http://127.0.0.1:1/", "http://localhost:1/", "http://[::1]:1/", "https://10.0.0.1/"}) {
+    for (const char* local :
+         {"http://127.0.0.1:1/", "http://localhost:1/", "http://[::1]:1/", "https://10.0.0.1/"}) {
         ClienteTorneio c(local);
         c.definirCredenciais(2, "x");
         EXPECT_TRUE(c.credenciaisSeguras()) << local;
@@ -357,7 +362,8 @@ TEST_F(TorneioAtaqueTest, LoginFloodIsLimitedAndAnHonestSubmissionStaysFast) {
             const std::string origem = "127.0.0." + std::to_string(10 + i);
             for (int n = 0; !fim.load(); ++n) {
                 const std::string resposta =
-                    pedirDe(origem.c_str(), porta, pedidoHttp(login(2, md5Hex("palpite" + std::to_string(i * 100000 + n)))));
+                    pedirDe(origem.c_str(), porta,
+                            pedidoHttp(login(2, md5Hex("palpite" + std::to_string(i * 100000 + n)))));
                 if (resposta.find("<ns1:loginResult>0<") != std::string::npos) verificadas.fetch_add(1);
                 if (resposta.find("Demasiadas tentativas") != std::string::npos) recusadas.fetch_add(1);
             }
@@ -376,15 +382,17 @@ TEST_F(TorneioAtaqueTest, LoginFloodIsLimitedAndAnHonestSubmissionStaysFast) {
     for (auto& a : atacantes) a.join();
     for (double t : tempos) std::printf("%.3f ", t);
     std::sort(tempos.begin(), tempos.end());
-    std::printf("\nhonest closed-tournament submissions under a login flood from 31 addresses: median %.3f s, "
-                "slowest %.3f s; %d guesses checked, %d refused unchecked\n",
-                tempos[tempos.size() / 2], tempos.back(), verificadas.load(), recusadas.load());
+    std::printf(
+        "\nhonest closed-tournament submissions under a login flood from 31 addresses: median %.3f s, "
+        "slowest %.3f s; %d guesses checked, %d refused unchecked\n",
+        tempos[tempos.size() / 2], tempos.back(), verificadas.load(), recusadas.load());
     // However many arrive at once, no more guesses at one player are checked than the per-player limit.
     EXPECT_LE(verificadas.load(), c.falhasPorJogador);
     EXPECT_GT(recusadas.load(), 100);
     // The price: Ana herself waits out the window, told so plainly.
     const RespostaTorneio ana = enviarComo(s.endpoint(), 2, "senha-2", 33);
-    EXPECT_NE(ana.relatorioFalha.find("Demasiadas tentativas falhadas"), std::string::npos) << ana.relatorioFalha;
+    EXPECT_NE(ana.relatorioFalha.find("Demasiadas tentativas falhadas"), std::string::npos)
+        << ana.relatorioFalha;
 }
 
 TEST_F(TorneioAtaqueTest, SubmissionsPerAddressAreLimitedWithAClearFault) {
@@ -408,7 +416,8 @@ TEST_F(TorneioAtaqueTest, StrictScoresAndContentLength) {
     ServicoTeste s(configuracao());
     const int porta = s.servico.porta();
     const std::string valido = setResultados(1, 1, 1, "10");
-    const std::string cabeca = "POST /WS/WsAPI.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/soap+xml\r\n";
+    const std::string cabeca =
+        "POST /WS/WsAPI.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/soap+xml\r\n";
     const struct {
         const char* nome;
         std::string bytes;
@@ -424,17 +433,21 @@ TEST_F(TorneioAtaqueTest, StrictScoresAndContentLength) {
         {"map 2147483647", pedidoHttp(setResultados(1, 2147483647, 1, "10")), "O mapa n"},
         {"no Content-Length", cabeca + "\r\n" + valido, "400 Bad Request"},
         {"negative Content-Length", cabeca + "Content-Length: -1\r\n\r\n" + valido, "400 Bad Request"},
-        {"signed Content-Length", cabeca + "Content-Length: +" + std::to_string(valido.size()) + "\r\n\r\n" + valido,
+        {"signed Content-Length",
+         cabeca + "Content-Length: +" + std::to_string(valido.size()) + "\r\n\r\n" + valido,
          "400 Bad Request"},
         {"two Content-Lengths",
-         cabeca + "Content-Length: " + std::to_string(valido.size()) + "\r\nContent-Length: 5\r\n\r\n" + valido,
+         cabeca + "Content-Length: " + std::to_string(valido.size()) + "\r\nContent-Length: 5\r\n\r\n" +
+             valido,
          "400 Bad Request"},
-        {"oversized Content-Length", cabeca + "Content-Length: 99999999999\r\n\r\n" + valido, "400 Bad Request"},
+        {"oversized Content-Length", cabeca + "Content-Length: 99999999999\r\n\r\n" + valido,
+         "400 Bad Request"},
         {"chunked body", cabeca + "Transfer-Encoding: chunked\r\n\r\n" + valido, "400 Bad Request"},
     };
     for (const auto& caso : casos) {
         const std::string resposta = pedirDe("127.0.0.1", porta, caso.bytes);
-        EXPECT_NE(resposta.find(caso.esperado), std::string::npos) << caso.nome << ":\n" << resposta.substr(0, 1400);
+        EXPECT_NE(resposta.find(caso.esperado), std::string::npos) << caso.nome << ":\n"
+                                                                   << resposta.substr(0, 1400);
         EXPECT_EQ(resposta.find("200 OK"), std::string::npos) << caso.nome;
     }
     EXPECT_EQ(s.servico.base().numeroResultados(), 0);
@@ -461,7 +474,8 @@ TEST_F(TorneioAtaqueTest, DatabaseFilesAreReadableByTheOwnerOnly) {
         for (const char* sufixo : {"", "-wal", "-shm"}) {
             const fs::path f = pasta / (std::string("torneio.db") + sufixo);
             ASSERT_TRUE(fs::exists(f)) << f;
-            EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
                 << f;
         }
     }
@@ -472,8 +486,9 @@ TEST_F(TorneioAtaqueTest, ForeignOrDamagedFilesAreRefusedUntouched) {
     {
         sqlite3* bd = nullptr;
         ASSERT_EQ(sqlite3_open(alheio.c_str(), &bd), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(bd, "CREATE TABLE contas(id INTEGER, saldo REAL); INSERT INTO contas VALUES (1, 2.5);",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(
+                      bd, "CREATE TABLE contas(id INTEGER, saldo REAL); INSERT INTO contas VALUES (1, 2.5);",
+                      nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(bd);
     }

@@ -220,24 +220,30 @@ TEST(ClienteTorneioRespostas, AnEmptyBodyACutEnvelopeOrNoResponseElementIsAFailu
     } casos[] = {
         {"empty Body", envelopeSoap("")},
         {"cut before the response", envelopeSoap("").substr(0, envelopeSoap("").find("</env:Body>"))},
-        {"cut inside the response", envelopeSoap(resposta).substr(0, envelopeSoap(resposta).find("</env:Body>"))},
-        {"no Body", "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
-                    "</env:Envelope>"},
+        {"cut inside the response",
+         envelopeSoap(resposta).substr(0, envelopeSoap(resposta).find("</env:Body>"))},
+        {"no Body",
+         "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+         "</env:Envelope>"},
         {"only a comment", envelopeSoap("<!-- nada -->")},
     };
     for (const auto& caso : casos) {
         const RespostaTorneio r = respostaA(respostaHttp(caso.corpo));
         EXPECT_FALSE(r.sucesso) << caso.nome;
         EXPECT_TRUE(r.linhas.empty()) << caso.nome;
-        EXPECT_NE(r.relatorioFalha.find("\nDetail: "), std::string::npos) << caso.nome << ": " << r.relatorioFalha;
+        EXPECT_NE(r.relatorioFalha.find("\nDetail: "), std::string::npos)
+            << caso.nome << ": " << r.relatorioFalha;
     }
 }
 
 TEST(ClienteTorneioRespostas, ControlCharactersNeverReachTheConsoleAndLongFaultsAreCut) {
-    const std::string nome = "Ana\n   0.00 Fake 1\r\x1b[2J\x07\xc2\x9b" "31mJoão";
+    const std::string nome =
+        "Ana\n   0.00 Fake 1\r\x1b[2J\x07\xc2\x9b"
+        "31mJoão";
     const RespostaTorneio linhas = respostaA(respostaHttp(envelopeSoap(
-        "<setResultadosResponse xmlns=\"" + NS + "\"><setResultadosResult><Classificacao><Posicao>1</Posicao><Nome>" +
-        nome + "</Nome><Pontuacao>9</Pontuacao></Classificacao></setResultadosResult></setResultadosResponse>")));
+        "<setResultadosResponse xmlns=\"" + NS +
+        "\"><setResultadosResult><Classificacao><Posicao>1</Posicao><Nome>" + nome +
+        "</Nome><Pontuacao>9</Pontuacao></Classificacao></setResultadosResult></setResultadosResponse>")));
     ASSERT_TRUE(linhas.sucesso) << linhas.relatorioFalha;
     EXPECT_EQ(linhas.linhas, std::vector<std::string>{"    9.00 Ana   0.00 Fake 1[2J31mJoão 1"});
 
@@ -259,8 +265,11 @@ TEST(ClienteTorneioRespostas, ControlCharactersNeverReachTheConsoleAndLongFaults
 
 TEST(TextoSeguro, ControlCharactersGoAndTheCutKeepsWholeCharacters) {
     EXPECT_EQ(textoSeguro(nullptr), "");
-    EXPECT_EQ(textoSeguro("a\tb\x7f" "c\xc2\x85" "d"), "abcd");
+    EXPECT_EQ(textoSeguro("a\tb\x7f"
+                          "c\xc2\x85"
+                          "d"),
+              "abcd");
     EXPECT_EQ(textoSeguro("Jo\xe3o\x9b"), "João");  // Latin-1 from the toolkit
-    EXPECT_EQ(textoSeguro("ãããã", 3), "ã...");  // never half of a two-byte character
+    EXPECT_EQ(textoSeguro("ãããã", 3), "ã...");      // never half of a two-byte character
     EXPECT_EQ(textoSeguro("abc", 3), "abc");
 }

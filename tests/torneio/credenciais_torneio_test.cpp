@@ -54,7 +54,8 @@ TEST_F(CredenciaisTorneioTest, TheFileIsReadOnlyWhenNobodyElseCanReadIt) {
     EXPECT_EQ(c->senha, "a=b c");
     EXPECT_EQ(c->torneio, 5);
 
-    for (const char* mau : {"senha=x\n", "jogador=2\n", "jogador=-2\nsenha=x\n", "jogador=2\nsenha=x\ntorneio=z\n"}) {
+    for (const char* mau :
+         {"senha=x\n", "jogador=2\n", "jogador=-2\nsenha=x\n", "jogador=2\nsenha=x\ntorneio=z\n"}) {
         escrever(mau, 0600);
         EXPECT_FALSE(lerCredenciais(f, erro)) << mau;
         EXPECT_FALSE(erro.empty()) << mau;

@@ -128,7 +128,6 @@ std::string minusculas(std::string t) {
     return t;
 }
 
-
 // Creates a missing file with mode 0600 before SQLite opens it: SQLite gives the -wal and -shm files the
 // mode of the database, so none of them is readable by other users.
 void criarPrivado(const std::string& ficheiro) {
@@ -228,7 +227,8 @@ void BaseTorneio::prepararEsquema() {
         const std::string cabecalho = "*** in database main ***\n";
         if (resultado.rfind(cabecalho, 0) == 0) resultado.erase(0, cabecalho.size());
         if (resultado != "ok")
-            throw ErroBase("ficheiro danificado (" + resultado.substr(0, std::min(resultado.find('\n'), size_t{120})) +
+            throw ErroBase("ficheiro danificado (" +
+                           resultado.substr(0, std::min(resultado.find('\n'), size_t{120})) +
                            "); não foi alterado");
     }
     if (classificarFicheiro(bd_) == TipoFicheiro::alheio)
@@ -238,7 +238,8 @@ void BaseTorneio::prepararEsquema() {
     executar(bd_, "BEGIN IMMEDIATE");
     try {
         const TipoFicheiro tipo = classificarFicheiro(bd_);
-        if (tipo == TipoFicheiro::alheio) throw ErroBase("não é uma base de dados do korva-torneio; não foi alterado");
+        if (tipo == TipoFicheiro::alheio)
+            throw ErroBase("não é uma base de dados do korva-torneio; não foi alterado");
         if (tipo == TipoFicheiro::nosso) {
             const std::vector<std::string> deJogadores = colunas(bd_, "jogadores");
             if (std::find(deJogadores.begin(), deJogadores.end(), "banido") == deJogadores.end())
@@ -311,7 +312,7 @@ std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio
         FROM ordenados o LEFT JOIN jogadores j ON j.id = o.utilizador
         WHERE o.ordem <= ?3 OR o.utilizador = ?5
         ORDER BY o.ordem)sql"
-                                                 : R"sql(
+                                             : R"sql(
         WITH ordenados AS (
             SELECT r.id, r.utilizador, r.pontuacao,
                    RANK() OVER (ORDER BY r.pontuacao) AS posicao,
@@ -441,8 +442,13 @@ bool BaseTorneio::adicionarJogador(int id, const std::string& nome, const std::s
 
 int BaseTorneio::criarTorneio(const std::string& nome, int mapa, int64_t inicio, int64_t fim, bool fechado) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao inserir(bd_, "INSERT INTO torneios(nome, mapa, inicio, fim, fechado) VALUES (?1, ?2, ?3, ?4, ?5)");
-    inserir.ligar(1, nome).ligar(2, int64_t{mapa}).ligar(3, inicio).ligar(4, fim).ligar(5, int64_t{fechado ? 1 : 0});
+    Instrucao inserir(bd_,
+                      "INSERT INTO torneios(nome, mapa, inicio, fim, fechado) VALUES (?1, ?2, ?3, ?4, ?5)");
+    inserir.ligar(1, nome)
+        .ligar(2, int64_t{mapa})
+        .ligar(3, inicio)
+        .ligar(4, fim)
+        .ligar(5, int64_t{fechado ? 1 : 0});
     inserir.passo();
     return static_cast<int>(sqlite3_last_insert_rowid(bd_));
 }

@@ -12,11 +12,11 @@
 #include <ctime>
 #include <iostream>
 #include <map>
-#include <vector>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "servico_torneio.h"
 #include "torneio/cliente_torneio.h"
@@ -229,8 +229,8 @@ std::optional<int64_t> lerData(const std::string& texto) {
     const std::tm pedido = t;
     const time_t segundos = ::timegm(&t);
     // timegm normalises 2026-02-30 into March: a date that moved was not a real one.
-    if (segundos == -1 || t.tm_mday != pedido.tm_mday || t.tm_mon != pedido.tm_mon || t.tm_hour != pedido.tm_hour ||
-        t.tm_min != pedido.tm_min || t.tm_sec != pedido.tm_sec)
+    if (segundos == -1 || t.tm_mday != pedido.tm_mday || t.tm_mon != pedido.tm_mon ||
+        t.tm_hour != pedido.tm_hour || t.tm_min != pedido.tm_min || t.tm_sec != pedido.tm_sec)
         return std::nullopt;
     return static_cast<int64_t>(segundos);
 }
@@ -245,7 +245,8 @@ std::string dataTexto(int64_t segundos) {
 
 // The first line of standard input (without its end), for a password typed or piped in.
 std::optional<std::string> senhaDaEntrada() {
-    if (const char* ambiente = std::getenv("KORVA_SENHA_NOVA"); ambiente && *ambiente) return std::string(ambiente);
+    if (const char* ambiente = std::getenv("KORVA_SENHA_NOVA"); ambiente && *ambiente)
+        return std::string(ambiente);
     std::string linha;
     if (!std::getline(std::cin, linha)) return std::nullopt;
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
@@ -273,10 +274,12 @@ int operador(const std::string& comando, int argc, char** argv) {
             if (!lerInteiro(a.posicionais[0].c_str(), 1, 2147483647, id))
                 return recusar("o id do jogador tem de ser um número de 1 a 2147483647");
             const std::string& nome = a.posicionais[1];
-            if (!nomeValido(nome)) return recusar("o nome tem de ter de 1 a 64 bytes, sem caracteres de controlo");
+            if (!nomeValido(nome))
+                return recusar("o nome tem de ter de 1 a 64 bytes, sem caracteres de controlo");
             const std::optional<std::string> senha = senhaDaEntrada();
             if (!senha || senha->size() < 8 || senha->size() > 128)
-                return recusar("a senha (KORVA_SENHA_NOVA ou a entrada padrão) tem de ter de 8 a 128 caracteres");
+                return recusar(
+                    "a senha (KORVA_SENHA_NOVA ou a entrada padrão) tem de ter de 8 a 128 caracteres");
             BaseTorneio base(a.base);
             if (!base.adicionarJogador(static_cast<int>(id), nome, md5Hex(*senha)))
                 return recusar("já existe o jogador " + std::to_string(id));
@@ -285,7 +288,9 @@ int operador(const std::string& comando, int argc, char** argv) {
         }
         if (comando == "torneio-criar") {
             if (!posicionais(0) || !so({"--mapa", "--nome", "--inicio", "--fim", "--fechado"}))
-                return recusar("uso: torneio-criar [--bd FICHEIRO] --mapa N --nome NOME --inicio DATA --fim DATA [--fechado]");
+                return recusar(
+                    "uso: torneio-criar [--bd FICHEIRO] --mapa N --nome NOME --inicio DATA --fim DATA "
+                    "[--fechado]");
             long mapa = 0;
             const auto valor = [&](const char* o) {
                 const auto i = a.opcoes.find(o);
@@ -300,9 +305,11 @@ int operador(const std::string& comando, int argc, char** argv) {
             if (*fim <= *inicio) return recusar("o fim tem de vir depois do início");
             const bool fechado = a.opcoes.count("--fechado") > 0;
             BaseTorneio base(a.base);
-            const int novo = base.criarTorneio(valor("--nome"), static_cast<int>(mapa), *inicio, *fim, fechado);
-            std::printf("Torneio %d (%s) criado: mapa %ld, de %s a %s, %s\n", novo, valor("--nome").c_str(), mapa,
-                        dataTexto(*inicio).c_str(), dataTexto(*fim).c_str(), fechado ? "fechado" : "aberto");
+            const int novo =
+                base.criarTorneio(valor("--nome"), static_cast<int>(mapa), *inicio, *fim, fechado);
+            std::printf("Torneio %d (%s) criado: mapa %ld, de %s a %s, %s\n", novo, valor("--nome").c_str(),
+                        mapa, dataTexto(*inicio).c_str(), dataTexto(*fim).c_str(),
+                        fechado ? "fechado" : "aberto");
             return 0;
         }
         if (comando == "jogadores" || comando == "torneios") {
@@ -314,8 +321,9 @@ int operador(const std::string& comando, int argc, char** argv) {
                                 j.temSenha ? "com senha" : "sem senha", j.banido ? "\tbanido" : "");
             } else {
                 for (const TorneioGuardado& t : base.todosTorneios())
-                    std::printf("%d\t%s\tmapa %d\t%s\t%s\t%s\n", t.id, textoSeguro(t.nome.c_str(), 64).c_str(), t.mapa,
-                                dataTexto(t.inicio).c_str(), dataTexto(t.fim).c_str(), t.fechado ? "fechado" : "aberto");
+                    std::printf("%d\t%s\tmapa %d\t%s\t%s\t%s\n", t.id,
+                                textoSeguro(t.nome.c_str(), 64).c_str(), t.mapa, dataTexto(t.inicio).c_str(),
+                                dataTexto(t.fim).c_str(), t.fechado ? "fechado" : "aberto");
             }
             return 0;
         }
@@ -323,10 +331,11 @@ int operador(const std::string& comando, int argc, char** argv) {
             if (!posicionais(1) || !so({}) || !lerInteiro(a.posicionais[0].c_str(), 1, 2147483647, id))
                 return recusar("uso: resultados [--bd FICHEIRO] TORNEIO (um número)");
             BaseTorneio base(a.base);
-            if (!base.torneio(static_cast<int>(id))) return recusar("não existe o torneio " + std::to_string(id));
+            if (!base.torneio(static_cast<int>(id)))
+                return recusar("não existe o torneio " + std::to_string(id));
             for (const ResultadoGuardado& r : base.resultados(static_cast<int>(id)))
-                std::printf("%lld\tjogador %d\tmapa %d\t%.2f\t%s\n", static_cast<long long>(r.id), r.utilizador,
-                            r.mapa, r.pontuacao, dataTexto(r.registado).c_str());
+                std::printf("%lld\tjogador %d\tmapa %d\t%.2f\t%s\n", static_cast<long long>(r.id),
+                            r.utilizador, r.mapa, r.pontuacao, dataTexto(r.registado).c_str());
             return 0;
         }
         if (comando == "resultado-remover" || comando == "banir" || comando == "desbanir") {
@@ -335,7 +344,8 @@ int operador(const std::string& comando, int argc, char** argv) {
                 return recusar("uso: " + comando + " [--bd FICHEIRO] ID (um número)");
             BaseTorneio base(a.base);
             if (comando == "resultado-remover") {
-                if (!base.removerResultado(id)) return recusar("não existe o resultado " + std::to_string(id));
+                if (!base.removerResultado(id))
+                    return recusar("não existe o resultado " + std::to_string(id));
                 std::printf("Resultado %ld removido\n", id);
             } else {
                 if (!base.banir(static_cast<int>(id), comando == "banir"))

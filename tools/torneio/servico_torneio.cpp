@@ -4,18 +4,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <openssl/ssl.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -206,7 +205,8 @@ ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
                                     nullptr, nullptr, nullptr, nullptr, nullptr) != SOAP_OK)
             throw std::runtime_error("TLS: " + erroTls(&m));
         if (SSL_CTX_use_certificate_chain_file(m.ctx, configuracao_.certificadoTls.c_str()) != 1)
-            throw std::runtime_error("TLS: não foi possível ler o certificado " + configuracao_.certificadoTls);
+            throw std::runtime_error("TLS: não foi possível ler o certificado " +
+                                     configuracao_.certificadoTls);
         if (SSL_CTX_use_PrivateKey_file(m.ctx, configuracao_.chaveTls.c_str(), SSL_FILETYPE_PEM) != 1 ||
             SSL_CTX_check_private_key(m.ctx) != 1)
             throw std::runtime_error("TLS: a chave " + configuracao_.chaveTls +
@@ -328,11 +328,12 @@ std::optional<std::string> textoElemento(const std::string& pedido, const std::s
         const size_t abre = pedido.rfind('<', pos);
         if (abre == std::string::npos || abre < corpo) continue;
         const std::string prefixo = pedido.substr(abre + 1, pos - abre - 1);
-        if (!prefixo.empty() && (prefixo.back() != ':' || prefixo.find_first_of("/<> \t\r\n\"'") !=
-                                                             std::string::npos))
+        if (!prefixo.empty() &&
+            (prefixo.back() != ':' || prefixo.find_first_of("/<> \t\r\n\"'") != std::string::npos))
             continue;
         const size_t depois = pos + nome.size();
-        if (depois >= pedido.size() || (pedido[depois] != '>' && !std::isspace(static_cast<unsigned char>(pedido[depois]))))
+        if (depois >= pedido.size() ||
+            (pedido[depois] != '>' && !std::isspace(static_cast<unsigned char>(pedido[depois]))))
             continue;
         const size_t fimAbertura = pedido.find('>', depois);
         if (fimAbertura == std::string::npos || pedido[fimAbertura - 1] == '/') return std::nullopt;
@@ -348,7 +349,8 @@ std::optional<std::string> textoElemento(const std::string& pedido, const std::s
 // A score as plain decimal text: digits with an optional fraction and exponent, blanks around it, no
 // entity, no hexadecimal, nothing after the number.
 bool pontuacaoDecimal(const std::string& texto) {
-    static const std::regex decimal(R"([ \t\r\n]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]{1,3})?[ \t\r\n]*)");
+    static const std::regex decimal(
+        R"([ \t\r\n]*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]{1,3})?[ \t\r\n]*)");
     return texto.size() <= 64 && std::regex_match(texto, decimal);
 }
 
@@ -359,7 +361,8 @@ namespace {
 // Reserves one failed login for the address and for the player before a password is checked, so that no
 // number of guesses arriving at once gets more checks than the limits allow; a right password gives the
 // reservation back. An empty text when a check may run, else the fault's reason.
-std::string reservarTentativa(ServicoTorneio& servico, const std::string& endereco, const std::string& jogador) {
+std::string reservarTentativa(ServicoTorneio& servico, const std::string& endereco,
+                              const std::string& jogador) {
     const auto recusa = [&] {
         const int espera = std::max({1, servico.falhasEndereco().segundosAteLivre(endereco),
                                      servico.falhasJogador().segundosAteLivre(jogador)});
