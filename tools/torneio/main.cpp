@@ -104,6 +104,11 @@ int servir(int argc, char** argv) {
             std::fprintf(stderr, "korva-torneio: não foi possível guardar a senha do jogador\n");
             return 1;
         }
+        const std::string& e = configuracao.endereco;
+        if (configuracao.certificadoTls.empty() && e.rfind("127.", 0) != 0 && e != "localhost" && e != "::1")
+            std::fprintf(stderr,
+                         "korva-torneio: aviso: sem --tls, as senhas dos torneios fechados passam na rede "
+                         "sem cifra\n");
         servicoActivo = &servico;
         std::signal(SIGINT, pararAoSinal);
         std::signal(SIGTERM, pararAoSinal);
