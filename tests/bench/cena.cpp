@@ -33,6 +33,7 @@
 #include "../rota/gerador_mapas.h"
 #pragma GCC diagnostic pop
 #include "desenho/camara.h"
+#include "desenho/ceu.h"
 #include "janela/janela_glut.h"
 #include "janela/jogo.h"
 #include "menus/menu.h"
@@ -157,6 +158,7 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
             std::fprintf(stderr, "mapa %s recusado\n", caminho.c_str());
             continue;
         }
+        prepararCeu(*jogo);  // what the game's window loads when a map starts
         for (Estado estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
             medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
     }

@@ -118,6 +118,9 @@ class ServicoTorneioTest : public ::testing::Test {
         c.maximoLigacoes = maximoLigacoes;
         c.tempoLimiteS = tempoLimiteS;
         c.tempoTotalS = tempoLimiteS + 1;
+        // The cases here come from one address: the per-address limits have tests of their own.
+        c.maximoPorEndereco = maximoLigacoes;
+        c.submissoesPorMinuto = 0;
         return c;
     }
     static RespostaTorneio enviar(const std::string& endpoint, double pontuacao) {

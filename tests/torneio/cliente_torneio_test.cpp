@@ -209,3 +209,67 @@ TEST(LinhaRanking, ScoreNameAndPositionAsTheScreenShowsThem) {
     for (const auto& caso : casos)
         EXPECT_EQ(linhaRanking(caso.pontuacao, caso.nome, caso.posicao), caso.linha);
 }
+
+TEST(ClienteTorneioRespostas, AnEmptyBodyACutEnvelopeOrNoResponseElementIsAFailure) {
+    const std::string resposta = "<setResultadosResponse xmlns=\"" + NS +
+                                 "\"><setResultadosResult><Classificacao><Posicao>1</Posicao>"
+                                 "<Pontuacao>9</Pontuacao></Classificacao></setResultadosResult>";
+    const struct {
+        const char* nome;
+        std::string corpo;
+    } casos[] = {
+        {"empty Body", envelopeSoap("")},
+        {"cut before the response", envelopeSoap("").substr(0, envelopeSoap("").find("</env:Body>"))},
+        {"cut inside the response",
+         envelopeSoap(resposta).substr(0, envelopeSoap(resposta).find("</env:Body>"))},
+        {"no Body",
+         "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+         "</env:Envelope>"},
+        {"only a comment", envelopeSoap("<!-- nada -->")},
+    };
+    for (const auto& caso : casos) {
+        const RespostaTorneio r = respostaA(respostaHttp(caso.corpo));
+        EXPECT_FALSE(r.sucesso) << caso.nome;
+        EXPECT_TRUE(r.linhas.empty()) << caso.nome;
+        EXPECT_NE(r.relatorioFalha.find("\nDetail: "), std::string::npos)
+            << caso.nome << ": " << r.relatorioFalha;
+    }
+}
+
+TEST(ClienteTorneioRespostas, ControlCharactersNeverReachTheConsoleAndLongFaultsAreCut) {
+    const std::string nome =
+        "Ana\n   0.00 Fake 1\r\x1b[2J\x07\xc2\x9b"
+        "31mJoão";
+    const RespostaTorneio linhas = respostaA(respostaHttp(envelopeSoap(
+        "<setResultadosResponse xmlns=\"" + NS +
+        "\"><setResultadosResult><Classificacao><Posicao>1</Posicao><Nome>" + nome +
+        "</Nome><Pontuacao>9</Pontuacao></Classificacao></setResultadosResult></setResultadosResponse>")));
+    ASSERT_TRUE(linhas.sucesso) << linhas.relatorioFalha;
+    EXPECT_EQ(linhas.linhas, std::vector<std::string>{"    9.00 Ana   0.00 Fake 1[2J31mJoão 1"});
+
+    const std::string razao = "Falha\x1b[31m\r\nlinha falsa" + std::string(500000, 'x');
+    const std::string falha =
+        "<e:Fault xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Code><e:Value>e:Sender</e:Value>"
+        "</e:Code><e:Reason><e:Text xml:lang=\"pt\">" +
+        razao + "</e:Text></e:Reason></e:Fault>";
+    const RespostaTorneio r = respostaA(respostaHttp(envelopeSoap(falha), "500 Internal Server Error"));
+    EXPECT_FALSE(r.sucesso);
+    std::vector<std::string> relatorio;
+    std::istringstream leitor(r.relatorioFalha);
+    for (std::string linha; std::getline(leitor, linha);) relatorio.push_back(linha);
+    ASSERT_EQ(relatorio.size(), 3u) << r.relatorioFalha.substr(0, 300);
+    EXPECT_EQ(relatorio[1].rfind("\"Falha[31mlinha falsaxxx", 0), 0u) << relatorio[1];
+    EXPECT_LE(relatorio[1].size(), TAMANHO_MAXIMO_FALHA + 8);
+    for (unsigned char c : r.relatorioFalha) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
+}
+
+TEST(TextoSeguro, ControlCharactersGoAndTheCutKeepsWholeCharacters) {
+    EXPECT_EQ(textoSeguro(nullptr), "");
+    EXPECT_EQ(textoSeguro("a\tb\x7f"
+                          "c\xc2\x85"
+                          "d"),
+              "abcd");
+    EXPECT_EQ(textoSeguro("Jo\xe3o\x9b"), "João");  // Latin-1 from the toolkit
+    EXPECT_EQ(textoSeguro("ãããã", 3), "ã...");      // never half of a two-byte character
+    EXPECT_EQ(textoSeguro("abc", 3), "abc");
+}
