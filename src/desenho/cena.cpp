@@ -17,6 +17,7 @@
 #include "desenho/fonte.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
+#include "desenho/passos.h"
 #include "desenho/simbolos.h"
 #include "desenho/terreno.h"
 #include "desenho/texto.h"
@@ -438,6 +439,7 @@ void desenharCenaTingida(bool compilada) {
         cena.estradas.chamar([] { desenharEstradas(false); });
     else
         desenharEstradas(false);
+    marcarPasso(Passo::Estradas);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
         if (compilada)
@@ -458,6 +460,7 @@ void desenharCenaTingida(bool compilada) {
             desenharLuzesJanelas();
         glPopAttrib();
     }
+    marcarPasso(Passo::Fachadas);
     glColor3f(1, 1, 1);
     if (!jogo->camioes.empty()) {
         glPushMatrix();
@@ -468,6 +471,7 @@ void desenharCenaTingida(bool compilada) {
             modeloCamiao.desenharModelo();
         glPopMatrix();
     }
+    marcarPasso(Passo::Camiao);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
         const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
@@ -477,6 +481,7 @@ void desenharCenaTingida(bool compilada) {
         else
             desenharEtiqueta(n, conteudo);
     }
+    marcarPasso(Passo::Etiquetas);
 }
 
 }  // namespace

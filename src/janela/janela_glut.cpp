@@ -19,6 +19,7 @@
 #include "desenho/ceu.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/paineis.h"
+#include "desenho/passos.h"
 #include "janela/agenda_acelerada.h"
 #include "janela/autopiloto.h"
 #include "janela/entrada.h"
@@ -144,8 +145,10 @@ void desenharQuadro() {
             glColor3f(1, 1, 1);
             comecarLuzDoDia();
             desenharChao();
+            marcarPasso(Passo::Chao);
             acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
             desenharCeu(ceuVertical, ceuHorizontal);
+            marcarPasso(Passo::Ceu);
             comecarLuzDoDia();
             desenharCena();
             acabarLuzDoDia();
@@ -153,6 +156,7 @@ void desenharQuadro() {
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
             desenharAviso(
                 jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
+            marcarPasso(Passo::Paineis);
             break;
         }
         case ESTADO_CARGA:
