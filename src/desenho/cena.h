@@ -7,6 +7,11 @@ void carregarRecursosCena();
 // replays from display lists compiled after each map load (render/cena_compilada.h).
 void desenharChao();
 void desenharCena();
+// A frame's 3D view, after the camera, nearest and opaque first so the depth test spares what they hide:
+// the pavement, discs and truck; the ground; the sky (at the view of angles `ceuVertical`,
+// `ceuHorizontal`) into the pixels nothing covers; then the facades, whose tops are see-through, the
+// windows' lights and the labels. The time of day's light is set round each part.
+void desenharMundo(double ceuVertical, double ceuHorizontal);
 // Draws the scene straight from the map every frame instead of from the lists: the reference that the
 // compiled scene must match pixel for pixel. False in the game.
 extern bool cenaImediata;

@@ -143,15 +143,7 @@ void desenharQuadro() {
             const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
             colocarCamara();
             glColor3f(1, 1, 1);
-            comecarLuzDoDia();
-            desenharChao();
-            marcarPasso(Passo::Chao);
-            acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-            desenharCeu(ceuVertical, ceuHorizontal);
-            marcarPasso(Passo::Ceu);
-            comecarLuzDoDia();
-            desenharCena();
-            acabarLuzDoDia();
+            desenharMundo(ceuVertical, ceuHorizontal);
             desenharPainelTempo();
             if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
             desenharAviso(
