@@ -21,12 +21,16 @@
 #include "mundo/mapa.h"
 #include "mundo/pastas.h"
 #include "partida/janela.h"
+#include "partida/redesenho.h"
 #include "rota/base_conhecimento.h"
 #include "rota/gps.h"
 
 namespace {
 
 const char* const FICHEIRO_BASE = "bc.pl";
+
+// What the last frame the tick asked for showed.
+PedidoRedesenho pedidoRedesenho;
 
 void recusarMapa(const std::string& caminho, const std::string& motivo) {
     std::printf("Mapa \"%s\" recusado: %s\n", caminho.c_str(), motivo.c_str());
@@ -251,8 +255,10 @@ void tickJogo(int) {
     anguloRotacao += 5;
     if (anguloRotacao >= 360) anguloRotacao = 0;
     if (passarTempoAviso(50)) janela().pedirRedesenho();  // the notice's time is up: take it off
-    // The 3D states animate on this tick (the truck, the turning labels): it asks for their next frame.
-    if (jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO) janela().pedirRedesenho();
+    // The 3D states are drawn again only when what they show moved (the truck, the clock, the route): a
+    // still view costs nothing.
+    const bool vista3D = jogo->estado == ESTADO_CONDUCAO || jogo->estado == ESTADO_PLANEAMENTO;
+    if (vista3D && pedidoRedesenho.mudou(quadroMostrado(*jogo))) janela().pedirRedesenho();
 }
 
 void tickMusica(int) {
