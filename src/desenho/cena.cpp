@@ -281,7 +281,7 @@ void desenharFachadaEntre(double r, double t1, double w1, double t2, double w2) 
 
 std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
     std::vector<LigacaoNodo> ligacoes;
-    const auto& ramos = jogo->grafo->ramos;
+    const auto& ramos = jogo->mapa.grafo->ramos;
     for (size_t r = 0; r < ramos.size(); ++r) {
         const Ramo& ramo = *ramos[r];
         if (ramo.indiceNodo1 == i) ligacoes.push_back({ramo.indiceNodo2, static_cast<int32_t>(r)});
@@ -291,7 +291,7 @@ std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
 }
 
 void desenharFachadasNodo(int32_t i) {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
     struct Entrada {
         double angulo;
@@ -329,7 +329,7 @@ void colocarModeloCamiao(const Camiao& t) {
 }
 
 void desenharEstradas(Parte parte) {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     for (const auto& ramo : grafo.ramos) {
         const Nodo* a = grafo.nodo(ramo->indiceNodo1);
         const Nodo* b = grafo.nodo(ramo->indiceNodo2);
@@ -353,7 +353,7 @@ void desenharDiscoDoNodo(const Nodo& n, int i) {
     glColor3f(1, 1, 1);
     desenharDisco(n.raio, true);
     glDisable(GL_TEXTURE_2D);
-    desenharMarcaNodo(n, simboloDoNodo(*jogo->grafo, i));
+    desenharMarcaNodo(n, simboloDoNodo(*jogo->mapa.grafo, i));
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
 }
@@ -366,14 +366,14 @@ void desenharNodoFixo(const Nodo& n, int i) {
 
 // Every road's pavement, then every junction's disc and mark: the opaque city, no blending.
 void desenharPisos() {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     desenharEstradas(Parte::Piso);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharDiscoDoNodo(*grafo.nodos[i], static_cast<int>(i));
 }
 
 // Every facade along the roads and round the junctions.
 void desenharFachadas() {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     desenharEstradas(Parte::Fachadas);
     for (size_t i = 0; i < grafo.nodos.size(); ++i)
         desenharFachadasDoNodo(*grafo.nodos[i], static_cast<int>(i));
@@ -394,7 +394,7 @@ void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo) {
 // The windows' lights over every facade along the roads and round the junctions: geometry and the lights
 // picture only; the caller sets how bright they are.
 void desenharLuzesJanelas() {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     passagemLuzes = true;
     texturaFachadas = texturaLuzesCasas.textura;
     desenharEstradas(Parte::Fachadas);
@@ -479,9 +479,9 @@ void desenharOpacoTingido(bool compilada) {
     chamar(cena.pisos, compilada, desenharPisos);
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
-    if (!jogo->camioes.empty()) {
+    if (!jogo->viagem.camioes.empty()) {
         glPushMatrix();
-        colocarModeloCamiao(*jogo->camioes[0]);
+        colocarModeloCamiao(*jogo->viagem.camioes[0]);
         chamar(cena.camiao, compilada, [] { modeloCamiao.desenharModelo(); });
         glPopMatrix();
     }
@@ -492,7 +492,7 @@ void desenharOpacoTingido(bool compilada) {
 // the labels, under the scene transform, tinted.
 void desenharTranslucidoTingido(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
         cena.etiquetas.resize(grafo.nodos.size());
     glColor3f(1, 1, 1);
@@ -553,7 +553,7 @@ void carregarRecursosCena() {
 }
 
 void desenharChao() {
-    if (!jogo || !jogo->grafo) return;
+    if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
     if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -566,7 +566,7 @@ void desenharChao() {
 }
 
 void desenharNodo(int i) {
-    const Nodo* n = jogo->grafo->nodo(i);
+    const Nodo* n = jogo->mapa.grafo->nodo(i);
     if (!n) return;
     desenharNodoFixo(*n, i);
     // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
@@ -580,7 +580,7 @@ void desenharNodo(int i) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPopMatrix();
-    const int32_t simbolo = simboloDoNodo(*jogo->grafo, i);
+    const int32_t simbolo = simboloDoNodo(*jogo->mapa.grafo, i);
     desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
     glPopName();
     glEnable(GL_TEXTURE_2D);
@@ -591,13 +591,13 @@ void desenharCena() {
     sobTransformacaoCena(desenharTranslucidoTingido);
 }
 
-void desenharMundo(double ceuVertical, double ceuHorizontal) {
+void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
     comecarLuzDoDia();
     sobTransformacaoCena(desenharOpacoTingido);
     desenharChao();
     marcarPasso(Passo::Chao);
     acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-    desenharCeu(ceuVertical, ceuHorizontal);
+    desenharCeu(jogoDesenhado, ceu);
     marcarPasso(Passo::Ceu);
     comecarLuzDoDia();
     sobTransformacaoCena(desenharTranslucidoTingido);

@@ -1,7 +1,7 @@
 // partida/redesenho.h — whether the game's picture changed on a tick, so a still view is not drawn again.
 //
-// The game tick asks the rules what the 3D views show that moves by itself (the truck, the clock, the
-// route as driving eats it, the state) and asks the window for a frame only when that changed. What
+// The game step compares what the 3D views show that moves by itself (the truck, the clock, the route
+// as driving eats it, the state) before and after it, and answers "redraw" only when that changed. What
 // changes by input (a camera move, a route click, a notice) asks for its own frame where the input is
 // handled; a notice's end asks for one from the tick.
 #pragma once
@@ -22,14 +22,3 @@ struct QuadroMostrado {
 };
 
 QuadroMostrado quadroMostrado(const Jogo& jogo);
-
-// Remembers what the last frame it asked for showed.
-class PedidoRedesenho {
-  public:
-    // True (and remembers `agora`) when the picture differs from the last one asked for, or none was.
-    bool mudou(const QuadroMostrado& agora);
-
-  private:
-    QuadroMostrado ultimo_;
-    bool algum_ = false;
-};

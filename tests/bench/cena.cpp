@@ -53,7 +53,6 @@ using Relogio = std::chrono::steady_clock;
 constexpr int LARGURA = 800;
 constexpr int ALTURA = 600;
 constexpr int QUADROS_AQUECIMENTO = 5;
-constexpr int ANGULO_IMAGENS = 45;  // label spin for the written frames, so runs compare
 
 double cpuMs() {
     timespec t{};
@@ -116,11 +115,9 @@ double quadro(double& paredeMs) {
 
 // Sets the game clock to `hora`:00 with the sky of that hour, as a game started then would have it.
 void porHora(int32_t hora) {
-    jogo->horaInicial = hora;
-    jogo->minutoInicial = 0;
-    jogo->tempoDecorrido = 0;
-    const bool nublado = !jogo->meteorologia.empty() && jogo->meteorologia[0]->nublado;
-    indiceCeu = (horaDeDia(hora) ? 0 : 12) + (nublado ? 6 : 0);
+    jogo->mapa.horaInicial = hora;  // the sky follows the start hour
+    jogo->mapa.minutoInicial = 0;
+    jogo->viagem.tempoDecorrido = 0;
 }
 
 // The limits of the same window: nothing but clear and swap, and the sky alone in the current view.
@@ -136,8 +133,7 @@ double quadroCeu() {
     const double cpu = cpuMs();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    colocarCamara();
-    desenharCeu(anguloCeuVertical, anguloCeuHorizontal);
+    desenharCeu(*jogo, colocarCamara(*jogo));
     glutSwapBuffers();
     glFinish();
     return cpuMs() - cpu;
@@ -151,17 +147,16 @@ double medianaDe(int quadros, Quadro&& q) {
     return percentil(cpu, 0.5);
 }
 
-Medida medirVista(const std::string& mapa, int32_t estado, int quadros, const std::string& pastaImagens) {
+Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std::string& pastaImagens) {
     mudarEstado(estado);
     redimensionar(LARGURA, ALTURA);
-    Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->grafo->nodos.size(),
-             jogo->grafo->ramos.size()};
+    Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->mapa.grafo->nodos.size(),
+             jogo->mapa.grafo->ramos.size()};
     double parede = 0;
     m.primeiro = quadro(parede);
     for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadro(parede);
     std::vector<double> cpu, paredes;
     for (int i = 0; i < quadros; ++i) {
-        anguloRotacao = (anguloRotacao + 5) % 360;  // the labels turn as they do in play
         cpu.push_back(quadro(parede));
         paredes.push_back(parede);
     }
@@ -185,19 +180,18 @@ Medida medirVista(const std::string& mapa, int32_t estado, int quadros, const st
     for (const auto& v : porPasso) m.passos.push_back(percentil(v, 0.5));
 
     if (!pastaImagens.empty()) {
-        const int32_t hora = jogo->horaInicial, minuto = jogo->minutoInicial, ceu = indiceCeu;
-        const int32_t decorrido = jogo->tempoDecorrido;
+        const int32_t hora = jogo->mapa.horaInicial, minuto = jogo->mapa.minutoInicial;
+        const int32_t decorrido = jogo->viagem.tempoDecorrido;
         for (const auto& [h, nome] : {std::pair{12, "dia"}, std::pair{23, "noite"}}) {
             porHora(h);
-            anguloRotacao = ANGULO_IMAGENS;
             desenharQuadro();
             glFinish();
             escreverPpm(fs::path(pastaImagens) /
                         (mapa + "_" + (estado == ESTADO_PLANEAMENTO ? "planeamento" : "conducao") + "_" +
                          nome + ".ppm"));
         }
-        jogo->horaInicial = hora, jogo->minutoInicial = minuto, indiceCeu = ceu,
-        jogo->tempoDecorrido = decorrido;
+        jogo->mapa.horaInicial = hora, jogo->mapa.minutoInicial = minuto;
+        jogo->viagem.tempoDecorrido = decorrido;
     }
     return m;
 }
@@ -244,13 +238,15 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
             continue;
         }
         const size_t primeira = medidas.size();
-        for (int32_t estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
+        for (Estado estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
             medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
         // The limits, in the planning view of this map (the sky box costs the same from any camera).
         mudarEstado(ESTADO_PLANEAMENTO);
-        Medida vazio{nomeMapa(caminho), "vazio", jogo->grafo->nodos.size(), jogo->grafo->ramos.size()};
+        Medida vazio{nomeMapa(caminho), "vazio", jogo->mapa.grafo->nodos.size(),
+                     jogo->mapa.grafo->ramos.size()};
         vazio.mediana = medianaDe(quadros, quadroVazio);
-        Medida ceu{nomeMapa(caminho), "só céu", jogo->grafo->nodos.size(), jogo->grafo->ramos.size()};
+        Medida ceu{nomeMapa(caminho), "só céu", jogo->mapa.grafo->nodos.size(),
+                   jogo->mapa.grafo->ramos.size()};
         ceu.mediana = medianaDe(quadros, quadroCeu);
         for (size_t k = primeira; k < medidas.size(); ++k) medidas[k].ceu = ceu.mediana;
         vazio.ceu = ceu.ceu = ceu.mediana;
@@ -276,7 +272,8 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
 
 // Child: the game started on map n and left in state `estado` (planning, the bay or the menu) in its own
 // main loop.
-[[noreturn]] void filhoOcioso(int n, int32_t estado, char* programa) {
+[[noreturn]] void filhoOcioso(int n, int numeroEstado, char* programa) {
+    const auto estado = static_cast<Estado>(numeroEstado);
     int argc = 1;
     char* argv[] = {programa, nullptr};
     abrirJanelaJogo(argc, argv);
@@ -341,8 +338,8 @@ double ticksCpu(pid_t pid) {
 }
 
 // Share of one core used by the game left in state `estado` on map n, over `segundos` seconds.
-double medirOcioso(int n, int32_t estado, double segundos) {
-    const pid_t pid = lancar({"bench_cena", "--ocioso-filho", std::to_string(n), std::to_string(estado)});
+double medirOcioso(int n, Estado estado, double segundos) {
+    const pid_t pid = lancar({"bench_cena", "--ocioso-filho", std::to_string(n), std::to_string(static_cast<int>(estado))});
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // start-up and the first frames
     const double t0 = ticksCpu(pid);
     const auto inicio = Relogio::now();
@@ -389,7 +386,7 @@ int main(int argc, char** argv) {
     std::vector<double> arranques;
     struct Ocioso {
         const char* nome;
-        int32_t estado;
+        Estado estado;
         double nucleo;
     };
     std::vector<Ocioso> ociosos = {

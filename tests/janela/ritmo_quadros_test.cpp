@@ -16,6 +16,7 @@
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
+#include "partida/redesenho.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
     mapa("exemplo.txt", MAPA_EXEMPLO);
     ASSERT_TRUE(iniciarJogo(0));
     const struct {
-        int32_t estado;
+        Estado estado;
         int tick, relogio;
     } casos[] = {
         {ESTADO_PLANEAMENTO, 1, 0}, {ESTADO_CONDUCAO, 1, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.estado);
+        SCOPED_TRACE(static_cast<int>(caso.estado));
         jogo->estado = caso.estado;
-        jogo->percurso.clear();  // the truck stands: driving has nowhere to go
+        jogo->viagem.percurso.clear();  // the truck stands: driving has nowhere to go
         janelaTeste.limpar();
         tickJogo(0);
         // A frame asked for, or the projection applied again by a change of state (the window's reshape
@@ -71,22 +72,29 @@ TEST_F(TemporizadoresPedemQuadros, AStillViewIsNotDrawnAgainUntilSomethingItShow
         return janelaTeste.redesenhos;
     };
     EXPECT_EQ(ticks(20), 0) << "a second of planning left alone";
-    Camiao& camiao = *jogo->camioes[0];
+    // What the step compares: each thing the view shows that moves by itself changes the answer.
+    const QuadroMostrado antes = quadroMostrado(*jogo);
     const struct {
         const char* oque;
-        void (*mudar)(Camiao&);
+        void (*mudar)(Viagem&);
     } casos[] = {
-        {"the truck moves", [](Camiao& c) { c.posicao.x += 0.01; }},
-        {"the truck turns", [](Camiao& c) { c.rumo += 1; }},
-        {"the truck tilts", [](Camiao& c) { c.inclinacao += 1; }},
-        {"the clock shows another second", [](Camiao&) { jogo->tempoDecorrido += 1; }},
-        {"the route grows", [](Camiao&) { jogo->percurso.push_back(jogo->nodoActual); }},
+        {"the truck moves", [](Viagem& v) { v.camioes[0]->posicao.x += 0.01; }},
+        {"the truck turns", [](Viagem& v) { v.camioes[0]->rumo += 1; }},
+        {"the truck tilts", [](Viagem& v) { v.camioes[0]->inclinacao += 1; }},
+        {"the clock shows another second", [](Viagem& v) { v.tempoDecorrido += 1; }},
+        {"the route grows", [](Viagem& v) { v.percurso.push_back(v.nodoActual); }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.oque);
-        caso.mudar(camiao);
-        EXPECT_EQ(ticks(1), 1);
-        EXPECT_EQ(ticks(5), 0) << "still again";
+        Viagem& v = jogo->viagem;
+        const auto x = v.camioes[0]->posicao.x, r = v.camioes[0]->rumo, i = v.camioes[0]->inclinacao;
+        const auto t = v.tempoDecorrido;
+        const auto p = v.percurso;
+        caso.mudar(v);
+        EXPECT_FALSE(quadroMostrado(*jogo) == antes);
+        v.camioes[0]->posicao.x = x, v.camioes[0]->rumo = r, v.camioes[0]->inclinacao = i;
+        v.tempoDecorrido = t, v.percurso = p;
+        EXPECT_TRUE(quadroMostrado(*jogo) == antes);
     }
 }
 
