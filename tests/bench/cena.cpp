@@ -339,7 +339,8 @@ double ticksCpu(pid_t pid) {
 
 // Share of one core used by the game left in state `estado` on map n, over `segundos` seconds.
 double medirOcioso(int n, Estado estado, double segundos) {
-    const pid_t pid = lancar({"bench_cena", "--ocioso-filho", std::to_string(n), std::to_string(static_cast<int>(estado))});
+    const pid_t pid =
+        lancar({"bench_cena", "--ocioso-filho", std::to_string(n), std::to_string(static_cast<int>(estado))});
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // start-up and the first frames
     const double t0 = ticksCpu(pid);
     const auto inicio = Relogio::now();

@@ -43,7 +43,7 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
         Estado estado;
         int tick, relogio;
     } casos[] = {
-        {ESTADO_PLANEAMENTO, 1, 0}, {ESTADO_CONDUCAO, 1, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
+        {ESTADO_PLANEAMENTO, 0, 0}, {ESTADO_CONDUCAO, 2, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(static_cast<int>(caso.estado));
         jogo->estado = caso.estado;
@@ -51,7 +51,8 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
         janelaTeste.limpar();
         tickJogo(0);
         // A frame asked for, or the projection applied again by a change of state (the window's reshape
-        // draws a frame): driving with nowhere to go goes back to planning.
+        // draws a frame): planning left alone asks for nothing; driving with nowhere to go goes back to
+        // planning, which both asks and reshapes.
         EXPECT_EQ(janelaTeste.redesenhos + janelaTeste.projeccoes, caso.tick);
         janelaTeste.limpar();
         tickRelogio(0);
