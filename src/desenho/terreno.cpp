@@ -202,7 +202,9 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
     for (std::uint32_t b : borda) {
         const double x = m.vertices[b * 3], y = m.vertices[b * 3 + 1];
         const double d = std::max(1e-6, std::hypot(x - cx, y - cy));
-        const double fx = cx + (x - cx) / d * ALCANCE_TERRENO, fy = cy + (y - cy) / d * ALCANCE_TERRENO;
+        // Always outward, however far the grid reaches: a ring inside the grid would fold the skirt back.
+        const double alcance = d + ALCANCE_TERRENO;
+        const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
         vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - FOLGA_ESTRADA, 0, 0, 1);
     }
     const auto n = static_cast<std::uint32_t>(borda.size());
