@@ -59,6 +59,12 @@ bool tocaBaia(const FormaPeca& forma, const Pose& pose) {
     return !todaAEsquerda(forma, pose, X_FORA);
 }
 
+int maximoX(const FormaPeca& forma, const Pose& pose) {
+    int m = GRELHA_X_MIN;
+    forma.paraCadaCelula(pose, [&](int x, int) { m = std::max(m, x); });
+    return m;
+}
+
 int minimoX(const FormaPeca& forma, const Pose& pose) {
     int m = GRELHA_X_MAX;
     forma.paraCadaCelula(pose, [&](int x, int) { m = std::min(m, x); });
@@ -151,20 +157,28 @@ void Planeador::seguir(Parcela& p, const std::vector<Pose>& caminho) {
     if (!caminho.empty()) p.pose = caminho.back();
 }
 
-// Takes a parcel out of the bay to the nearest place clear of the door approach (or at least out of the bay).
+// Takes a parcel out of the bay to a place clear of the door approach (or at least out of the bay). The
+// staging area fills from its far side towards the door, nearest first among places as far from the door:
+// parcels parked next to the approach would wall off the rest of the staging area, and the parcels after
+// them would then be left in front of the door, shutting in those still in the bay.
 bool Planeador::retirar(Parcela& p) {
     GrelhaCarga grelha = real_;
     marcarPose(grelha, p.forma, p.pose, 0);
     busca_.desde(grelha, p.forma, p.pose);
-    int destino = -1;
+    int destino = -1, foraDaBaia = -1, melhorX = X_ESPERA + 1;
     for (const int indice : busca_.ordem()) {
         const Pose pose = poseDe(indice);
         if (todaAEsquerda(p.forma, pose, X_ESPERA)) {
-            destino = indice;
-            break;
+            const int x = maximoX(p.forma, pose);
+            if (x < melhorX) {
+                melhorX = x;
+                destino = indice;
+            }
+        } else if (foraDaBaia < 0 && todaAEsquerda(p.forma, pose, X_FORA)) {
+            foraDaBaia = indice;
         }
-        if (destino < 0 && todaAEsquerda(p.forma, pose, X_FORA)) destino = indice;
     }
+    if (destino < 0) destino = foraDaBaia;
     if (destino < 0) return false;
     seguir(p, busca_.caminhoAte(poseDe(destino)));
     return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -159,6 +160,48 @@ TEST_F(PlaneadorCargaTest, GeneratedBaysArePackedAndUnloadedStopByStop) {
         carregarEEntregar(paragens);
         if (HasFatalFailure()) return;
     }
+}
+
+// Many generated bays from one fixed seed (bay k is replayed by running bay k alone): 1 to 27 parcels of
+// every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, and most grey
+// blocks dragged onto random free cells inside the bay before the planner starts.
+TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
+    constexpr int BAIAS = 400;
+    std::mt19937 sementes(20261216);
+    int umaParagem = 0, blocosDentro = 0;
+    for (int k = 0; k < BAIAS; ++k) {
+        std::mt19937 aleatorio(sementes());
+        const bool so = k % 3 == 0;
+        const int parcelas = so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
+        const int numParagens = so ? 1 : 1 + static_cast<int>(aleatorio() % 12);
+        SCOPED_TRACE(testing::Message() << "bay " << k << ": " << parcelas << " parcels, " << numParagens
+                                        << " stops");
+        encomendas.clear();
+        entregues.clear();
+        std::vector<std::string> paragens;
+        for (int s = 0; s < numParagens; ++s) paragens.push_back("n" + std::to_string(s));
+        for (int i = 0; i < parcelas; ++i) {
+            const std::string destino = i < numParagens ? paragens[static_cast<size_t>(i)]
+                                                        : paragens[aleatorio() % paragens.size()];
+            parcela(destino, 1 + static_cast<int>(aleatorio() % 8), aleatorio() % 4 == 0);
+        }
+        preparar();
+        umaParagem += numParagens == 1;
+        for (const auto& bloco : carga.blocos) {
+            if (aleatorio() % 4 == 0) continue;  // this one stays in the staging area
+            int x = 0, y = 0;
+            do {
+                x = DENTRO_X_MIN + static_cast<int>(aleatorio() % (BAIA_X_MAX - DENTRO_X_MIN));
+                y = DENTRO_Y_MIN + static_cast<int>(aleatorio() % (BAIA_Y_MAX - DENTRO_Y_MIN));
+            } while (carga.celula(x, y) != 0);
+            por(bloco.get(), x, y);
+            ++blocosDentro;
+        }
+        carregarEEntregar(paragens);
+        if (HasFatalFailure()) return;
+    }
+    std::printf("%d generated bays, %d of them single-stop, %d blocks inside\n", BAIAS, umaParagem,
+                blocosDentro);
 }
 
 TEST_F(PlaneadorCargaTest, SamePlanForTheSameBayAndEmptyPlanForNoParcels) {
