@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "carga/busca_baia.h"
 #include "janela_teste.h"
 #include "mundo/mapa.h"
 
@@ -279,6 +281,34 @@ TEST_F(PlaneadorCargaTest, SealedParcelIsReportedNotForced) {
     EXPECT_NE(plano.problema.find("a"), std::string::npos) << plano.problema;
     repetir(plano);
     EXPECT_TRUE(presa->dentro);
+}
+
+// The backward search (every place from which a goal can be reached) hands out paths the rules can play
+// forwards: each step one cell in the same orientation, or one quarter turn clockwise on the same cell.
+TEST_F(PlaneadorCargaTest, BackwardSearchPathsAreMovesTheRulesAllow) {
+    preparar();
+    for (int forma = 1; forma <= 7; ++forma) {
+        SCOPED_TRACE("shape " + std::to_string(forma));
+        const FormaPeca peca = FormaPeca::de(forma);
+        const Pose alvo{-2, 0, 1};  // one place in the middle of the bay, turned once
+        BuscaBaia busca;
+        busca.ate(carga.grelha, peca, [&](const Pose& p) { return p == alvo; });
+        for (const Pose inicio : {Pose{-2, 0, 0}, Pose{-2, 0, 2}, Pose{-2, 0, 3}, Pose{2, 3, 0}, Pose{-8, -3, 2}}) {
+            ASSERT_TRUE(busca.alcancada(inicio)) << inicio.x << "," << inicio.y << "," << inicio.quarto;
+            const std::vector<Pose> caminho = busca.caminhoDesde(inicio);
+            ASSERT_FALSE(caminho.empty());
+            EXPECT_EQ(caminho.front(), inicio);
+            EXPECT_EQ(caminho.back(), alvo);
+            for (size_t i = 1; i < caminho.size(); ++i) {
+                const Pose& a = caminho[i - 1];
+                const Pose& b = caminho[i];
+                const bool roda = a.x == b.x && a.y == b.y && b.quarto == (a.quarto + 1) % 4;
+                const bool anda = a.quarto == b.quarto && std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+                EXPECT_TRUE(roda || anda) << "step " << i << " from " << a.x << "," << a.y << "," << a.quarto
+                                          << " to " << b.x << "," << b.y << "," << b.quarto;
+            }
+        }
+    }
 }
 
 TEST_F(PlaneadorCargaTest, StopsFollowTheRouteThenTheNearestDestinations) {
