@@ -94,8 +94,11 @@ bool cruza(const FormaPeca& forma, const Pose& pose, const Parcela& outra) {
 
 class Planeador {
   public:
-    Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual);
+    // `manter`: loaded parcels may stay where they are; false: everything in the bay is packed again.
+    Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual,
+              bool manter);
     PlanoCarga planear();
+    bool manteveAlguma() const { return manteve_; }
 
   private:
     GrelhaCarga real_;       // the grid as the rules will see it after the steps planned so far
@@ -105,6 +108,7 @@ class Planeador {
     PlanoCarga plano_;
     BuscaBaia busca_, buscaSaida_, buscaSimulacao_;
     int colocadas_ = 0;
+    bool manter_ = true, manteve_ = false;
 
     void seguir(Parcela& p, const std::vector<Pose>& caminho);
     bool retirar(Parcela& p);
@@ -117,8 +121,9 @@ class Planeador {
     void falhar(const std::string& problema);
 };
 
-Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual)
-    : real_(baia.grelha), noActual_(noActual) {
+Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual,
+                     bool manter)
+    : real_(baia.grelha), noActual_(noActual), manter_(manter) {
     if (baia.encomendas) {
         for (const auto& encomenda : *baia.encomendas) {
             Parcela p;
@@ -232,9 +237,12 @@ bool Planeador::manterOuRetirarCarregadas() {
         p->ordemColocacao = colocadas_++;
         ultimaParagem = std::max(ultimaParagem, p->paragem);
     }
-    bool coerente = true;
+    bool coerente = manter_;
     for (int s = 0; s <= ultimaParagem && coerente; ++s) coerente = simularParagem(s, nullptr, {}, true);
-    if (coerente) return true;
+    if (coerente) {
+        manteve_ = !carregadas.empty();
+        return true;
+    }
 
     for (Parcela* p : carregadas) p->fase = Fase::PorCarregar;
     for (;;) {
@@ -363,7 +371,13 @@ PlanoCarga Planeador::planear() {
 
 PlanoCarga planearCarga(const Carga& baia, const std::vector<std::string>& paragens,
                         const std::string& noActual) {
-    return Planeador(baia, paragens, noActual).planear();
+    // Parcels a player left in the bay may leave too little room for the rest: then everything is packed
+    // again from the start.
+    Planeador primeiro(baia, paragens, noActual, true);
+    PlanoCarga plano = primeiro.planear();
+    if (plano.completo || !primeiro.manteveAlguma()) return plano;
+    PlanoCarga deNovo = Planeador(baia, paragens, noActual, false).planear();
+    return deNovo.completo ? std::move(deNovo) : std::move(plano);
 }
 
 const LugarCarga* lugarNoPlano(const PlanoCarga& plano, const Encomenda* peca) {

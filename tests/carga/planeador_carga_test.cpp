@@ -83,6 +83,38 @@ class PlaneadorCargaTest : public ::testing::Test {
         return movidas;
     }
 
+    // A player's hand packing: some parcels dragged, by legal moves only, to random places inside the bay
+    // that they can reach from where they stand.
+    static void arrastarAlgumasParaDentro(std::mt19937& aleatorio, int parcelas) {
+        const int arrastadas = static_cast<int>(aleatorio() % static_cast<unsigned>(parcelas + 1));
+        for (int n = 0; n < arrastadas; ++n) {
+            Encomenda* peca = carga.pecas[aleatorio() % static_cast<unsigned>(parcelas)];
+            const FormaPeca forma = FormaPeca::de(peca->forma);
+            const Pose inicio{peca->x, peca->y, peca->orientacao / 90 % 4};
+            GrelhaCarga grelha = carga.grelha;
+            marcarPose(grelha, forma, inicio, 0);
+            BuscaBaia busca;
+            busca.desde(grelha, forma, inicio);
+            std::vector<Pose> dentro;
+            for (const int indice : busca.ordem()) {
+                const Pose pose = poseDe(indice);
+                bool carregada = true;
+                forma.paraCadaCelula(pose, [&](int x, int y) {
+                    carregada = carregada && x >= DENTRO_X_MIN && x <= DENTRO_X_MAX && y >= DENTRO_Y_MIN &&
+                                y <= DENTRO_Y_MAX;
+                });
+                if (carregada) dentro.push_back(pose);
+            }
+            if (dentro.empty()) continue;
+            const std::vector<Pose> caminho = busca.caminhoAte(dentro[aleatorio() % dentro.size()]);
+            for (size_t i = 1; i < caminho.size(); ++i) {
+                const PassoCarga passo{peca, caminho[i].x == caminho[i - 1].x && caminho[i].y == caminho[i - 1].y,
+                                       caminho[i].x, caminho[i].y};
+                ASSERT_TRUE(aplicarPasso(passo));
+            }
+        }
+    }
+
     // Loads everything with the planner, then drives through the stops: at each one the planner takes that
     // stop's parcels out without moving any other piece, and key g's check delivers them.
     void carregarEEntregar(const std::vector<std::string>& paragens) {
@@ -165,8 +197,9 @@ TEST_F(PlaneadorCargaTest, GeneratedBaysArePackedAndUnloadedStopByStop) {
 }
 
 // Many generated bays from one fixed seed (bay k is replayed by running bay k alone): 1 to 27 parcels of
-// every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, and most grey
-// blocks dragged onto random free cells inside the bay before the planner starts.
+// every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, most grey blocks
+// dragged onto random free cells inside the bay, and in one bay in three some parcels dragged in by hand
+// before the planner starts.
 TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
     constexpr int BAIAS = 400;
     std::mt19937 sementes(20261216);
@@ -199,6 +232,7 @@ TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
             por(bloco.get(), x, y);
             ++blocosDentro;
         }
+        if (k % 3 == 2) arrastarAlgumasParaDentro(aleatorio, parcelas);
         carregarEEntregar(paragens);
         if (HasFatalFailure()) return;
     }
