@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -108,7 +108,8 @@ class PlaneadorCargaTest : public ::testing::Test {
             if (dentro.empty()) continue;
             const std::vector<Pose> caminho = busca.caminhoAte(dentro[aleatorio() % dentro.size()]);
             for (size_t i = 1; i < caminho.size(); ++i) {
-                const PassoCarga passo{peca, caminho[i].x == caminho[i - 1].x && caminho[i].y == caminho[i - 1].y,
+                const PassoCarga passo{peca,
+                                       caminho[i].x == caminho[i - 1].x && caminho[i].y == caminho[i - 1].y,
                                        caminho[i].x, caminho[i].y};
                 ASSERT_TRUE(aplicarPasso(passo));
             }
@@ -207,17 +208,18 @@ TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
     for (int k = 0; k < BAIAS; ++k) {
         std::mt19937 aleatorio(sementes());
         const bool so = k % 3 == 0;
-        const int parcelas = so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
+        const int parcelas =
+            so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
         const int numParagens = so ? 1 : 1 + static_cast<int>(aleatorio() % 12);
-        SCOPED_TRACE(testing::Message() << "bay " << k << ": " << parcelas << " parcels, " << numParagens
-                                        << " stops");
+        SCOPED_TRACE(testing::Message()
+                     << "bay " << k << ": " << parcelas << " parcels, " << numParagens << " stops");
         encomendas.clear();
         entregues.clear();
         std::vector<std::string> paragens;
         for (int s = 0; s < numParagens; ++s) paragens.push_back("n" + std::to_string(s));
         for (int i = 0; i < parcelas; ++i) {
-            const std::string destino = i < numParagens ? paragens[static_cast<size_t>(i)]
-                                                        : paragens[aleatorio() % paragens.size()];
+            const std::string destino =
+                i < numParagens ? paragens[static_cast<size_t>(i)] : paragens[aleatorio() % paragens.size()];
             parcela(destino, 1 + static_cast<int>(aleatorio() % 8), aleatorio() % 4 == 0);
         }
         preparar();
@@ -327,7 +329,8 @@ TEST_F(PlaneadorCargaTest, BackwardSearchPathsAreMovesTheRulesAllow) {
         const Pose alvo{-2, 0, 1};  // one place in the middle of the bay, turned once
         BuscaBaia busca;
         busca.ate(carga.grelha, peca, [&](const Pose& p) { return p == alvo; });
-        for (const Pose inicio : {Pose{-2, 0, 0}, Pose{-2, 0, 2}, Pose{-2, 0, 3}, Pose{2, 3, 0}, Pose{-8, -3, 2}}) {
+        for (const Pose inicio :
+             {Pose{-2, 0, 0}, Pose{-2, 0, 2}, Pose{-2, 0, 3}, Pose{2, 3, 0}, Pose{-8, -3, 2}}) {
             ASSERT_TRUE(busca.alcancada(inicio)) << inicio.x << "," << inicio.y << "," << inicio.quarto;
             const std::vector<Pose> caminho = busca.caminhoDesde(inicio);
             ASSERT_FALSE(caminho.empty());

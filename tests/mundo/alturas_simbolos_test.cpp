@@ -69,7 +69,7 @@ TEST(Alturas, OverlappingDiscsGiveThePointTheDiscItIsDeeperIn) {
         nodo(g, "P", 0, 0, 0, 4);
         if (!invertida) nodo(g, "Q", 5, 0, 2, 2);
         const CampoAlturas campo(g);
-        EXPECT_NEAR(campo.altura(3, 0), 0, 1e-9) << invertida;    // 1 inside P's rim, on Q's: nearer Q's centre
+        EXPECT_NEAR(campo.altura(3, 0), 0, 1e-9) << invertida;  // 1 inside P's rim, on Q's: nearer Q's centre
         EXPECT_NEAR(campo.altura(3.4, 0), 0, 1e-9) << invertida;  // 0.6 inside P, 0.4 inside Q
         EXPECT_NEAR(campo.altura(3.6, 0), 2, 1e-9) << invertida;  // 0.4 inside P, 0.6 inside Q
         EXPECT_NEAR(campo.altura(4.5, 0.5), 2, 1e-9) << invertida;

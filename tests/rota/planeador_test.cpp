@@ -284,7 +284,8 @@ std::string rodeio(const std::string& restricoes, const std::string& encomendas)
 // the end of its own road. The parcel for a is flammable and the one for b explosive; the road back from a
 // is closed to explosives and the one back from b to flammables.
 std::string bifurcacao(int xa, int xb) {
-    return "3\ns,0,0,0,0,xs,2,1,0,0\na," + std::to_string(xa) + ",0,0,1,pa,2,0,1,0\nb,-" + std::to_string(xb) +
+    return "3\ns,0,0,0,0,xs,2,1,0,0\na," + std::to_string(xa) + ",0,0,1,pa,2,0,1,0\nb,-" +
+           std::to_string(xb) +
            ",0,0,1,pb,2,0,0,1\n2\nra,s,a\nrb,s,b\n2\nra,0,explosivo,-1,0,0\nrb,0,inflamavel,-1,0,0\n"
            "1\nAA-00-00,s,10,2.5,3,80\n2\ne1,a,0,1,1\ne2,b,1,0,1\n1\n9,0\n1\n0,0\n";
 }
