@@ -116,6 +116,42 @@ class PlaneadorCargaTest : public ::testing::Test {
         }
     }
 
+    // Generated bay number k from its own seed, loaded and unloaded stop by stop (see the test below).
+    // Returns its number of stops and of blocks dragged inside.
+    std::pair<int, int> baiaGerada(unsigned semente, int k) {
+        std::mt19937 aleatorio(semente);
+        const bool so = k % 3 == 0;
+        const int parcelas =
+            so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
+        const int numParagens = so ? 1 : 1 + static_cast<int>(aleatorio() % 12);
+        SCOPED_TRACE(testing::Message() << "bay " << k << " (seed " << semente << "): " << parcelas
+                                        << " parcels, " << numParagens << " stops");
+        encomendas.clear();
+        entregues.clear();
+        std::vector<std::string> paragens;
+        for (int s = 0; s < numParagens; ++s) paragens.push_back("n" + std::to_string(s));
+        for (int i = 0; i < parcelas; ++i) {
+            const std::string destino =
+                i < numParagens ? paragens[static_cast<size_t>(i)] : paragens[aleatorio() % paragens.size()];
+            parcela(destino, 1 + static_cast<int>(aleatorio() % 8), aleatorio() % 4 == 0);
+        }
+        preparar();
+        int blocosDentro = 0;
+        for (const auto& bloco : carga.blocos) {
+            if (aleatorio() % 4 == 0) continue;  // this one stays in the staging area
+            int x = 0, y = 0;
+            do {
+                x = DENTRO_X_MIN + static_cast<int>(aleatorio() % (BAIA_X_MAX - DENTRO_X_MIN));
+                y = DENTRO_Y_MIN + static_cast<int>(aleatorio() % (BAIA_Y_MAX - DENTRO_Y_MIN));
+            } while (carga.celula(x, y) != 0);
+            por(bloco.get(), x, y);
+            ++blocosDentro;
+        }
+        if (k % 3 == 2) arrastarAlgumasParaDentro(aleatorio, parcelas);
+        if (!HasFatalFailure()) carregarEEntregar(paragens);
+        return {numParagens, blocosDentro};
+    }
+
     // Loads everything with the planner, then drives through the stops: at each one the planner takes that
     // stop's parcels out without moving any other piece, and key g's check delivers them.
     void carregarEEntregar(const std::vector<std::string>& paragens) {
@@ -197,45 +233,25 @@ TEST_F(PlaneadorCargaTest, GeneratedBaysArePackedAndUnloadedStopByStop) {
     }
 }
 
-// Many generated bays from one fixed seed (bay k is replayed by running bay k alone): 1 to 27 parcels of
-// every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, most grey blocks
-// dragged onto random free cells inside the bay, and in one bay in three some parcels dragged in by hand
-// before the planner starts.
+// Many generated bays from one fixed seed (bay k is replayed from its own seed, the k-th of the run): 1 to 27
+// parcels of every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, most
+// grey blocks dragged onto random free cells inside the bay, and in one bay in three some parcels dragged in
+// by hand before the planner starts.
 TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
+    // First a bay of a longer run (seed 4242) that caught a fault the bays below let through: a parcel
+    // placed with a way out that ignored the parcels of its own stop.
+    std::mt19937 outraCorrida(4242);
+    outraCorrida.discard(1541);
+    baiaGerada(outraCorrida(), 1541);
+    if (HasFatalFailure()) return;
+
     constexpr int BAIAS = 400;
     std::mt19937 sementes(20261216);
     int umaParagem = 0, blocosDentro = 0;
     for (int k = 0; k < BAIAS; ++k) {
-        std::mt19937 aleatorio(sementes());
-        const bool so = k % 3 == 0;
-        const int parcelas =
-            so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
-        const int numParagens = so ? 1 : 1 + static_cast<int>(aleatorio() % 12);
-        SCOPED_TRACE(testing::Message()
-                     << "bay " << k << ": " << parcelas << " parcels, " << numParagens << " stops");
-        encomendas.clear();
-        entregues.clear();
-        std::vector<std::string> paragens;
-        for (int s = 0; s < numParagens; ++s) paragens.push_back("n" + std::to_string(s));
-        for (int i = 0; i < parcelas; ++i) {
-            const std::string destino =
-                i < numParagens ? paragens[static_cast<size_t>(i)] : paragens[aleatorio() % paragens.size()];
-            parcela(destino, 1 + static_cast<int>(aleatorio() % 8), aleatorio() % 4 == 0);
-        }
-        preparar();
-        umaParagem += numParagens == 1;
-        for (const auto& bloco : carga.blocos) {
-            if (aleatorio() % 4 == 0) continue;  // this one stays in the staging area
-            int x = 0, y = 0;
-            do {
-                x = DENTRO_X_MIN + static_cast<int>(aleatorio() % (BAIA_X_MAX - DENTRO_X_MIN));
-                y = DENTRO_Y_MIN + static_cast<int>(aleatorio() % (BAIA_Y_MAX - DENTRO_Y_MIN));
-            } while (carga.celula(x, y) != 0);
-            por(bloco.get(), x, y);
-            ++blocosDentro;
-        }
-        if (k % 3 == 2) arrastarAlgumasParaDentro(aleatorio, parcelas);
-        carregarEEntregar(paragens);
+        const auto [paragens, blocos] = baiaGerada(sementes(), k);
+        umaParagem += paragens == 1;
+        blocosDentro += blocos;
         if (HasFatalFailure()) return;
     }
     std::printf("%d generated bays, %d of them single-stop, %d blocks inside\n", BAIAS, umaParagem,
