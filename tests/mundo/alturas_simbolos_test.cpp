@@ -2,6 +2,7 @@
 // the road network, and the shapes handed to delivery points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -58,6 +59,39 @@ TEST(Alturas, GroundCarriesEveryJunctionAndRoadAtItsOwnHeight) {
         EXPECT_LE(h, 4) << x << "," << y;
     }
     EXPECT_NEAR(campo.altura(8, 8), campo.suave(8, 8), 1e-9);  // past every verge
+}
+
+// Two junction discs that overlap: a point in both takes the height of the disc it lies deeper inside
+// (further from that disc's rim), not that of the nearer centre nor of the first or last junction listed.
+TEST(Alturas, OverlappingDiscsGiveThePointTheDiscItIsDeeperIn) {
+    for (const bool invertida : {false, true}) {
+        Grafo g;
+        if (invertida) nodo(g, "Q", 5, 0, 2, 2);
+        nodo(g, "P", 0, 0, 0, 4);
+        if (!invertida) nodo(g, "Q", 5, 0, 2, 2);
+        const CampoAlturas campo(g);
+        EXPECT_NEAR(campo.altura(3, 0), 0, 1e-9) << invertida;  // 1 inside P's rim, on Q's: nearer Q's centre
+        EXPECT_NEAR(campo.altura(3.4, 0), 0, 1e-9) << invertida;  // 0.6 inside P, 0.4 inside Q
+        EXPECT_NEAR(campo.altura(3.6, 0), 2, 1e-9) << invertida;  // 0.4 inside P, 0.6 inside Q
+        EXPECT_NEAR(campo.altura(4.5, 0.5), 2, 1e-9) << invertida;
+    }
+}
+
+// Just past a road's edge the ground keeps the road's height for a flat margin; the blend into the smooth
+// surface only starts beyond it, and ends a verge further.
+TEST(Alturas, AFlatMarginRunsAlongTheRoadPastItsEdge) {
+    const Grafo g = colina();
+    const CampoAlturas campo(g);
+    // Road A-B is 2 wide (edges at y = -1 and 1); at x = 10 it stands at height 2.
+    for (double y : {1.05, 1.4, 1.7, -1.3, -1.7}) EXPECT_NEAR(campo.altura(10, y), 2, 1e-9) << y;
+    // Past margin and verge: the smooth surface alone.
+    EXPECT_NEAR(campo.altura(10, 3.8), campo.suave(10, 3.8), 1e-9);
+    // In the verge: strictly between the two.
+    const double meio = campo.altura(10, 2.75), suave = campo.suave(10, 2.75);
+    EXPECT_GT(std::fabs(meio - 2), 1e-3);
+    EXPECT_GT(std::fabs(meio - suave), 1e-3);
+    EXPECT_LT(std::min(2.0, suave), meio);
+    EXPECT_LT(meio, std::max(2.0, suave));
 }
 
 TEST(Alturas, OpenSpaceIsTheRoadsAndDiscsAndNothingBeside) {
