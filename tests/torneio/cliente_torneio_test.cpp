@@ -2,10 +2,16 @@
 // and what hand-written replies (other prefixes, default namespace, faults, garbage, silence) give back.
 #include "torneio/cliente_torneio.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
+#include <vector>
 
 #include "servidor_teste.h"
 
@@ -193,6 +199,41 @@ TEST(ClienteTorneioRespostas, AServiceThatNeverAnswersEndsWithinTheTimeOuts) {
     EXPECT_EQ(mudo.pedidos().size(), 1u);  // the request did arrive: it is the answer that never came
 }
 
+// A listener whose accept queue is full lets no connection complete: the call gives up with a time-out
+// report instead of waiting. The bound on the time taken is only a guard against a hang.
+TEST(ClienteTorneioRespostas, AConnectionThatNeverCompletesEndsWithATimeOut) {
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), tamanho), 0);
+    ASSERT_EQ(::listen(escuta, 0), 0);
+    ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+    // Connections nobody accepts fill the queue; the first completes its handshake, the rest wait.
+    std::vector<int> enchimento;
+    for (int i = 0; i < 3; ++i) {
+        enchimento.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect(enchimento.back(), reinterpret_cast<sockaddr*>(&endereco), tamanho);
+    }
+    pollfd primeira{enchimento.front(), POLLOUT, 0};
+    ASSERT_EQ(::poll(&primeira, 1, 5000), 1);
+
+    auto cliente =
+        criarClienteTorneio("http://127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)) + "/WS/WsAPI.php");
+    const auto inicio = std::chrono::steady_clock::now();
+    const RespostaTorneio resposta = submeterResultados(cliente.get(), 30);
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_FALSE(resposta.sucesso);
+    EXPECT_NE(resposta.relatorioFalha.find("Timeout"), std::string::npos) << resposta.relatorioFalha;
+    EXPECT_NE(resposta.relatorioFalha.find("connect"), std::string::npos) << resposta.relatorioFalha;
+    EXPECT_LE(segundos, 60);  // hang guard only
+    for (const int s : enchimento) ::close(s);
+    ::close(escuta);
+}
+
 TEST(LinhaRanking, ScoreNameAndPositionAsTheScreenShowsThem) {
     const struct {
         double pontuacao;
@@ -204,6 +245,7 @@ TEST(LinhaRanking, ScoreNameAndPositionAsTheScreenShowsThem) {
         {1234567.8, "B", 10, "1234567.75 B 10"},   // single precision changes the last digits
         {99999999.0, "C", 3, "100000000.00 C 3"},  // never cut
         {1e300, "D", 4, "     inf D 4"},           // beyond single precision
+        {-1e300, "F", 6, "    -inf F 6"},          // and below it
         {-5.125, "E", 5, "   -5.12 E 5"},
     };
     for (const auto& caso : casos)
