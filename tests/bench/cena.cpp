@@ -75,8 +75,8 @@ struct Medida {
     std::string mapa, vista;
     size_t nodos = 0, ramos = 0;
     double mediana = 0, p95 = 0, parede = 0, primeiro = 0;
-    double ceu = 0;              // the sky-only frame's median on the same map, for the ratio
-    std::vector<double> passos;  // ms of CPU per pass (Passo order), median over the pass frames
+    double ceu = 0;                   // the sky-only frame's median on the same map, for the ratio
+    std::vector<double> passos = {};  // ms of CPU per pass (Passo order), median over the pass frames
 };
 
 constexpr int NUM_PASSOS = static_cast<int>(Passo::Total);
