@@ -18,33 +18,6 @@ namespace {
 
 constexpr double ALTURA_LETRA = 119.05;  // the Roman stroke font's cap height, in font units
 
-// Splits `texto` at blanks into lines no wider than `largura` at `escala` (a longer word keeps its line).
-std::vector<std::string> quebrarLinhas(const std::string& texto, double largura, double escala) {
-    std::vector<std::string> linhas;
-    std::string linha, palavra;
-    auto juntar = [&] {
-        if (palavra.empty()) return;
-        const std::string tentativa = linha.empty() ? palavra : linha + " " + palavra;
-        if (!linha.empty() && larguraTexto(tentativa) * escala > largura) {
-            linhas.push_back(linha);
-            linha = palavra;
-        } else {
-            linha = tentativa;
-        }
-        palavra.clear();
-    };
-    for (char c : texto) {
-        if (c == ' ') {
-            juntar();
-        } else {
-            palavra += c;
-        }
-    }
-    juntar();
-    if (!linha.empty()) linhas.push_back(linha);
-    return linhas;
-}
-
 // One notice from the top `topo` of the column down: a box in `fundo` with black text, a colour square on
 // its left when `marca` is given. Returns the box's bottom.
 double aviso(double topo, double largura, double escala, const std::string& texto, const float fundo[4],

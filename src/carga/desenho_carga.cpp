@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "carga/carga.h"
@@ -163,7 +164,8 @@ void acabarFaixa() {
 
 void desenharRelogioCarga() {
     const Tela tela = telaCarga();
-    comecarPainel(tela.x + tela.largura / 2 - 100, tela.y, 200, 60, -90, 90, 0, 60);
+    // Above the hint strip at the window's bottom.
+    comecarPainel(tela.x + tela.largura / 2 - 100, std::max(tela.y, 32), 200, 60, -90, 90, 0, 60);
     desenharRelogio(carga.segundos, carga.hora, carga.minuto);
     acabarFaixa();
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "carga/carga.h"
+#include "mundo/nomes_lugares.h"
 #include "partida/jogo.h"
 
 namespace {
@@ -52,8 +53,7 @@ std::string textoParagem(Cor& cor) {
     }
     if (!paraAqui) return {};
     cor = paraAqui->cor;
-    const std::string& nome = n->idPontoEntrega.empty() ? n->idNodo : n->idPontoEntrega;
-    return "Paragem: " + nome + " — descarregue as peças " + nomeCorPecas(cor);
+    return "Paragem: " + nomeLugar(*n) + " — descarregue as peças " + nomeCorPecas(cor);
 }
 
 std::string textoTudoCarregado() {

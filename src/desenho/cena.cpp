@@ -22,6 +22,7 @@
 #include "desenho/texto.h"
 #include "desenho/textura.h"
 #include "mundo/geometria.h"
+#include "mundo/nomes_lugares.h"
 #include "mundo/simbolos.h"
 #include "partida/jogo.h"
 
@@ -154,7 +155,7 @@ void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
 // What a label shows, in stroke-font units about its anchor: a dark plate, for a delivery point its colour
 // as a bar and its shape, and the name. Fixed for a map, so it may be compiled.
 void conteudoEtiqueta(const Nodo& n, int32_t simbolo) {
-    const std::string& texto = n.idPontoEntrega;
+    const std::string texto = nomeLugar(n);
     const auto largura = static_cast<float>(larguraTexto(texto));
     const float simboloLargura = simbolo >= 0 ? 150.0f : 0.0f, folga = 35;
     const float x0 = -largura / 2 - folga - simboloLargura / 2, x1 = largura / 2 + folga + simboloLargura / 2;
@@ -470,6 +471,7 @@ void desenharCenaTingida(bool compilada) {
     }
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
+        if (!n.pontoEntrega) continue;  // a plain junction is its disc: a label on each would hide the map
         const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
         const auto conteudo = [&n, simbolo] { conteudoEtiqueta(n, simbolo); };
         if (compilada)
@@ -521,7 +523,7 @@ void desenharNodo(int i) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPopMatrix();
     const int32_t simbolo = simboloDoNodo(*jogo->grafo, i);
-    desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
+    if (n->pontoEntrega) desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
     glPopName();
     glEnable(GL_TEXTURE_2D);
 }

@@ -31,17 +31,12 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
     glDisable(GL_DEPTH_TEST);
 }
 
-namespace {
-
-// Puts the 3D state and projection back. It asks for no frame: the next one comes from a timer or input.
 void acabarPainel() {
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     aplicarProjeccao(janela().largura(), janela().altura());
 }
-
-}  // namespace
 
 void rectanguloPainel(double x0, double y0, double x1, double y1) {
     glBegin(GL_POLYGON);
@@ -67,8 +62,8 @@ void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto) {
     textoCentrado(linha, 0, 40, 0, 0.08);
 }
 
-void desenharPainelTempo() {
-    comecarPainel(10, 0, 180, 60, -90, 90, 0, 60);
+void desenharPainelTempo(int y) {
+    comecarPainel(10, y, 180, 60, -90, 90, 0, 60);
     desenharRelogio(jogo->tempoDecorrido, jogo->horaInicial, jogo->minutoInicial);
     acabarPainel();
 }

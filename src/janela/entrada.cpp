@@ -20,13 +20,18 @@
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "mundo/constantes.h"
+#include "mundo/nomes_lugares.h"
 #include "partida/janela.h"
+#include "partida/percurso_mapa.h"
+#include "partida/textos_ecra.h"
 #include "rota/gps.h"
 
 namespace {
 
 constexpr unsigned char TECLA_ENTER = 13;
 constexpr unsigned char TECLA_ESC = 27;
+constexpr unsigned char TECLA_APAGAR = 8;      // Backspace: takes the last clicked junction off the route
+constexpr unsigned char TECLA_SUPRIMIR = 127;  // Delete: clears the route
 constexpr double LIMITE_ELEVACAO = 1.4707963267948965;  // pi/2 - 0.1: the orbit never passes overhead
 
 int ultimoRatoX = 0;
@@ -84,19 +89,15 @@ void escNoMenu() {
 void escolherNo(unsigned nome) {
     if (nome < 1) return;
     const int32_t k = static_cast<int32_t>(nome - 1);
-    const Nodo* fim = !jogo->percurso.empty() ? jogo->percurso.back()
-                      : jogo->nodoSeguinte    ? jogo->nodoSeguinte
-                                              : jogo->nodoActual;
+    const Nodo* inicio = jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual;
+    const Nodo* fim = nullptr;
     const Grafo& grafo = *jogo->grafo;
-    Nodo* clicado = grafo.nodo(k);
-    if (fim && clicado) {
-        const int32_t e = grafo.indiceNodo(fim->idNodo);
-        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) {
-            jogo->percurso.push_back(clicado);
-        } else {
-            // Said on screen too: the route simply not growing would leave the player guessing.
-            mostrarAviso("Não há estrada de " + fim->idNodo + " para " + clicado->idNodo);
-        }
+    if (clicarNoPercurso(grafo, inicio, k, jogo->percurso, fim) == CliqueNoPercurso::SemEstrada) {
+        // Said on screen too: the route simply not growing would leave the player guessing.
+        const Nodo* clicado = grafo.nodo(k);
+        mostrarAviso("Não há estrada do fim do percurso para " +
+                     (clicado->pontoEntrega ? nomeLugar(*clicado) : std::string("esse cruzamento")) +
+                     ": clique num cruzamento vizinho");
     }
     std::printf("Escolhido Nó %d\n", k);
     std::fflush(stdout);
@@ -115,10 +116,22 @@ void teclado(unsigned char tecla, int, int) {
             }
             return;
         case TECLA_ESC:
-            if (estado == ESTADO_MENU) {
+            if (ajudaAberta) {  // ESC first closes the help
+                ajudaAberta = false;
+                janela().pedirRedesenho();
+            } else if (estado == ESTADO_MENU) {
                 escNoMenu();
             } else {
                 sairParaMenu();
+            }
+            return;
+        case TECLA_APAGAR:
+            if (estado == ESTADO_PLANEAMENTO && desfazerUltimoNo(jogo->percurso)) janela().pedirRedesenho();
+            return;
+        case TECLA_SUPRIMIR:
+            if (estado == ESTADO_PLANEAMENTO && !jogo->percurso.empty()) {
+                jogo->percurso.clear();
+                janela().pedirRedesenho();
             }
             return;
         case '1':
@@ -152,7 +165,9 @@ void teclado(unsigned char tecla, int, int) {
             confirmarCarga();
             break;
         case 'h':
-            imprimirAjuda();
+            ajudaAberta = !ajudaAberta;
+            if (ajudaAberta) imprimirAjuda();
+            janela().pedirRedesenho();
             break;
         case 'i':
             reporCamara();
@@ -181,6 +196,15 @@ void teclado(unsigned char tecla, int, int) {
             modoPoligono(true, GL_FILL);
             janela().pedirRedesenho();
             break;
+        case 'u':
+            if (estado == ESTADO_PLANEAMENTO && desfazerUltimoNo(jogo->percurso)) janela().pedirRedesenho();
+            break;
+        case 'x':
+            if (estado == ESTADO_PLANEAMENTO && !jogo->percurso.empty()) {
+                jogo->percurso.clear();
+                janela().pedirRedesenho();
+            }
+            break;
         case 'w':
             modoPoligono(false, GL_LINE);
             janela().pedirRedesenho();
@@ -198,6 +222,10 @@ void teclasEspeciais(int tecla, int, int) {
     if (devolverControlo()) return;
     const bool noMenu = jogo->estado == ESTADO_MENU;
     switch (tecla) {
+        case GLUT_KEY_F1:
+            ajudaAberta = !ajudaAberta;
+            janela().pedirRedesenho();
+            return;
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
             // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.
@@ -278,6 +306,8 @@ void imprimirAjuda() {
         "******* Jogar *******\n",
         "d,D - Pede ao GPS o percurso (planeamento)\n",
         "Botão esquerdo - Acrescenta ao percurso o cruzamento clicado (planeamento)\n",
+        "u,U ou Backspace - Tira do percurso o último cruzamento (planeamento)\n",
+        "x,X ou Delete - Apaga o percurso (planeamento)\n",
         "g,G - Abre a carga; com tudo carregado, parte pelo percurso\n",
         "Botão esquerdo - Arrasta uma peça na carga (entra e sai pelo lado aberto, à esquerda)\n",
         "Botão direito - Roda a peça seleccionada na carga\n",

@@ -17,8 +17,10 @@
 #include "desenho/camara.h"
 #include "desenho/cena.h"
 #include "desenho/ceu.h"
+#include "desenho/dicas.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/paineis.h"
+#include "desenho/percurso_no_mapa.h"
 #include "janela/agenda_acelerada.h"
 #include "janela/autopiloto.h"
 #include "janela/entrada.h"
@@ -149,10 +151,23 @@ void desenharQuadro() {
             comecarLuzDoDia();
             desenharCena();
             acabarLuzDoDia();
-            desenharPainelTempo();
-            if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
-            desenharAviso(
-                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
+            const bool planeamento = jogo->estado == ESTADO_PLANEAMENTO;
+            const PercursoNoMapa rota = percursoNoMapa(
+                jogo->nodoSeguinte ? jogo->nodoSeguinte : jogo->nodoActual, jogo->percurso, jogo->encomendas);
+            desenharPercursoNoMapa(rota, planeamento);
+            const int painel = planeamento ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0;
+            if (planeamento) desenharParagensNumeradas(rota, painel);
+            const int baseDica = alturaDica(primeiroJogo);
+            desenharPainelTempo(baseDica);
+            if (planeamento) {
+                desenharPainelPercurso(linhasQualidadeRota());
+            } else if (!jogo->camioes.empty()) {
+                desenharPainelConducao(painelConducao(jogo->camioes[0]->posicao, jogo->nodoSeguinte,
+                                                      jogo->percurso, jogo->encomendas, jogo->entregues),
+                                       baseDica);
+            }
+            desenharAviso(painel);
+            desenharDica(dicaDoEcra(jogo->estado, !jogo->percurso.empty()), primeiroJogo, painel);
             break;
         }
         case ESTADO_CARGA:
@@ -160,10 +175,13 @@ void desenharQuadro() {
             carga.hora = jogo->horaInicial;
             carga.minuto = jogo->minutoInicial;
             desenharEcraCarga();
+            desenharDica(dicaDoEcra(jogo->estado, true), primeiroJogo, 0);
             break;
         default:
             break;
     }
+    if (jogo->estado == ESTADO_MENU && jogo->jogoIniciado) desenharPausa();
+    if (ajudaAberta) desenharAjuda();
     glFlush();
     glutSwapBuffers();
 }

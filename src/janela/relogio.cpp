@@ -9,6 +9,7 @@
 #include "menus/menu.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
+#include "partida/textos_ecra.h"
 #include "torneio/endereco_torneio.h"
 #include "torneio/envio_pontuacao.h"
 
@@ -45,6 +46,7 @@ void terminarJogo() {
     // The game is over: nothing is left to resume, and the ranking screen leads back to the menu or to a
     // new game on the same map.
     jogo->jogoIniciado = false;
+    primeiroJogo = false;  // the hints get smaller from now on
     estadoGuardado = 0;
     menu.ecraMenu = ECRA_RANKING;
     menu.realce = ENTRADA_MENU_PRINCIPAL;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "janela/jogo.h"
+#include "mundo/nomes_lugares.h"
 #include "rota/qualidade_percurso.h"
 
 namespace {
@@ -40,6 +41,9 @@ void esquecerPercursoGps() {
 std::vector<std::string> linhasQualidadeRota() {
     const bool valida = rotaGps.inicio == inicioRota() && rotaGps.entregues == jogo->entregues.size();
     static const std::vector<Nodo*> nenhum;
-    return linhasQualidade(
-        avaliarPercurso(inicioRota(), jogo->percurso, valida ? rotaGps.percurso : nenhum, jogo->encomendas));
+    QualidadePercurso q =
+        avaliarPercurso(inicioRota(), jogo->percurso, valida ? rotaGps.percurso : nenhum, jogo->encomendas);
+    // The missed stops by the names the map shows, not by their junctions' ids.
+    for (std::string& falta : q.emFalta) falta = nomeDestino(*jogo->grafo, falta);
+    return linhasQualidade(q);
 }
