@@ -30,7 +30,7 @@ TEST(LinhasPercurso, ALongRouteEndsInHowManyMoreAndAShortOneShowsEveryStop) {
         // A delivery point by its name (an underscore read as a space), any other junction as "cruzamento".
         {3, 5, {"p 0", "1 cruzamento", "p 2"}},
         {5, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "p 4"}},
-        {6, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "p 4", "1 cruzamento"}},
+        {6, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "… mais 2"}},
         {7, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "… mais 3"}},
         {12, 2, {"p 0", "… mais 11"}},
         {12, 1, {"… mais 12"}},
