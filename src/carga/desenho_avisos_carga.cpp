@@ -56,32 +56,24 @@ double aviso(double topo, double largura, double escala, const std::string& text
 void desenharAvisosCarga() {
     Cor corParagem;
     const std::string paragem = textoParagem(corParagem);
-    const std::string tudo = paragem.empty() ? textoTudoCarregado() : std::string();
-    // "Load every parcel" is answered once they are all in.
-    const std::string mensagem =
-        !tudo.empty() && carga.mensagem == MENSAGEM_CARREGAR_TUDO ? std::string() : carga.mensagem;
-    if (paragem.empty() && mensagem.empty() && tudo.empty()) return;
+    const AvisoCarga escolhido =
+        escolherAvisoCarga(paragem, carga.mensagem, paragem.empty() ? textoTudoCarregado() : std::string());
+    if (escolhido.tipo == AvisoCarga::Tipo::Nenhum) return;
 
-    // The column spans the view from x = 6 (right of the bay's right wall) to the right edge.
-    const Tela tela = telaVirtual(janela().largura(), janela().altura());
+    // Right of the bay's right wall (x = 6 of the bay view) to the window's right edge, inside the window.
+    const Tela tela = telaCarga();
     const int x0 = tela.x + static_cast<int>(tela.largura * (6 + VISTA_CARGA_X) / (2 * VISTA_CARGA_X));
-    const int largura = tela.x + tela.largura - 8 - x0;
+    const int largura = std::min(janela().largura() - 8, tela.x + tela.largura - 8) - x0;
     const int altura = tela.altura - 16;
+    if (largura < 40 || altura < 40) return;
     comecarPainel(x0, tela.y + 8, largura, altura, 0, largura, 0, altura);
     const double escala = 0.12 * tela.altura / TELA_ALTURA;
-    double topo = altura;
-    if (!paragem.empty()) {
-        const float branco[4] = {1, 1, 1, 0.9f};
-        topo = aviso(topo, largura, escala, paragem, branco, &corParagem) - 10;
-    }
-    if (!mensagem.empty()) {
-        const float amarelo[4] = {1, 1, 0.7f, 0.9f};
-        topo = aviso(topo, largura, escala, mensagem, amarelo, nullptr) - 10;
-    }
-    if (!tudo.empty()) {
-        const float verde[4] = {0.75f, 1, 0.75f, 0.9f};
-        aviso(topo, largura, escala, tudo, verde, nullptr);
-    }
+    static const float branco[4] = {1, 1, 1, 0.92f}, amarelo[4] = {1, 1, 0.7f, 0.92f},
+                       verde[4] = {0.75f, 1, 0.75f, 0.92f};
+    const float* fundo = escolhido.tipo == AvisoCarga::Tipo::Paragem    ? branco
+                         : escolhido.tipo == AvisoCarga::Tipo::Mensagem ? amarelo
+                                                                        : verde;
+    aviso(altura, largura, escala, escolhido.texto, fundo, escolhido.marcaParagem ? &corParagem : nullptr);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "carga/carga.h"
+#include "desenho/dicas.h"
 #include "desenho/paineis.h"
 #include "desenho/seleccao.h"
 #include "desenho/simbolos.h"
@@ -26,9 +27,17 @@ namespace {
 constexpr double VISTA_X = VISTA_CARGA_X;
 constexpr double VISTA_Y = VISTA_CARGA_Y;
 
+}  // namespace
+
 Tela telaCarga() {
-    return telaVirtual(janela().largura(), janela().altura());
+    // The hint strip keeps the window's bottom: the canvas fits in what is left above it.
+    const int faixa = alturaDica(primeiroJogo);
+    Tela tela = telaVirtual(janela().largura(), std::max(janela().altura() - faixa, 1));
+    tela.y += faixa;
+    return tela;
 }
+
+namespace {
 
 void projeccaoCarga() {
     const Tela tela = telaCarga();
@@ -164,10 +173,28 @@ void acabarFaixa() {
 
 void desenharRelogioCarga() {
     const Tela tela = telaCarga();
-    // Above the hint strip at the window's bottom.
-    comecarPainel(tela.x + tela.largura / 2 - 100, std::max(tela.y, 32), 200, 60, -90, 90, 0, 60);
+    // At the bottom right, over the road, clear of the pieces and the blocks.
+    comecarPainel(tela.x + tela.largura - 205, tela.y, 200, 60, -90, 90, 0, 60);
     desenharRelogio(carga.segundos, carga.hora, carga.minuto);
     acabarFaixa();
+}
+
+// What the grey one-cell blocks are, beside their stack while one still stands there.
+void desenharLegendaBlocos() {
+    bool naPilha = false;
+    for (const auto& b : carga.blocos) naPilha = naPilha || (b->x == BLOCOS_X && b->y == BLOCOS_Y);
+    if (!naPilha) return;
+    const std::string texto = "blocos de calço (opcionais)";
+    const double escala = 0.0065, x0 = BLOCOS_X + 0.8, largura = larguraTexto(texto) * escala;
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
+    rectanguloPainel(x0 - 0.2, BLOCOS_Y - 0.6, x0 + largura + 0.3, BLOCOS_Y + 0.6);
+    glColor4f(1, 1, 1, 1);
+    textoCentrado(texto, x0 + largura / 2, BLOCOS_Y, 0, escala);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -205,6 +232,7 @@ void desenharEcraCarga() {
     glEnd();
     glBindTexture(GL_TEXTURE_2D, 0);
     desenharPecas(true);
+    desenharLegendaBlocos();
     desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
     desenharRelogioCarga();

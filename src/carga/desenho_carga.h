@@ -1,6 +1,11 @@
 // carga/desenho_carga.h — the cargo-bay screen shown while loading and unloading.
 #pragma once
 
+#include "desenho/tela.h"
+
+// Where the bay canvas lies in the window: the largest 4:3 rectangle above the hint strip.
+Tela telaCarga();
+
 // Draws the bay screen for the current frame (display callback in the cargo state).
 void desenharEcraCarga();
 // Selection pass at a window position: picks the piece under the pointer, or, while dragging, moves the

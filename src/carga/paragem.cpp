@@ -60,3 +60,11 @@ std::string textoTudoCarregado() {
     if (!carga.encomendas || carga.encomendas->empty() || !todasDentro()) return {};
     return "Tudo carregado: g para partir";
 }
+
+AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem, const std::string& tudo) {
+    const bool respondida = !tudo.empty() && mensagem == MENSAGEM_CARREGAR_TUDO;
+    if (!mensagem.empty() && !respondida) return {mensagem, false, AvisoCarga::Tipo::Mensagem};
+    if (!tudo.empty()) return {tudo, false, AvisoCarga::Tipo::Carregado};
+    if (!paragem.empty()) return {paragem, true, AvisoCarga::Tipo::Paragem};
+    return {};
+}
