@@ -107,6 +107,8 @@ bool iniciarJogo(int32_t n) {
 
     // A new game is a new score: the clock and the delivered parcels start again.
     jogo->tempoDecorrido = 0;
+    jogo->comprimentoConduzido = 0;
+    jogo->comprimentoGps = 0;
     jogo->entregues.clear();
     prepararCarga(jogo->encomendas, jogo->entregues);
     limparAjudaCarga();
@@ -195,7 +197,25 @@ void executarAccaoMenu() {
             mostrarMenuPrincipal();
             mudarEstado(ESTADO_CONDUCAO);
             break;
+        case ENTRADA_OUTRO_MAPA:
+            menu.ecraMenu = ECRA_MAPAS;
+            menu.realce = ENTRADA_MAPA;
+            menu.accaoPendente = 0;
+            janela().pedirRedesenho();
+            break;
         case ENTRADA_SAIR:
+            // A game in progress is not thrown away on one click: the player is asked first.
+            if (!jogo->jogoIniciado) std::exit(0);
+            menu.ecraMenu = ECRA_SAIR;
+            menu.realce = ENTRADA_NAO_SAIR;
+            menu.accaoPendente = 0;
+            janela().pedirRedesenho();
+            break;
+        case ENTRADA_NAO_SAIR:
+            mostrarMenuPrincipal();
+            janela().pedirRedesenho();
+            break;
+        case ENTRADA_SIM_SAIR:
             std::exit(0);
         default:
             break;
@@ -217,6 +237,7 @@ void confirmarCarga() {
     if (resultado.mensagem) definirMensagem(resultado.mensagem);
     if (resultado.partir) {
         // Chase camera, driving state, next route node (back to planning if there is none).
+        contarPercursoAPartir();
         mudarEstado(ESTADO_CONDUCAO);
         avancarPercurso();
     }

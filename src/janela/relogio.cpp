@@ -1,6 +1,7 @@
 // janela/relogio.cpp — the game clock (seconds of driving and loading are the score) and the end of a game.
 #include "janela/relogio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "menus/menu.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
+#include "partida/resumo_partida.h"
 #include "partida/textos_ecra.h"
 #include "torneio/endereco_torneio.h"
 #include "torneio/envio_pontuacao.h"
@@ -41,6 +43,16 @@ void terminarJogo() {
     envioEmCurso =
         std::make_unique<EnvioPontuacao>(enderecoTorneio(), static_cast<double>(jogo->tempoDecorrido));
     menu.pontuacao = jogo->tempoDecorrido;
+    ResumoPartida resumo;
+    resumo.segundos = jogo->tempoDecorrido;
+    resumo.entregas = static_cast<int>(jogo->entregues.size());
+    resumo.comprimento = jogo->comprimentoConduzido;
+    resumo.comprimentoGps = std::max(jogo->comprimentoGps, 0.0);
+    const auto melhor = melhoresTempos.find(jogo->nomeMapa);
+    resumo.melhorAntes = melhor != melhoresTempos.end() ? melhor->second : -1;
+    if (resumo.melhorAntes < 0 || resumo.segundos < resumo.melhorAntes)
+        melhoresTempos[jogo->nomeMapa] = resumo.segundos;
+    menu.linhasResumo = linhasResumo(resumo);
     janela().dormir(1500);
     mudarEstado(ESTADO_MENU);
     // The game is over: nothing is left to resume, and the ranking screen leads back to the menu or to a

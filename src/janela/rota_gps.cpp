@@ -38,6 +38,16 @@ void esquecerPercursoGps() {
     rotaGps = RotaGps{};
 }
 
+void contarPercursoAPartir() {
+    const bool valida = rotaGps.inicio == inicioRota() && rotaGps.entregues == jogo->entregues.size() &&
+                        !rotaGps.percurso.empty();
+    jogo->comprimentoConduzido += comprimentoPercurso(inicioRota(), jogo->percurso);
+    if (!valida || jogo->comprimentoGps < 0)
+        jogo->comprimentoGps = -1;
+    else
+        jogo->comprimentoGps += comprimentoPercurso(inicioRota(), rotaGps.percurso);
+}
+
 std::vector<std::string> linhasQualidadeRota() {
     const bool valida = rotaGps.inicio == inicioRota() && rotaGps.entregues == jogo->entregues.size();
     static const std::vector<Nodo*> nenhum;

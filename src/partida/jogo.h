@@ -37,7 +37,9 @@ struct Jogo {
     std::string nomeMapa;
     int32_t estado = ESTADO_MENU;  // changed only by mudarEstado (shell/jogo.h)
     bool jogoIniciado = false;
-    int32_t tempoDecorrido = 0;  // seconds of driving and loading: the score
+    int32_t tempoDecorrido = 0;       // seconds of driving and loading: the score
+    double comprimentoConduzido = 0;  // map units of the routes left on in this game
+    double comprimentoGps = 0;        // the GPS's routes for those legs; -1 once a leg left without one
     int32_t horaInicial = 0;
     int32_t minutoInicial = 0;
     std::unique_ptr<Grafo> grafo;

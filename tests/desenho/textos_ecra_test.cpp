@@ -2,6 +2,8 @@
 // game's own frame drawing writes it: the demo plays the game through the game's functions, each screen it
 // passes (and the help overlay, and the notice of a click on an unreachable junction) is drawn, and no text
 // may name a junction or a parcel by its id.
+#include "partida/textos_ecra.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +18,8 @@
 #include "carga/ajuda_carga.h"
 #include "carga/desenho_carga.h"
 #include "comum/contexto_gl.h"
-#include "desenho/ceu.h"
 #include "desenho/cena.h"
+#include "desenho/ceu.h"
 #include "desenho/texto.h"
 #include "janela/autopiloto.h"
 #include "janela/entrada.h"
@@ -25,7 +27,6 @@
 #include "jogo_teste.h"
 #include "mundo/mapa.h"
 #include "mundo/nomes_lugares.h"
-#include "partida/textos_ecra.h"
 
 namespace {
 
