@@ -129,13 +129,14 @@ void desenharPainelConducao(const PainelConducao& painel, int y) {
 void desenharPausa() {
     const int largura = janela().largura(), altura = janela().altura();
     comecarPainel(0, 0, largura, altura, 0, largura, 0, altura);
-    const double meia = std::min(170.0, largura / 2.0 - 10);
+    // Top left, over the menu's picture and clear of its title and entries.
+    const double meia = std::min(130.0, largura / 4.0), centro = 10 + meia;
     glColor4f(0.6f, 0.05f, 0.05f, 0.9f);
-    rectanguloPainel(largura / 2.0 - meia, altura - 64, largura / 2.0 + meia, altura - 8);
+    rectanguloPainel(centro - meia, altura - 64, centro + meia, altura - 8);
     glColor4f(1, 1, 1, 1);
     glLineWidth(2);
-    textoCentrado("PAUSA", largura / 2.0, altura - 28, 0, 0.2);
+    textoCentrado("PAUSA", centro, altura - 28, 0, 0.2);
     glLineWidth(1);
-    textoCentrado("o relógio parou · Continuar para voltar", largura / 2.0, altura - 53, 0, 0.08);
+    textoCentrado("o relógio parou · Voltar: continuar", centro, altura - 53, 0, 0.075);
     acabarPainel();
 }

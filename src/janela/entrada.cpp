@@ -226,6 +226,9 @@ void teclasEspeciais(int tecla, int, int) {
             ajudaAberta = !ajudaAberta;
             janela().pedirRedesenho();
             return;
+        case GLUT_KEY_F11:
+            glutFullScreenToggle();
+            return;
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
             // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.

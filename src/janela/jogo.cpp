@@ -59,6 +59,7 @@ void mudarEstado(int32_t estado) {
         case ESTADO_PLANEAMENTO:
             modoCamara = CAMARA_LIVRE;
             jogo->estado = ESTADO_PLANEAMENTO;
+            jogo->percursoPorContar = true;
             janela().movimentoPassivo(false);
             break;
         default:

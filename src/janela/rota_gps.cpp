@@ -39,6 +39,9 @@ void esquecerPercursoGps() {
 }
 
 void contarPercursoAPartir() {
+    // Leaving a stop goes on along a route already counted when it left the planning screen.
+    if (!jogo->percursoPorContar) return;
+    jogo->percursoPorContar = false;
     const bool valida = rotaGps.inicio == inicioRota() && rotaGps.entregues == jogo->entregues.size() &&
                         !rotaGps.percurso.empty();
     jogo->comprimentoConduzido += comprimentoPercurso(inicioRota(), jogo->percurso);

@@ -13,6 +13,7 @@ void esquecerPercursoGps();
 // The route-quality lines of the planning panel. The GPS's route counts only while the truck stands where
 // it was asked and nothing was delivered since.
 std::vector<std::string> linhasQualidadeRota();
-// The route is about to be driven: its length, and the GPS's for the same start, go into the game's totals
-// for the end-of-game summary (a leg without a GPS answer leaves the GPS total unknown).
+// A route planned since the last departure is about to be driven: its length, and the GPS's for the same
+// start, go into the game's totals for the end-of-game summary (a leg without a GPS answer leaves the GPS
+// total unknown).
 void contarPercursoAPartir();

@@ -193,7 +193,7 @@ void desenharTorneios(bool comTexto) {
 
 // The end of a game: what was done (the summary), then the ranking as a table, then where to go next.
 void desenharRanking(bool comTexto) {
-    legenda(400, -545, 0.36, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
+    legenda(400, -545, 0.3, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
     double y = -470;
     for (const std::string& linha : menu.linhasResumo) {
         legenda(400, y, 0.22, linha, comTexto, 0.1f);
@@ -220,9 +220,9 @@ void desenharRanking(bool comTexto) {
         legenda(COLUNAS[2], y, 0.2, l.tempo, comTexto);
         y += 36;
     }
-    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 300, 390, 380, "JOGAR DE NOVO", comTexto);
-    botaoComTexto(ENTRADA_OUTRO_MAPA, 410, 300, 650, 380, "OUTRO MAPA", comTexto);
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 410, 650, 490, "MENU PRINCIPAL", comTexto);
+    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 220, 650, 290, "JOGAR DE NOVO", comTexto);
+    botaoComTexto(ENTRADA_OUTRO_MAPA, 150, 315, 650, 385, "OUTRO MAPA", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 410, 650, 480, "MENU PRINCIPAL", comTexto);
 }
 
 // Quitting with a game in progress: the player confirms.

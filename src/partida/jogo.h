@@ -40,6 +40,7 @@ struct Jogo {
     int32_t tempoDecorrido = 0;       // seconds of driving and loading: the score
     double comprimentoConduzido = 0;  // map units of the routes left on in this game
     double comprimentoGps = 0;        // the GPS's routes for those legs; -1 once a leg left without one
+    bool percursoPorContar = false;   // a route planned since the last departure: it counts at the next
     int32_t horaInicial = 0;
     int32_t minutoInicial = 0;
     std::unique_ptr<Grafo> grafo;
