@@ -5,7 +5,6 @@
 
 #include "carga/carga.h"
 #include "mundo/nomes_lugares.h"
-#include "partida/jogo.h"
 
 namespace {
 
@@ -40,12 +39,11 @@ std::string nomeCorPecas(const Cor& cor) {
     return melhor->nome;
 }
 
-std::string textoParagem(Cor& cor) {
-    const Nodo* n = jogo ? jogo->nodoSeguinte : nullptr;
-    if (!n || !jogo || jogo->estado != ESTADO_CARGA) return {};
+std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor& cor) {
+    if (!n) return {};
     // The parcels for this node are the ones to unload; when none is left the banner goes.
     const Encomenda* paraAqui = nullptr;
-    for (const auto& e : jogo->encomendas) {
+    for (const auto& e : encomendas) {
         if (e->destino == n->idNodo) {
             paraAqui = e.get();
             break;
@@ -56,12 +54,13 @@ std::string textoParagem(Cor& cor) {
     return "Paragem: " + nomeLugar(*n) + " — descarregue as peças " + nomeCorPecas(cor);
 }
 
-std::string textoTudoCarregado() {
-    if (!carga.encomendas || carga.encomendas->empty() || !todasDentro()) return {};
+std::string textoTudoCarregado(const Lista<Encomenda>& encomendas) {
+    if (encomendas.empty() || !todasDentro(encomendas)) return {};
     return "Tudo carregado: g para partir";
 }
 
-AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem, const std::string& tudo) {
+AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem,
+                              const std::string& tudo) {
     const bool respondida = !tudo.empty() && mensagem == MENSAGEM_CARREGAR_TUDO;
     if (!mensagem.empty() && !respondida) return {mensagem, false, AvisoCarga::Tipo::Mensagem};
     if (!tudo.empty()) return {tudo, false, AvisoCarga::Tipo::Carregado};

@@ -10,12 +10,13 @@
 // nearest of the colours a map can give (each channel 0 or 1), and grey.
 std::string nomeCorPecas(const Cor& cor);
 
-// The banner of the delivery point the bay is open at, "Paragem: <nome> — descarregue as peças <cor>",
-// with the colour in `cor`; empty when the bay is not open at a stop or nothing is left to unload there.
-std::string textoParagem(Cor& cor);
+// The banner of delivery point `n`, where the bay is open (null: at no stop), "Paragem: <nome> —
+// descarregue as peças <cor>", with the colour in `cor`; empty at no stop or when nothing of `encomendas`
+// is left to unload there.
+std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor& cor);
 
-// A line for the screen once every parcel is loaded (empty otherwise, and with no parcels at all).
-std::string textoTudoCarregado();
+// A line for the screen once every parcel of `encomendas` is loaded (empty otherwise, and with none).
+std::string textoTudoCarregado(const Lista<Encomenda>& encomendas);
 
 // The one notice the bay screen shows, and whether it carries the stop's colour mark.
 struct AvisoCarga {
@@ -27,4 +28,5 @@ struct AvisoCarga {
 // One notice at a time, the newest over the older: key g's `mensagem` (the last thing the player did) over
 // "all loaded" over the stop banner. A "load every parcel" message that is already answered (everything is
 // loaded) gives way. Empty texts are absent notices.
-AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem, const std::string& tudo);
+AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem,
+                              const std::string& tudo);

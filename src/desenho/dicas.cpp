@@ -99,8 +99,9 @@ void desenharPainelConducao(const PainelConducao& painel, int y) {
     glColor4f(1, 1, 1, 1);
     if (painel.proxima) {
         const Nodo& n = *painel.proxima;
-        const int32_t simbolo =
-            jogo && jogo->grafo ? simboloDoNodo(*jogo->grafo, jogo->grafo->indiceNodo(n.idNodo)) : -1;
+        const int32_t simbolo = jogo && jogo->mapa.grafo
+                                    ? simboloDoNodo(*jogo->mapa.grafo, jogo->mapa.grafo->indiceNodo(n.idNodo))
+                                    : -1;
         double x = 10;
         textoEsquerda("Próxima:", x, 42, escala);
         x += larguraTexto("Próxima:") * escala + 8;

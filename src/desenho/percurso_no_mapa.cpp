@@ -112,7 +112,7 @@ void desenharPercursoNoMapa(const PercursoNoMapa& percurso, bool forte) {
 }
 
 void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita) {
-    if (!vistaGuardada || percurso.trocos.empty() || !jogo || !jogo->grafo) return;
+    if (!vistaGuardada || percurso.trocos.empty() || !jogo || !jogo->mapa.grafo) return;
     const int largura = janela().largura(), altura = janela().altura();
     comecarPainel(0, 0, largura, altura, 0, largura, 0, altura);
     const double raio = 13;
@@ -148,7 +148,7 @@ void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita) {
         // The badge sits below and to the left of the junction: the junction's label is above it.
         const double cx = x - 30, cy = y - 22;
         if (cx < raio || cy < raio || cx > largura - direita - raio - 30 || cy > altura - raio) continue;
-        const int32_t simbolo = simboloDoNodo(*jogo->grafo, jogo->grafo->indiceNodo(n.idNodo));
+        const int32_t simbolo = simboloDoNodo(*jogo->mapa.grafo, jogo->mapa.grafo->indiceNodo(n.idNodo));
         glColor4f(0.1f, 0.05f, 0, 0.9f);
         rectanguloPainel(cx - raio - 2, cy - raio - 2, cx + raio + 30, cy + raio + 2);
         glColor4f(1, 0.6f, 0.05f, 1);

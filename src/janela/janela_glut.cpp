@@ -12,20 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "carga/carga.h"
-#include "carga/desenho_carga.h"
 #include "desenho/camara.h"
 #include "desenho/cena.h"
 #include "desenho/ceu.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/paineis.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/desenho_menu.h"
+#include "desenho/quadro.h"
 #include "janela/agenda_acelerada.h"
-#include "janela/autopiloto.h"
+#include "janela/arranque.h"
 #include "janela/entrada.h"
 #include "janela/jogo.h"
-#include "janela/quadro.h"
 #include "janela/ritmo_quadros.h"
-#include "janela/rota_gps.h"
 #include "janela/som.h"
 #include "menus/menu.h"
 #include "mundo/constantes.h"
@@ -66,6 +63,10 @@ class JanelaGlut : public Janela {
     void dormir(unsigned ms) override {
         const unsigned fator = agendaAcelerada ? static_cast<unsigned>(agendaAcelerada->fator()) : 1u;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms / fator));
+    }
+    void prepararMapa() override {
+        prepararCeu(*jogo);
+        carregarFundoCarga();  // the bay screen's picture, once, before the bay first opens
     }
 };
 
@@ -130,7 +131,7 @@ unsigned long quadrosDesenhados() {
 void desenharQuadro() {
     // Only the main menu can be drawn before everything is loaded (input may come before the loading).
     if (jogo->estado != ESTADO_MENU || menu.ecraMenu != ECRA_PRINCIPAL) carregarResto();
-    desenharConteudoQuadro();
+    ::desenharQuadro(*jogo);
     glFlush();
     glutSwapBuffers();
 }
@@ -149,8 +150,8 @@ void inicializar() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     reporLuzes();
     reporCamara();
-    carregarCeu();  // the faces themselves load when their sky is first drawn
     prepararMenu();
+    carregarImagensMenuPrincipal();
 }
 
 void carregarResto() {

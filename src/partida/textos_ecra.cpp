@@ -13,7 +13,7 @@ constexpr double METROS_POR_UNIDADE = 4;
 bool ajudaAberta = false;
 bool primeiroJogo = true;
 
-std::string dicaDoEcra(int32_t estado, bool temPercurso) {
+std::string dicaDoEcra(Estado estado, bool temPercurso) {
     switch (estado) {
         case ESTADO_PLANEAMENTO:
             return temPercurso

@@ -15,7 +15,7 @@ extern bool primeiroJogo;
 
 // The hint line at the bottom of the screen of state `estado` (ESTADO_*); `temPercurso` when a route is
 // planned (planning then says g leaves).
-std::string dicaDoEcra(int32_t estado, bool temPercurso);
+std::string dicaDoEcra(Estado estado, bool temPercurso);
 // The help overlay's lines: a title line starts with '#', the others are "keys\tmeaning".
 const std::vector<std::string>& linhasAjuda();
 

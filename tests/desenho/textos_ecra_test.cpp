@@ -16,17 +16,19 @@
 #include <vector>
 
 #include "carga/ajuda_carga.h"
-#include "carga/desenho_carga.h"
 #include "comum/contexto_gl.h"
 #include "desenho/cena.h"
 #include "desenho/ceu.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/quadro.h"
 #include "desenho/texto.h"
-#include "janela/autopiloto.h"
+#include "janela/arranque.h"
 #include "janela/entrada.h"
-#include "janela/quadro.h"
+#include "janela/relogio.h"
 #include "jogo_teste.h"
 #include "mundo/mapa.h"
 #include "mundo/nomes_lugares.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -61,7 +63,6 @@ class TextosEcraTest : public JogoTeste {
         for (const char* f : {"images", "models"}) fs::create_symlink(run / f, pasta / f);
         fs::copy_file(fs::path(KORVA_SOURCE_DIR) / "data" / "exemplo.pl", "exemplo.pl");
         carregarRecursosCena();
-        carregarCeu();
         carregarFundoCarga();
     }
     void TearDown() override {
@@ -79,10 +80,10 @@ class TextosEcraTest : public JogoTeste {
     }
     // One frame of the current screen, and the same with the help overlay on.
     void desenhar(bool comAjuda) {
-        desenharConteudoQuadro();
+        desenharQuadro(*jogo);
         if (!comAjuda) return;
         ajudaAberta = true;
-        desenharConteudoQuadro();
+        desenharQuadro(*jogo);
         ajudaAberta = false;
     }
 };
@@ -120,16 +121,17 @@ TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
         int passos = 0;
         for (; passos < 60000 && autopilotoActivo(); ++passos) {
             tick();
-            const std::pair<int, int> ecra{jogo->estado, jogo->estado == ESTADO_MENU ? menu.ecraMenu : 0};
+            const std::pair<int, int> ecra{static_cast<int>(jogo->estado),
+                                           jogo->estado == ESTADO_MENU ? menu.ecraMenu : 0};
             const bool novo = vistos.insert(ecra).second;
-            if (!avisoFeito && jogo->estado == ESTADO_PLANEAMENTO && jogo->grafo) {
+            if (!avisoFeito && jogo->estado == ESTADO_PLANEAMENTO && jogo->mapa.grafo) {
                 // A click on a junction no road joins to the truck's: the notice names places.
-                const Nodo* aqui = jogo->nodoActual;
-                const Grafo& g = *jogo->grafo;
+                const Nodo* aqui = jogo->viagem.nodoActual;
+                const Grafo& g = *jogo->mapa.grafo;
                 const int32_t a = g.indiceNodo(aqui->idNodo);
                 for (int32_t k = 0; k < static_cast<int32_t>(g.nodos.size()); ++k) {
                     if (k != a && g.indiceRamo(a, k) < 0 && g.indiceRamo(k, a) < 0 &&
-                        jogo->percurso.empty()) {
+                        jogo->viagem.percurso.empty()) {
                         escolherNo(static_cast<unsigned>(k + 1));
                         break;
                     }

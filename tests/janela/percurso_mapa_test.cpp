@@ -116,8 +116,8 @@ TEST_F(PercursoMapaTest, TheDrivingReadOutNamesTheNextStopAlongTheRouteAndCounts
 }
 
 TEST(TextosEcra, EveryScreenHasAHintAndTheHelpListsTheKeysItNames) {
-    for (int32_t estado : {ESTADO_MENU, ESTADO_CONDUCAO, ESTADO_CARGA, ESTADO_PLANEAMENTO})
-        EXPECT_FALSE(dicaDoEcra(estado, false).empty()) << estado;
+    for (Estado estado : {ESTADO_MENU, ESTADO_CONDUCAO, ESTADO_CARGA, ESTADO_PLANEAMENTO})
+        EXPECT_FALSE(dicaDoEcra(estado, false).empty()) << static_cast<int>(estado);
     EXPECT_NE(dicaDoEcra(ESTADO_PLANEAMENTO, false).find("d: pedir rota ao GPS"), std::string::npos);
     EXPECT_NE(dicaDoEcra(ESTADO_CARGA, false).find("a: arrumar tudo"), std::string::npos);
     // Each key a hint names has a line in the help overlay.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "carga/desenho_carga.h"
 #include "carga/paragem.h"
+#include "desenho/desenho_carga.h"
 #include "desenho/paineis.h"
 #include "desenho/tela.h"
 #include "desenho/texto.h"
@@ -53,11 +53,12 @@ double aviso(double topo, double largura, double escala, const std::string& text
 
 }  // namespace
 
-void desenharAvisosCarga() {
+void desenharAvisosCarga(const Jogo& jogo) {
     Cor corParagem;
-    const std::string paragem = textoParagem(corParagem);
-    const AvisoCarga escolhido =
-        escolherAvisoCarga(paragem, carga.mensagem, paragem.empty() ? textoTudoCarregado() : std::string());
+    const Nodo* naParagem = jogo.estado == ESTADO_CARGA ? jogo.viagem.nodoSeguinte : nullptr;
+    const std::string paragem = textoParagem(naParagem, jogo.viagem.encomendas, corParagem);
+    const std::string tudo = paragem.empty() ? textoTudoCarregado(jogo.viagem.encomendas) : std::string();
+    const AvisoCarga escolhido = escolherAvisoCarga(paragem, carga.mensagem, tudo);
     if (escolhido.tipo == AvisoCarga::Tipo::Nenhum) return;
 
     // Right of the bay's right wall (x = 6 of the bay view) to the window's right edge, inside the window.

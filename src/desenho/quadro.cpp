@@ -1,0 +1,103 @@
+// desenho/quadro.cpp — one frame of the current state: the menu, the 3D scene with its panels, the bay.
+#include "desenho/quadro.h"
+
+#include <GL/gl.h>
+
+#include "desenho/camara.h"
+#include "desenho/cena.h"
+#include "desenho/ceu.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/desenho_menu.h"
+#include "desenho/dicas.h"
+#include "desenho/luz_do_dia.h"
+#include "desenho/paineis.h"
+#include "desenho/percurso_no_mapa.h"
+#include "partida/janela.h"
+#include "partida/partida.h"
+#include "partida/percurso_mapa.h"
+#include "partida/textos_ecra.h"
+
+namespace {
+
+GLenum modoGl(ModoPoligono modo) {
+    switch (modo) {
+        case ModoPoligono::Arame:
+            return GL_LINE;
+        case ModoPoligono::Pontos:
+            return GL_POINT;
+        default:
+            return GL_FILL;
+    }
+}
+
+// The 3D views' drawing switches, applied for one frame and undone after it.
+void aplicarOpcoes(bool ligar) {
+    const bool cull = ligar && opcoesDesenho.cullFace;
+    const bool luz = !ligar || opcoesDesenho.iluminacao;
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    if (luz)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, ligar ? modoGl(opcoesDesenho.poligonos) : GL_FILL);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
+}
+
+void desenharVista3d(const Jogo& jogo) {
+    aplicarOpcoes(true);
+    const AngulosCeu ceu = colocarCamara(jogo);
+    glColor3f(1, 1, 1);
+    comecarLuzDoDia();
+    desenharChao();
+    acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
+    desenharCeu(jogo, ceu);
+    comecarLuzDoDia();
+    desenharCena();
+    acabarLuzDoDia();
+    aplicarOpcoes(false);  // the panels draw filled
+    const Viagem& v = jogo.viagem;
+    const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
+    const PercursoNoMapa rota = percursoNoMapa(noDoCamiao(jogo), v.percurso, v.encomendas);
+    desenharPercursoNoMapa(rota, planeamento);
+    const int painel = planeamento ? larguraPainelPercurso(janela().largura()) : 0;
+    if (planeamento) desenharParagensNumeradas(rota, painel);
+    const int baseDica = alturaDica(primeiroJogo);
+    desenharPainelTempo(baseDica);
+    if (planeamento) {
+        desenharPainelPercurso(linhasQualidadeRota(jogo));
+    } else if (!v.camioes.empty()) {
+        desenharPainelConducao(
+            painelConducao(v.camioes[0]->posicao, v.nodoSeguinte, v.percurso, v.encomendas, v.entregues),
+            baseDica);
+    }
+    desenharAviso(painel);
+    desenharDica(dicaDoEcra(jogo.estado, !v.percurso.empty()), primeiroJogo, painel);
+}
+
+}  // namespace
+
+void desenharQuadro(const Jogo& jogo) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    switch (jogo.estado) {
+        case ESTADO_MENU:
+            desenharMenu();
+            desenharDica(dicaDoEcra(ESTADO_MENU, false), primeiroJogo, 0);
+            break;
+        case ESTADO_CONDUCAO:
+        case ESTADO_PLANEAMENTO:
+            desenharVista3d(jogo);
+            break;
+        case ESTADO_CARGA:
+            desenharEcraCarga(jogo);
+            desenharDica(dicaDoEcra(jogo.estado, true), primeiroJogo, 0);
+            break;
+        default:
+            break;
+    }
+    if (jogo.estado == ESTADO_MENU && jogo.viagem.jogoIniciado) desenharPausa();
+    if (ajudaAberta) desenharAjuda();
+}
