@@ -11,6 +11,7 @@
 #include "desenho/dicas.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/paineis.h"
+#include "desenho/passos.h"
 #include "desenho/percurso_no_mapa.h"
 #include "partida/janela.h"
 #include "partida/partida.h"
@@ -50,13 +51,7 @@ void desenharVista3d(const Jogo& jogo) {
     aplicarOpcoes(true);
     const AngulosCeu ceu = colocarCamara(jogo);
     glColor3f(1, 1, 1);
-    comecarLuzDoDia();
-    desenharChao();
-    acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-    desenharCeu(jogo, ceu);
-    comecarLuzDoDia();
-    desenharCena();
-    acabarLuzDoDia();
+    desenharMundo(jogo, ceu);
     aplicarOpcoes(false);  // the panels draw filled
     const Viagem& v = jogo.viagem;
     const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
@@ -75,6 +70,7 @@ void desenharVista3d(const Jogo& jogo) {
     }
     desenharAviso(painel);
     desenharDica(dicaDoEcra(jogo.estado, !v.percurso.empty()), primeiroJogo, painel);
+    marcarPasso(Passo::Paineis);
 }
 
 }  // namespace

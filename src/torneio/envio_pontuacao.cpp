@@ -2,6 +2,9 @@
 #include "torneio/envio_pontuacao.h"
 
 #include <atomic>
+#include <optional>
+
+#include "torneio/credenciais_torneio.h"
 
 struct EnvioPontuacao::Estado {
     std::atomic<bool> terminado{false};
@@ -9,15 +12,26 @@ struct EnvioPontuacao::Estado {
 };
 
 EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao) : estado_(std::make_shared<Estado>()) {
-    fio_ = std::thread([estado = estado_, endpoint = std::move(endpoint), pontuacao] {
-        RespostaTorneio resposta;
-        {
-            std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
-            resposta = submeterResultados(cliente.get(), pontuacao);
-        }
-        estado->resposta = std::move(resposta);
-        estado->terminado.store(true, std::memory_order_release);
-    });
+    // Read here, on the caller's thread: the player's credentials make the score theirs (a closed
+    // tournament needs them); without them the game submits as its fixed player.
+    std::optional<CredenciaisTorneio> credenciais = credenciaisTorneio();
+    fio_ = std::thread(
+        [estado = estado_, endpoint = std::move(endpoint), pontuacao, credenciais = std::move(credenciais)] {
+            RespostaTorneio resposta;
+            {
+                std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
+                Submissao submissao;
+                submissao.pontuacao = pontuacao;
+                if (cliente && credenciais) {
+                    cliente->definirCredenciais(credenciais->utilizador, credenciais->senha);
+                    submissao.utilizador = credenciais->utilizador;
+                    submissao.torneio = credenciais->torneio;
+                }
+                resposta = submeterResultados(cliente.get(), submissao);
+            }
+            estado->resposta = std::move(resposta);
+            estado->terminado.store(true, std::memory_order_release);
+        });
 }
 
 EnvioPontuacao::~EnvioPontuacao() {

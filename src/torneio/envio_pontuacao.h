@@ -8,8 +8,9 @@
 
 #include "torneio/cliente_torneio.h"
 
-// Starts at once on its own thread, which makes, uses and frees its own client: no toolkit object is
-// shared between threads. The owner polls `terminado` and then reads `resposta`.
+// Starts at once on its own thread (with the player's credentials, credenciaisTorneio, when set), which
+// makes, uses and frees its own client: no toolkit object is shared between threads. The owner polls
+// `terminado` and then reads `resposta`.
 class EnvioPontuacao {
   public:
     EnvioPontuacao(std::string endpoint, double pontuacao);
