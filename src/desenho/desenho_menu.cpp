@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "partida/janela.h"
+#include "partida/resumo_partida.h"
 
 namespace {
 
@@ -190,14 +192,46 @@ void desenharTorneios(bool comTexto) {
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 100, 380, 600, 480, "MENU PRINCIPAL", comTexto);
 }
 
+// The end of a game: what was done (the summary), then the ranking as a table, then where to go next.
 void desenharRanking(bool comTexto) {
-    legenda(400, -480, 0.4, "RANKING", comTexto);
-    legenda(400, -380, 0.35, "PONTUAÇÃO: " + std::to_string(menu.pontuacao), comTexto);
-    for (size_t i = 0; i < menu.linhasRanking.size(); ++i)
-        legenda(400, -290 + 50.0 * static_cast<double>(i), 0.25, menu.linhasRanking[i], comTexto);
-    if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
-    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 240, 650, 330, "JOGAR DE NOVO", comTexto);
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 460, "MENU PRINCIPAL", comTexto);
+    legenda(400, -545, 0.3, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
+    double y = -470;
+    for (const std::string& linha : menu.linhasResumo) {
+        legenda(400, y, 0.22, linha, comTexto, 0.1f);
+        y += 42;
+    }
+    y = std::max(y + 20, -260.0);
+    legenda(400, y, 0.26, "RANKING", comTexto);
+    y += 48;
+    constexpr double COLUNAS[] = {200, 400, 610};
+    legenda(COLUNAS[0], y, 0.2, "posição", comTexto, 0.3f);
+    legenda(COLUNAS[1], y, 0.2, "jogador", comTexto, 0.3f);
+    legenda(COLUNAS[2], y, 0.2, "tempo", comTexto, 0.3f);
+    y += 40;
+    constexpr size_t LINHAS_TABELA = 5;
+    if (menu.rankingPendente) {
+        legenda(400, y, 0.2, TEXTO_A_ENVIAR, comTexto);
+    } else if (menu.linhasRanking.empty()) {
+        legenda(400, y, 0.2, "sem ranking: o serviço de torneios não respondeu", comTexto, 0.3f);
+    }
+    for (size_t i = 0; i < menu.linhasRanking.size() && i < LINHAS_TABELA && !menu.rankingPendente; ++i) {
+        const LinhaRanking l = colunasRanking(menu.linhasRanking[i]);
+        legenda(COLUNAS[0], y, 0.2, l.posicao, comTexto);
+        legenda(COLUNAS[1], y, 0.2, l.jogador, comTexto);
+        legenda(COLUNAS[2], y, 0.2, l.tempo, comTexto);
+        y += 36;
+    }
+    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 220, 650, 290, "JOGAR DE NOVO", comTexto);
+    botaoComTexto(ENTRADA_OUTRO_MAPA, 150, 315, 650, 385, "OUTRO MAPA", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 410, 650, 480, "MENU PRINCIPAL", comTexto);
+}
+
+// Quitting with a game in progress: the player confirms.
+void desenharSair(bool comTexto) {
+    legenda(400, -300, 0.34, "SAIR DO JOGO?", comTexto);
+    legenda(400, -220, 0.22, "O jogo em curso perde-se.", comTexto, 0.1f);
+    botaoComTexto(ENTRADA_NAO_SAIR, 150, -100, 650, -10, "NÃO, CONTINUAR", comTexto);
+    botaoComTexto(ENTRADA_SIM_SAIR, 150, 40, 650, 130, "SIM, SAIR", comTexto);
 }
 
 void desenharEcra(bool comTexto) {
@@ -216,6 +250,9 @@ void desenharEcra(bool comTexto) {
             break;
         case ECRA_RANKING:
             desenharRanking(comTexto);
+            break;
+        case ECRA_SAIR:
+            desenharSair(comTexto);
             break;
         default:
             break;

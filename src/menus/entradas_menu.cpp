@@ -23,7 +23,9 @@ std::vector<int> entradasDoEcra() {
         case ECRA_TORNEIOS:
             return {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_TORNEIO_3, ENTRADA_MENU_PRINCIPAL};
         case ECRA_RANKING:
-            return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_MENU_PRINCIPAL};
+            return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL};
+        case ECRA_SAIR:
+            return {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR};
         default:
             return {};
     }

@@ -156,6 +156,15 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     accao(ENTRADA_TORNEIO_3);
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
     EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    // With a game in progress, quitting asks first; "no" goes back to the menu, "yes" quits.
+    accao(ENTRADA_SAIR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_SAIR);
+    EXPECT_EQ(menu.realce, ENTRADA_NAO_SAIR);
+    accao(ENTRADA_NAO_SAIR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
+    accao(ENTRADA_SAIR);
+    EXPECT_EXIT(accao(ENTRADA_SIM_SAIR), ::testing::ExitedWithCode(0), "");
+    jogo->viagem.jogoIniciado = false;  // with no game, one click quits
     EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
 }
 
