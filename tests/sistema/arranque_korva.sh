@@ -21,7 +21,12 @@ for _ in $(seq 1 100); do
   [ -n "$janela" ] && break
   sleep 0.1
 done
-sleep 3
+# The music is checked on a recording of at least a second (16-bit stereo at 44.1 kHz), awaited up to 20 s.
+for _ in $(seq 1 200); do
+  [ "$(stat -c %s "$tmp/som.wav" 2>/dev/null || echo 0)" -gt $((44 + 4 * 44100)) ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 kill -0 "$pid" || { echo "korva exited early:"; cat "$tmp/saida.txt" "$tmp/erros.txt"; exit 1; }
 kill "$pid"; wait "$pid" 2>/dev/null || true
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alcance.h"
+#include "comando.h"
 #include "construcao_mapa.h"
 #include "leitura_osm.h"
 #include "mundo/mapa.h"
@@ -24,21 +25,11 @@ const std::string FERRAMENTA = std::string(KORVA_BINARY_DIR) + "/tools/korva-map
 const std::string REGRAS = std::string(KORVA_SOURCE_DIR) + "/data/exemplo.pl";
 const std::string DADOS_OSM = std::string(KORVA_TESTDATA_DIR) + "/osm";
 
-struct Resultado {
-    int estado = -1;
-    std::string saida;  // standard output and error together
-};
+using Resultado = ResultadoComando;
 
+// korva-mapa with its standard output and error together.
 Resultado correr(const std::string& argumentos) {
-    Resultado r;
-    std::FILE* p = popen((FERRAMENTA + " " + argumentos + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char bloco[4096];
-    size_t n;
-    while ((n = std::fread(bloco, 1, sizeof bloco, p)) > 0) r.saida.append(bloco, n);
-    const int estado = pclose(p);
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return r;
+    return correrComando(FERRAMENTA + " " + argumentos + " 2>&1");
 }
 
 // A small OSM XML file laid out in metres east (x) and north (y) of 47 N, 9.5 E.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "comando.h"
 #include "mapa_exemplo.h"
 #include "rota/apoio_rota.h"
 #include "rota/base_conhecimento.h"
@@ -15,22 +16,11 @@ namespace {
 const std::string FERRAMENTA = std::string(KORVA_BINARY_DIR) + "/tools/korva-mapa";
 const std::string REGRAS = std::string(KORVA_SOURCE_DIR) + "/data/exemplo.pl";
 
-struct Resultado {
-    int estado = -1;
-    std::string saida;  // standard output and error together
-};
+using Resultado = ResultadoComando;
 
+// korva-mapa with its standard output and error together.
 Resultado correr(const std::string& argumentos) {
-    Resultado r;
-    const std::string comando = FERRAMENTA + " " + argumentos + " 2>&1";
-    std::FILE* p = popen(comando.c_str(), "r");
-    if (!p) return r;
-    char bloco[4096];
-    size_t n;
-    while ((n = std::fread(bloco, 1, sizeof bloco, p)) > 0) r.saida.append(bloco, n);
-    const int estado = pclose(p);
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return r;
+    return correrComando(FERRAMENTA + " " + argumentos + " 2>&1");
 }
 
 // The example map with one line replaced (1-based), or with lines inserted before it.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "comando.h"
 #include "servidor_teste.h"
 
 namespace {
@@ -61,21 +62,10 @@ class Servidor {
     FILE* saida_ = nullptr;
 };
 
-struct Execucao {
-    std::string saida;
-    int estado;
-};
+using Execucao = ResultadoComando;
 
 Execucao correr(const std::string& comando) {
-    FILE* p = ::popen(comando.c_str(), "r");
-    Execucao e{"", -1};
-    if (!p) return e;
-    char bloco[1024];
-    size_t n;
-    while ((n = std::fread(bloco, 1, sizeof bloco, p)) > 0) e.saida.append(bloco, n);
-    const int estado = ::pclose(p);
-    e.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return e;
+    return correrComando(comando);
 }
 
 Execucao enviar(const std::string& argumentos) {

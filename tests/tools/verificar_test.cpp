@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "comando.h"
 #include "desenho/escritores_teste.h"
 #include "pasta_temporaria.h"
 
@@ -13,21 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace teste;
 
-struct Resultado {
-    int estado = -1;
-    std::string saida;
-};
+using Resultado = ResultadoComando;
 
 Resultado correr(const std::string& argumentos) {
     const fs::path programa = fs::path(KORVA_BINARY_DIR) / "tools" / "korva-recursos";
-    Resultado r;
-    FILE* tubo = popen(("'" + programa.string() + "' verificar " + argumentos + " 2>/dev/null").c_str(), "r");
-    if (tubo == nullptr) return r;
-    char bloco[512];
-    while (std::fgets(bloco, sizeof bloco, tubo) != nullptr) r.saida += bloco;
-    const int estado = pclose(tubo);
-    r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return r;
+    return correrComando("'" + programa.string() + "' verificar " + argumentos + " 2>/dev/null");
 }
 
 class Verificar : public ::testing::Test {
