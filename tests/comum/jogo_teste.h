@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -59,6 +60,32 @@ class JogoTeste : public ::testing::Test {
             if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return !rankingEmEspera();
+    }
+    // The window system's timers, fired by the test's own clock: 50 ms of game time is the game tick, and the
+    // clock tick on every whole second. While a score travels to the test's tournament service, real time
+    // passes for the exchange.
+    long ms = 0;
+    void tick() {
+        ms += 50;
+        if (rankingEmEspera()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tickJogo(0);
+        if (ms % 1000 == 0) tickRelogio(0);
+    }
+    void esperar(int ticks) {
+        for (int i = 0; i < ticks; ++i) tick();
+    }
+    // The shipped route rules beside the game, as the run folder has them.
+    static void regrasExemplo() {
+        std::filesystem::copy_file(std::filesystem::path(KORVA_SOURCE_DIR) / "data" / "exemplo.pl",
+                                   "exemplo.pl");
+    }
+    // A shipped map ("aldeia"…) copied into the catalogue; returns the map's path.
+    std::string mapaDistribuido(const std::string& nome) {
+        std::ifstream f(std::filesystem::path(KORVA_SOURCE_DIR) / "data" / "mapas" / (nome + ".txt"),
+                        std::ios::binary);
+        std::stringstream texto;
+        texto << f.rdbuf();
+        return mapa(nome + ".txt", texto.str());
     }
     // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
     std::string mapa(const std::string& nome, const std::string& conteudo) {

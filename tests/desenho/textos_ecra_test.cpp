@@ -53,7 +53,6 @@ std::vector<std::string> palavras(const std::string& texto) {
 class TextosEcraTest : public JogoTeste {
   protected:
     std::vector<std::string> textos;
-    long ms = 0;
 
     void SetUp() override {
         JogoTeste::SetUp();
@@ -61,7 +60,7 @@ class TextosEcraTest : public JogoTeste {
         const fs::path run = KORVA_RUN_DIR;
         if (!fs::exists(run / "models/BLITZ_L.3DS")) GTEST_SKIP() << "no run folder at " << run;
         for (const char* f : {"images", "models"}) fs::create_symlink(run / f, pasta / f);
-        fs::copy_file(fs::path(KORVA_SOURCE_DIR) / "data" / "exemplo.pl", "exemplo.pl");
+        regrasExemplo();
         carregarRecursosCena();
         carregarFundoCarga();
     }
@@ -71,12 +70,6 @@ class TextosEcraTest : public JogoTeste {
         limparAjudaCarga();
         ajudaAberta = false;
         JogoTeste::TearDown();
-    }
-    void tick() {
-        ms += 50;
-        if (rankingEmEspera()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        tickJogo(0);
-        if (ms % 1000 == 0) tickRelogio(0);
     }
     // One frame of the current screen, and the same with the help overlay on.
     void desenhar(bool comAjuda) {
@@ -89,13 +82,8 @@ class TextosEcraTest : public JogoTeste {
 };
 
 TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
-    const fs::path mapas = fs::path(KORVA_SOURCE_DIR) / "data" / "mapas";
-    for (const char* nome : {"aldeia", "cidade_grande", "colinas", "porto_noite", "serra_nublada"}) {
-        std::ifstream f(mapas / (std::string(nome) + ".txt"), std::ios::binary);
-        std::stringstream texto;
-        texto << f.rdbuf();
-        mapa(std::string(nome) + ".txt", texto.str());
-    }
+    for (const char* nome : {"aldeia", "cidade_grande", "colinas", "porto_noite", "serra_nublada"})
+        mapaDistribuido(nome);
     for (int i = 0; i < numMapas; ++i) {
         const std::string nome = nomeMapaCatalogo(i);
         SCOPED_TRACE(nome);

@@ -26,29 +26,15 @@ namespace fs = std::filesystem;
 
 class AutopilotoTest : public JogoTeste {
   protected:
-    long ms = 0;
-
     void SetUp() override {
         JogoTeste::SetUp();
-        const fs::path dados = fs::path(KORVA_SOURCE_DIR) / "data";
-        fs::copy_file(dados / "exemplo.pl", "exemplo.pl");
-        std::ifstream aldeia(dados / "mapas" / "aldeia.txt", std::ios::binary);
-        std::stringstream texto;
-        texto << aldeia.rdbuf();
-        mapa("aldeia.txt", texto.str());
+        regrasExemplo();
+        mapaDistribuido("aldeia");
     }
     void TearDown() override {
         devolverControlo();
         limparAjudaCarga();
         JogoTeste::TearDown();
-    }
-    // The window system's timers: the game tick every 50 ms, the clock every second.
-    void tick() {
-        ms += 50;
-        // While the score travels to the test's tournament service, let real time pass for the exchange.
-        if (rankingEmEspera()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        tickJogo(0);
-        if (ms % 1000 == 0) tickRelogio(0);
     }
     // The "DEMO:", end-of-game and score lines of the console, in order.
     static std::vector<std::string> passos(const std::string& saida) {

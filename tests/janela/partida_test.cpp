@@ -43,8 +43,6 @@ const char* const MAPA_ENTREGAS =
 
 class PartidaTest : public JogoTeste {
   protected:
-    long ms = 0;  // the test's own clock: the game timers fire as the window system would fire them
-
     Nodo* no(const std::string& nome) { return jogo->mapa.grafo->nodo(jogo->mapa.grafo->indiceNodo(nome)); }
     Encomenda* encomenda(const std::string& id) {
         for (auto& e : jogo->viagem.encomendas) {
@@ -53,15 +51,6 @@ class PartidaTest : public JogoTeste {
         return nullptr;
     }
 
-    // 50 ms of game time: the game tick, and the clock tick on every whole second.
-    void tick() {
-        ms += 50;
-        tickJogo(0);
-        if (ms % 1000 == 0) tickRelogio(0);
-    }
-    void esperar(int ticks) {
-        for (int i = 0; i < ticks; ++i) tick();
-    }
     // Ticks until the game leaves `estado` (at most a few minutes of game time).
     void enquanto(Estado estado) {
         for (int i = 0; i < 6000 && jogo->estado == estado; ++i) tick();
