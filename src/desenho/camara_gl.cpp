@@ -26,8 +26,8 @@ void colocarLuzes() {
         glLightfv(luz, GL_SPECULAR, branco);
         glLightfv(luz, GL_AMBIENT, ambiente);
     }
-    glLightfv(GL_LIGHT0, GL_POSITION, posicaoLuz0);
-    glLightfv(GL_LIGHT1, GL_POSITION, posicaoLuz1);
+    glLightfv(GL_LIGHT0, GL_POSITION, camara.posicaoLuz0);
+    glLightfv(GL_LIGHT1, GL_POSITION, camara.posicaoLuz1);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
 }
@@ -35,19 +35,19 @@ void colocarLuzes() {
 AngulosCeu colocarCamara(const Jogo& jogo) {
     const Camiao* camiao = !jogo.viagem.camioes.empty() ? jogo.viagem.camioes[0].get() : nullptr;
     const Grafo* grafo = jogo.mapa.grafo.get();
-    const double lambda = azimuteCamara, phi = elevacaoCamara, d = distanciaCamara;
-    double c[3] = {centroCamara[0], centroCamara[1], centroCamara[2]};
+    const double lambda = camara.azimute, phi = camara.elevacao, d = camara.distancia;
+    double c[3] = {camara.centro[0], camara.centro[1], camara.centro[2]};
     AngulosCeu ceu;
-    if (modoCamara == CAMARA_LIVRE) {
-        for (int i = 0; i < 3; ++i) c[i] = centroMapa[i];
-    } else if (modoCamara == CAMARA_CAMIAO && camiao) {
+    if (camara.modo == CAMARA_LIVRE) {
+        for (int i = 0; i < 3; ++i) c[i] = camara.centroMapa[i];
+    } else if (camara.modo == CAMARA_CAMIAO && camiao) {
         c[0] = ESCALA_CENA * camiao->posicao.x;
         c[1] = ESCALA_CENA * camiao->posicao.y;
         c[2] = ESCALA_CENA * camiao->posicao.z;
     }
     double e[3] = {c[0] + d * std::cos(lambda) * std::cos(phi), c[1] + d * std::sin(lambda) * std::cos(phi),
                    c[2] + d * std::sin(phi)};
-    if (modoCamara == CAMARA_CAMIAO && camiao && grafo) {
+    if (camara.modo == CAMARA_CAMIAO && camiao && grafo) {
         // The orbit about the truck climbs over a facade or hill that would hide the truck.
         const Vista orbita = vistaOrbita(c, lambda, phi, d, grafo);
         for (int i = 0; i < 3; ++i) e[i] = orbita.olho[i];
@@ -55,9 +55,9 @@ AngulosCeu colocarCamara(const Jogo& jogo) {
     ceu.horizontal = -lambda * GRAUS;
     ceu.vertical = phi * GRAUS;
 
-    if ((modoCamara == CAMARA_PERSEGUICAO || modoCamara == CAMARA_CONDUTOR) && camiao) {
+    if ((camara.modo == CAMARA_PERSEGUICAO || camara.modo == CAMARA_CONDUTOR) && camiao) {
         const Vista vista =
-            modoCamara == CAMARA_PERSEGUICAO ? vistaPerseguicao(*camiao, grafo, d) : vistaCondutor(*camiao);
+            camara.modo == CAMARA_PERSEGUICAO ? vistaPerseguicao(*camiao, grafo, d) : vistaCondutor(*camiao);
         for (int i = 0; i < 3; ++i) {
             c[i] = vista.centro[i];
             e[i] = vista.olho[i];
@@ -72,7 +72,7 @@ AngulosCeu colocarCamara(const Jogo& jogo) {
         }
     }
 
-    if (luzGlobal) {
+    if (camara.luzGlobal) {
         gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 0, 1);
         colocarLuzes();
     } else {
@@ -89,6 +89,6 @@ void aplicarProjeccao(int largura, int altura) {
     const int alturaJanela = janela().altura();
     const double aspecto =
         static_cast<double>(janela().largura()) / static_cast<double>(alturaJanela > 0 ? alturaJanela : 1);
-    gluPerspective(campoVisao, aspecto, 1, planoLonge);
+    gluPerspective(camara.campoVisao, aspecto, 1, camara.planoLonge);
     glMatrixMode(GL_MODELVIEW);
 }

@@ -218,7 +218,7 @@ bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
     GLint vista[4];
     glGetIntegerv(GL_VIEWPORT, vista);
     // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
-    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
     // The placement's shift (colocacao_etiquetas.h), from pixels to eye units at the label's depth.
     ex += static_cast<float>(dx * -ez / pixeisPorUnidade);
     ey += static_cast<float>(dy * -ez / pixeisPorUnidade);
@@ -495,7 +495,7 @@ std::vector<EtiquetaColocada> colocarEtiquetasDaCena(const Grafo& grafo) {
     glGetIntegerv(GL_VIEWPORT, vista);
     GLdouble modelo[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
-    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
     const Viagem& v = jogo->viagem;
     const Nodo* proxima = v.nodoSeguinte        ? v.nodoSeguinte
                           : !v.percurso.empty() ? v.percurso.front()

@@ -18,7 +18,7 @@ unsigned noSobPonteiro(int x, int y) {
     if (!jogo || !jogo->mapa.grafo) return 0;
     const double aspecto = static_cast<double>(janela().largura()) / std::max(janela().altura(), 1);
     const std::vector<GLuint> nomes = escolherSobPonteiro(
-        x, y, [aspecto] { gluPerspective(campoVisao, aspecto, 1, planoLonge); },
+        x, y, [aspecto] { gluPerspective(camara.campoVisao, aspecto, 1, camara.planoLonge); },
         [] {
             colocarCamara(*jogo);
             glPushMatrix();

@@ -44,7 +44,7 @@ void aplicarOpcoes(bool ligar) {
     else
         glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, ligar ? modoGl(opcoesDesenho.poligonos) : GL_FILL);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, camara.observadorLocal);
 }
 
 void desenharVista3d(const Jogo& jogo) {

@@ -38,16 +38,17 @@ void modoPoligono(bool comLuz, ModoPoligono modo) {
 }
 
 void rodarCamara(int x, int y) {
-    azimuteCamara += (ultimoRatoX - x) * 0.01;
-    elevacaoCamara -= (ultimoRatoY - y) * 0.01 * 0.5;
-    elevacaoCamara = std::clamp(elevacaoCamara, -LIMITE_ELEVACAO, LIMITE_ELEVACAO);
+    camara.azimute += (ultimoRatoX - x) * 0.01;
+    camara.elevacao -= (ultimoRatoY - y) * 0.01 * 0.5;
+    camara.elevacao = std::clamp(camara.elevacao, -LIMITE_ELEVACAO, LIMITE_ELEVACAO);
     ultimoRatoX = x;
     ultimoRatoY = y;
     janela().pedirRedesenho();
 }
 
 void zoomCamara(int, int y) {
-    distanciaCamara = std::clamp(distanciaCamara - static_cast<float>(ultimoRatoY - y) * 0.5f, 5.0f, 200.0f);
+    camara.distancia =
+        std::clamp(camara.distancia - static_cast<float>(ultimoRatoY - y) * 0.5f, 5.0f, 200.0f);
     ultimoRatoY = y;
     janela().pedirRedesenho();
 }
@@ -101,7 +102,7 @@ void teclado(unsigned char tecla, int, int) {
         case '2':
         case '3':
         case '4':
-            modoCamara = tecla - '1';
+            camara.modo = tecla - '1';
             janela().pedirRedesenho();
             return;
         default:
@@ -136,15 +137,15 @@ void teclado(unsigned char tecla, int, int) {
             janela().pedirRedesenho();
             break;
         case 'k':
-            luzGlobal = !luzGlobal;
+            camara.luzGlobal = !camara.luzGlobal;
             janela().pedirRedesenho();
             break;
         case 'l':
-            observadorLocal = !observadorLocal;
+            camara.observadorLocal = !camara.observadorLocal;
             janela().pedirRedesenho();
             break;
         case 'n':
-            mostrarNormais = !mostrarNormais;
+            camara.mostrarNormais = !camara.mostrarNormais;
             janela().pedirRedesenho();
             break;
         case 'p':
@@ -194,13 +195,13 @@ void teclasEspeciais(int tecla, int, int) {
             if (noMenu)
                 realceAcima();
             else
-                distanciaCamara -= 1;
+                camara.distancia -= 1;
             break;
         case GLUT_KEY_DOWN:
             if (noMenu)
                 realceAbaixo();
             else
-                distanciaCamara += 1;
+                camara.distancia += 1;
             break;
         default:
             return;

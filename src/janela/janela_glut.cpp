@@ -146,7 +146,7 @@ void inicializar() {
     glDepthFunc(GL_LEQUAL);
     const GLfloat ambiente[4] = {0.5f, 0.5f, 0.5f, 0.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambiente);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, camara.observadorLocal);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     reporLuzes();
     reporCamara();

@@ -19,8 +19,8 @@ void executar(const Efeitos& efeitos) {
     if (efeitos.jogoNovo) enquadrarMapa();  // planning starts with the whole map in view
     if (efeitos.estadoMudou) {
         // The chase camera follows the truck on the road; planning looks at the whole map.
-        if (jogo->estado == ESTADO_CONDUCAO) modoCamara = CAMARA_PERSEGUICAO;
-        if (jogo->estado == ESTADO_PLANEAMENTO) modoCamara = CAMARA_LIVRE;
+        if (jogo->estado == ESTADO_CONDUCAO) camara.modo = CAMARA_PERSEGUICAO;
+        if (jogo->estado == ESTADO_PLANEAMENTO) camara.modo = CAMARA_LIVRE;
         janela().movimentoPassivo(jogo->estado == ESTADO_MENU);
         janela().redimensionar();
     }

@@ -31,7 +31,7 @@ class CargaTest : public ::testing::Test {
     void SetUp() override {
         jogo = new Jogo();
         jogo->estado = ESTADO_CARGA;
-        modoCamara = CAMARA_LIVRE;
+        camara.modo = CAMARA_LIVRE;
         jogo->viagem.camioes.push_back(std::make_unique<Camiao>());
     }
     void TearDown() override {
@@ -563,7 +563,7 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
         jogo->viagem.percurso = {c};
         carga.mensagem = "old";
         janelaTeste.limpar();
-        modoCamara = CAMARA_LIVRE;
+        camara.modo = CAMARA_LIVRE;
 
         confirmarCarga();
 
@@ -581,7 +581,7 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
             EXPECT_EQ(carga.mensagem, "old");
         }
         if (partiu) {
-            EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+            EXPECT_EQ(camara.modo, CAMARA_PERSEGUICAO);
             EXPECT_EQ(jogo->viagem.nodoSeguinte, c);  // the first route node is the target
             EXPECT_TRUE(jogo->viagem.percurso.empty());
         }
@@ -602,7 +602,7 @@ TEST_F(CargaTest, LeavingWithAnEmptyRouteGoesBackToPlanning) {
     jogo->viagem.percurso.clear();
     confirmarCarga();
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(modoCamara, CAMARA_LIVRE);
+    EXPECT_EQ(camara.modo, CAMARA_LIVRE);
 }
 
 TEST_F(CargaTest, TheStopBannerNamesTheStopAndTheColourOfItsPieces) {

@@ -41,7 +41,7 @@ class JogoTeste : public ::testing::Test {
         std::filesystem::create_directories(pasta / "mapas");
         jogo = new Jogo();
         menu = Menu{};
-        modoCamara = CAMARA_LIVRE;
+        camara.modo = CAMARA_LIVRE;
         ficheirosMapas.clear();
         imagensMapas.clear();
         numMapas = 0;

@@ -102,13 +102,13 @@ TEST_F(CenaCompiladaTeste, EveryShippedMapLooksTheSameFromTheListsAsDrawnStraigh
         ASSERT_TRUE(carregado);
         ++mapas;
         // The planning orbit from above and the chase camera low behind the truck.
-        for (const int32_t camara : {CAMARA_LIVRE, CAMARA_PERSEGUICAO}) {
-            modoCamara = camara;
+        for (const int32_t modo : {CAMARA_LIVRE, CAMARA_PERSEGUICAO}) {
+            camara.modo = modo;
             cenaImediata = true;
             const auto directo = quadro();
             cenaImediata = false;
-            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "camera " << camara;
-            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "replayed, camera " << camara;
+            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "camera " << modo;
+            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "replayed, camera " << modo;
         }
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     }

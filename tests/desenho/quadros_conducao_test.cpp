@@ -49,7 +49,7 @@ Quadro desenharQuadro() {
     glViewport(0, 0, L, A);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(campoVisao, static_cast<double>(L) / A, 1, 500);
+    gluPerspective(camara.campoVisao, static_cast<double>(L) / A, 1, 500);
     glMatrixMode(GL_MODELVIEW);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -168,8 +168,8 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
         jogo->viagem.percurso = percursoLongo(g, g.indiceNodo(jogo->viagem.nodoActual->idNodo));
         ASSERT_GE(jogo->viagem.percurso.size(), 2u);
         jogo->estado = ESTADO_CONDUCAO;
-        modoCamara = CAMARA_PERSEGUICAO;
-        distanciaCamara = 100;
+        camara.modo = CAMARA_PERSEGUICAO;
+        camara.distancia = 100;
 
         int quadros = 0;
         double pior = 0;
@@ -230,15 +230,15 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
                 for (const auto& [nome, h] : {std::pair{"dia", 12}, std::pair{"noite", 23}}) {
                     jogo->mapa.horaInicial = h;
                     prepararCeu(*jogo);
-                    for (const auto& [camara, modo] : {std::pair{"perseguicao", CAMARA_PERSEGUICAO},
-                                                       std::pair{"condutor", CAMARA_CONDUTOR}}) {
-                        modoCamara = modo;
+                    for (const auto& [vista, modo] : {std::pair{"perseguicao", CAMARA_PERSEGUICAO},
+                                                      std::pair{"condutor", CAMARA_CONDUTOR}}) {
+                        camara.modo = modo;
                         desenharQuadro();
-                        guardar(desenharQuadro(), base + "_" + camara + "_" + nome);
+                        guardar(desenharQuadro(), base + "_" + vista + "_" + nome);
                     }
                 }
                 jogo->mapa.horaInicial = hora;
-                modoCamara = CAMARA_PERSEGUICAO;
+                camara.modo = CAMARA_PERSEGUICAO;
             }
             ++quadros;
         }

@@ -109,7 +109,7 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
         const int antes = janelaTeste.projeccoes;
         mudarEstado(caso.estado);
         EXPECT_EQ(jogo->estado, caso.estado);
-        EXPECT_EQ(modoCamara, caso.camara);
+        EXPECT_EQ(camara.modo, caso.camara);
         EXPECT_EQ(janelaTeste.passivoInstalado, caso.passivo);
         EXPECT_EQ(janelaTeste.projeccoes, antes + 1);
     }
@@ -155,7 +155,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(menu.realce, ENTRADA_TORNEIO_1);
     accao(ENTRADA_TORNEIO_3);
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EQ(camara.modo, CAMARA_PERSEGUICAO);
     // With a game in progress, quitting asks first; "no" goes back to the menu, "yes" quits.
     accao(ENTRADA_SAIR);
     EXPECT_EQ(menu.ecraMenu, ECRA_SAIR);

@@ -60,7 +60,7 @@ class ConducaoTest : public ::testing::Test {
 
     void SetUp() override {
         jogo = new Jogo();
-        modoCamara = CAMARA_LIVRE;
+        camara.modo = CAMARA_LIVRE;
         auto camiao = std::make_unique<Camiao>();
         camiao->velocidade = 0.1;
         jogo->viagem.camioes.push_back(std::move(camiao));
@@ -261,7 +261,7 @@ TEST_F(ConducaoTest, RouteIsDrivenNodeByNodeAndEndsInPlanningWithTheLastNodeKept
 
     EXPECT_EQ(alcancados(passos), (std::vector<Nodo*>{a, b, c, d, b}));
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(modoCamara, CAMARA_LIVRE);
+    EXPECT_EQ(camara.modo, CAMARA_LIVRE);
     EXPECT_EQ(jogo->viagem.nodoSeguinte, a);  // the node just reached, where the next route query starts
     EXPECT_EQ(jogo->viagem.nodoActual, b);
     EXPECT_TRUE(chegouAoNo(*jogo, *a));
@@ -503,7 +503,7 @@ TEST_F(ConducaoTest, DeliveryPointStopsTheTruckForUnloadingAndTheNextStartGoesOn
 
     confirmarCarga();  // nothing to unload here: drive on
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EQ(camara.modo, CAMARA_PERSEGUICAO);
     EXPECT_EQ(jogo->viagem.nodoActual, b);
     EXPECT_EQ(jogo->viagem.nodoAnterior, a);
     EXPECT_EQ(jogo->viagem.nodoSeguinte, c);

@@ -214,7 +214,7 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     // g again: away along the route, with the chase camera.
     teclado('g', 0, 0);
     ASSERT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EQ(camara.modo, CAMARA_PERSEGUICAO);
     EXPECT_EQ(jogo->viagem.nodoSeguinte, b);
 
     // A pause in the menu halfway to B: the game stands still and its time does not count.

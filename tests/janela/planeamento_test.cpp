@@ -61,16 +61,17 @@ TEST_F(PlaneamentoTest, PlanningStartsWithTheWholeMapInView) {
         "3\nA,200,150,0,0,a,3,1,0,0\nB,290,150,4,1,b,2,0,1,0\nC,200,230,0,1,c,2,0,0,1\n2\nR1,A,B\nR2,A,C\n0\n"
         "1\nT,A,1,1,1,1\n1\nE1,B,0,0,1\n1\n9,0\n1\n0,0\n");
     ASSERT_TRUE(iniciarJogo(0));
-    ASSERT_EQ(modoCamara, CAMARA_LIVRE);
-    EXPECT_DOUBLE_EQ(centroMapa[0], 5 * (197 + 292) / 2.0);
-    EXPECT_DOUBLE_EQ(centroMapa[1], 5 * (147 + 232) / 2.0);
+    ASSERT_EQ(camara.modo, CAMARA_LIVRE);
+    EXPECT_DOUBLE_EQ(camara.centroMapa[0], 5 * (197 + 292) / 2.0);
+    EXPECT_DOUBLE_EQ(camara.centroMapa[1], 5 * (147 + 232) / 2.0);
 
     // Where the free camera stands (as colocarCamara places it), and every junction's edge inside the cone
     // of half the vertical field of view (the horizontal one is wider) and nearer than the far plane.
-    const double e[3] = {centroMapa[0] + distanciaCamara * std::cos(azimuteCamara) * std::cos(elevacaoCamara),
-                         centroMapa[1] + distanciaCamara * std::sin(azimuteCamara) * std::cos(elevacaoCamara),
-                         centroMapa[2] + distanciaCamara * std::sin(elevacaoCamara)};
-    const double meioCampo = campoVisao / 2 * std::numbers::pi / 180;
+    const double e[3] = {
+        camara.centroMapa[0] + camara.distancia * std::cos(camara.azimute) * std::cos(camara.elevacao),
+        camara.centroMapa[1] + camara.distancia * std::sin(camara.azimute) * std::cos(camara.elevacao),
+        camara.centroMapa[2] + camara.distancia * std::sin(camara.elevacao)};
+    const double meioCampo = camara.campoVisao / 2 * std::numbers::pi / 180;
     for (const auto& n : jogo->mapa.grafo->nodos) {
         for (const double dx : {-1.0, 1.0}) {
             for (const double dy : {-1.0, 1.0}) {
@@ -79,22 +80,22 @@ TEST_F(PlaneamentoTest, PlanningStartsWithTheWholeMapInView) {
                 double v[3], c[3], pv = 0, nv = 0, nc = 0;
                 for (int i = 0; i < 3; ++i) {
                     v[i] = p[i] - e[i];
-                    c[i] = centroMapa[i] - e[i];
+                    c[i] = camara.centroMapa[i] - e[i];
                     pv += v[i] * c[i];
                     nv += v[i] * v[i];
                     nc += c[i] * c[i];
                 }
                 const double angulo = std::acos(pv / std::sqrt(nv * nc));
                 EXPECT_LT(angulo, meioCampo) << n->idNodo;
-                EXPECT_LT(std::sqrt(nv), planoLonge) << n->idNodo;
+                EXPECT_LT(std::sqrt(nv), camara.planoLonge) << n->idNodo;
             }
         }
     }
     // Key i puts the camera back on the same view.
-    const float distancia = distanciaCamara;
-    distanciaCamara = 3;
+    const float distancia = camara.distancia;
+    camara.distancia = 3;
     teclado('i', 0, 0);
-    EXPECT_FLOAT_EQ(distanciaCamara, distancia);
+    EXPECT_FLOAT_EQ(camara.distancia, distancia);
 }
 
 }  // namespace
