@@ -13,7 +13,7 @@
 #include "desenho/desenho_carga.h"
 #include "desenho/desenho_menu.h"
 #include "desenho/escolha_no.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela/som.h"
 #include "menus/menu.h"
 #include "partida/janela.h"

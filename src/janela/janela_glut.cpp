@@ -21,7 +21,7 @@
 #include "janela/agenda_acelerada.h"
 #include "janela/arranque.h"
 #include "janela/entrada.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela/ritmo_quadros.h"
 #include "janela/som.h"
 #include "menus/menu.h"

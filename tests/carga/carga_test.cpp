@@ -11,7 +11,7 @@
 
 #include "carga/paragem.h"
 #include "desenho/camara.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela_teste.h"
 
 namespace {

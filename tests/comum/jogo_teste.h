@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "desenho/camara.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela/relogio.h"
 #include "janela_teste.h"
 #include "menus/menu.h"

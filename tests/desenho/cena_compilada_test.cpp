@@ -13,8 +13,8 @@
 #include "desenho/camara.h"
 #include "desenho/cena.h"
 #include "desenho/textura.h"
+#include "janela/executar.h"
 #include "janela/janela_glut.h"
-#include "janela/jogo.h"
 
 namespace {
 

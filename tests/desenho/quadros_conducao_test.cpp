@@ -28,7 +28,7 @@
 #include "desenho/ceu.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "mundo/alturas.h"
 #include "partida/partida.h"
 

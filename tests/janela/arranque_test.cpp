@@ -10,7 +10,7 @@
 
 #include "desenho/camara.h"
 #include "desenho/ceu.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"

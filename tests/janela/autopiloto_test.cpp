@@ -14,7 +14,7 @@
 #include "carga/ajuda_carga.h"
 #include "janela/arranque.h"
 #include "janela/entrada.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela/relogio.h"
 #include "jogo_teste.h"
 #include "menus/menu.h"

@@ -10,7 +10,7 @@
 
 #include "carga/carga.h"
 #include "desenho/camara.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "janela_teste.h"
 #include "mundo/geometria.h"
 #include "partida/partida.h"

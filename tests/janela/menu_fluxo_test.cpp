@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "janela/entrada.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"

@@ -15,7 +15,7 @@
 #include "carga/carga.h"
 #include "desenho/camara.h"
 #include "janela/entrada.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "jogo_teste.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"

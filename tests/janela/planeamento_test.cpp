@@ -9,7 +9,7 @@
 #include "desenho/aviso.h"
 #include "desenho/camara.h"
 #include "janela/entrada.h"
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "janela/executar.h"
 #include "janela/janela_glut.h"
-#include "janela/jogo.h"
 #include "janela/relogio.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"

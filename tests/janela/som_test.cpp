@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "janela/jogo.h"
+#include "janela/executar.h"
 #include "pasta_temporaria.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// janela/jogo.cpp — carrying out the rules' answers on the window, and the game's timers.
-#include "janela/jogo.h"
+// janela/executar.cpp — carrying out the rules' answers on the window, and the game's timers.
+#include "janela/executar.h"
 
 #include <cstdlib>
 

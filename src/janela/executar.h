@@ -1,4 +1,4 @@
-// janela/jogo.h — the window's side of the game: runs a rule on the game record and carries out what it
+// janela/executar.h — the window's side of the game: runs a rule on the game record and carries out what it
 // answers (camera, passive motion, projection, notices, redraws, a new map's sky and view, the end of a
 // game's submission), and the timers that drive the game.
 #pragma once
