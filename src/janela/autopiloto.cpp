@@ -10,6 +10,7 @@
 #include "janela/jogo.h"
 #include "janela/relogio.h"
 #include "janela/rota_gps.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "mundo/pastas.h"

@@ -17,6 +17,7 @@
 #include "janela/jogo.h"
 #include "janela/rota_gps.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "mundo/constantes.h"
@@ -106,6 +107,11 @@ void escolherNo(unsigned nome) {
 void teclado(unsigned char tecla, int, int) {
     if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
     const int estado = jogo->estado;
+    // The player screen takes every key as typing (a name may hold any letter the game's keys use).
+    if (estado == ESTADO_MENU && menu.ecraMenu == ECRA_JOGADOR) {
+        teclaEcraJogador(tecla);
+        return;
+    }
     switch (tecla) {
         case TECLA_ENTER:
             // Only an entry of the screen on show runs: a highlight left from another screen does nothing.
@@ -200,8 +206,9 @@ void teclasEspeciais(int tecla, int, int) {
     switch (tecla) {
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
-            // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.
-            if (!noMenu || menu.ecraMenu != ECRA_MAPAS) return;
+            // The arrows walk the maps on the map and tournament screens, as the map screen's arrow entries
+            // do: right goes forward.
+            if (!noMenu || (menu.ecraMenu != ECRA_MAPAS && menu.ecraMenu != ECRA_TORNEIOS)) return;
             menu.accaoPendente = tecla == GLUT_KEY_RIGHT ? ENTRADA_SETA_DIREITA : ENTRADA_SETA_ESQUERDA;
             executarAccaoMenu();
             menu.accaoPendente = 0;
@@ -211,12 +218,14 @@ void teclasEspeciais(int tecla, int, int) {
                 realceAcima();
             else
                 distanciaCamara -= 1;
+            if (noMenu && campoJogador(menu.realce)) menu.jogador.campo = menu.realce;
             break;
         case GLUT_KEY_DOWN:
             if (noMenu)
                 realceAbaixo();
             else
                 distanciaCamara += 1;
+            if (noMenu && campoJogador(menu.realce)) menu.jogador.campo = menu.realce;
             break;
         default:
             return;

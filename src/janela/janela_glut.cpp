@@ -26,6 +26,7 @@
 #include "janela/ritmo_quadros.h"
 #include "janela/rota_gps.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
@@ -201,6 +202,7 @@ void carregarResto() {
 
 void abrirJanelaJogo(int& argc, char** argv) {
     lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
+    prepararJogador();
     glutInit(&argc, argv);
     argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);

@@ -15,6 +15,7 @@
 #include "janela/relogio.h"
 #include "janela/rota_gps.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "mundo/constantes.h"
@@ -145,6 +146,11 @@ int32_t indiceMapaJogado() {
 void executarAccaoMenu() {
     const int codigo = menu.accaoPendente;
     if (codigo < 1 || codigo > 99) return;
+    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
+        menu.accaoPendente = 0;
+        escolherTorneio(codigo - ENTRADA_TORNEIO_1);  // the next game's score on this map goes there
+        return;
+    }
     switch (codigo) {
         case ENTRADA_INICIAR:
             menu.ecraMenu = ECRA_MAPAS;
@@ -153,10 +159,21 @@ void executarAccaoMenu() {
             janela().pedirRedesenho();
             break;
         case ENTRADA_TORNEIOS:
-            menu.ecraMenu = ECRA_TORNEIOS;
-            menu.realce = ENTRADA_TORNEIO_1;
+            abrirTorneios(menu.mapaSeleccionado);
+            break;
+        case ENTRADA_JOGADOR:
+            abrirEcraJogador();
+            break;
+        case ENTRADA_CAMPO_NOME:
+        case ENTRADA_CAMPO_TORNEIO:
+        case ENTRADA_CAMPO_SENHA:
+            menu.jogador.campo = codigo;
             menu.accaoPendente = 0;
             janela().pedirRedesenho();
+            break;
+        case ENTRADA_GUARDAR_JOGADOR:
+            menu.accaoPendente = 0;
+            guardarEcraJogador();
             break;
         case ENTRADA_CONTINUAR:
             // A finished game is not resumed: the menu offers a new one instead.
@@ -166,10 +183,12 @@ void executarAccaoMenu() {
             break;
         case ENTRADA_SETA_ESQUERDA:  // back through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) abrirTorneios(menu.mapaSeleccionado);
             janela().pedirRedesenho();
             break;
         case ENTRADA_SETA_DIREITA:  // forward through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) abrirTorneios(menu.mapaSeleccionado);
             janela().pedirRedesenho();
             break;
         case ENTRADA_MAPA:
@@ -181,19 +200,6 @@ void executarAccaoMenu() {
         case ENTRADA_MENU_PRINCIPAL:
             mostrarMenuPrincipal();
             janela().pedirRedesenho();
-            break;
-        case ENTRADA_TORNEIO_1:
-        case ENTRADA_TORNEIO_1 + 1:
-        case ENTRADA_TORNEIO_3:
-            menu.accaoPendente = 0;
-            // There is nothing to drive before a map is loaded or after its game ended: a tournament then
-            // starts the selected map.
-            if (!jogo->jogoIniciado || jogo->camioes.empty()) {
-                if (!iniciarJogo(menu.mapaSeleccionado)) break;
-            }
-            jogo->jogoIniciado = true;
-            mostrarMenuPrincipal();
-            mudarEstado(ESTADO_CONDUCAO);
             break;
         case ENTRADA_SAIR:
             std::exit(0);

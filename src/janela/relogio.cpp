@@ -3,22 +3,13 @@
 
 #include <climits>
 #include <cstdio>
-#include <memory>
 
+#include "janela/autopiloto.h"
 #include "janela/jogo.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
-#include "torneio/endereco_torneio.h"
-#include "torneio/envio_pontuacao.h"
-
-namespace {
-
-// The submission of the last end of game while its answer is awaited. A newer end of game replaces it,
-// so a late answer can never reach a newer game's ranking.
-std::unique_ptr<EnvioPontuacao> envioEmCurso;
-
-}  // namespace
 
 void tickRelogio(int) {
     janela().agendar(PERIODO_RELOGIO_MS, tickRelogio, 0);
@@ -35,11 +26,8 @@ void terminarJogo() {
     std::printf("PONTUACAO: %d\n", jogo->tempoDecorrido);
     std::fflush(stdout);
     // The exchange runs beside the window: the ranking screen waits for it without freezing.
-    menu.linhasRanking.clear();
-    menu.rankingPendente = true;
-    envioEmCurso =
-        std::make_unique<EnvioPontuacao>(enderecoTorneio(), static_cast<double>(jogo->tempoDecorrido));
     menu.pontuacao = jogo->tempoDecorrido;
+    enviarPontuacaoFinal(jogo->nomeMapa, jogo->tempoDecorrido, autopilotoActivo());
     janela().dormir(1500);
     mudarEstado(ESTADO_MENU);
     // The game is over: nothing is left to resume, and the ranking screen leads back to the menu or to a
@@ -50,22 +38,4 @@ void terminarJogo() {
     menu.realce = ENTRADA_MENU_PRINCIPAL;
     menu.accaoPendente = 0;
     recolherRanking();  // the answer often arrives during the pause
-}
-
-bool recolherRanking() {
-    if (!envioEmCurso || !envioEmCurso->terminado()) return false;
-    const RespostaTorneio& resposta = envioEmCurso->resposta();
-    if (!resposta.relatorioFalha.empty()) {
-        std::fputs(resposta.relatorioFalha.c_str(), stdout);
-        std::fflush(stdout);
-    }
-    menu.linhasRanking = resposta.linhas;
-    menu.rankingPendente = false;
-    envioEmCurso.reset();
-    janela().pedirRedesenho();
-    return true;
-}
-
-bool rankingEmEspera() {
-    return envioEmCurso != nullptr;
 }

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -109,9 +110,9 @@ void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const
 }
 
 // The main entries stand one under the other, from the top of the banner's panel.
-constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75};
+constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200};
 
-void desenharPrincipal() {
+void desenharPrincipal(bool comTexto) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
     // With no game to resume the highlight that would mean resume falls on start.
     if (!menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR) menu.realce = ENTRADA_INICIAR;
@@ -129,6 +130,12 @@ void desenharPrincipal() {
             case ENTRADA_TORNEIOS:
                 imagem = realcado ? 7 : 6;
                 break;
+            case ENTRADA_JOGADOR: {
+                // No picture of its own: a plain button of the pictures' size.
+                const double y = LUGARES_PRINCIPAL[lugar++];
+                botaoComTexto(codigo, 300, y + 10, 700, y + 90, "JOGADOR", comTexto);
+                continue;
+            }
             default:
                 imagem = realcado ? 5 : 4;
                 break;
@@ -169,34 +176,101 @@ void desenharMapas(bool comTexto) {
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 330, 650, 430, "MENU PRINCIPAL", comTexto);
 }
 
+// A filled band behind a row (the highlight of a chosen or own row).
+void faixa(double x0, double y0, double x1, double y1, float r, float g, float b) {
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(r, g, b);
+    glRectd(x0, y0, x1, y1);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void desenharTorneios(bool comTexto) {
     imagemLarga(menu.texturasMenu[14], 100, -500, 600, -400);
-    static const char* const nomes[] = {"Nome Torneio 1", "Nome Torneio 2", "Nome Torneio 3"};
-    for (int i = 0; i < 3; ++i) {
-        const int codigo = ENTRADA_TORNEIO_1 + i;
-        const double y = -200 + 200 * i;
+    legenda(400, -350, 0.3, "Mapa: " + menu.torneiosMapa + "   (setas: outro mapa)", comTexto);
+    if (!menu.estadoTorneios.empty()) legenda(400, -250, 0.28, menu.estadoTorneios, comTexto);
+    const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
+    for (size_t i = 0; i < n; ++i) {
+        const TorneioMenu& t = menu.torneios[i];
+        const int codigo = ENTRADA_TORNEIO_1 + static_cast<int>(i);
+        const double y = -290 + 95 * static_cast<double>(i);
+        const bool escolhido = t.id == menu.torneioEscolhido;
         glLoadName(static_cast<GLuint>(codigo));
-        imagemLarga(menu.texturasMenu[menu.realce == codigo ? 13 : 12], 100, y, 600, y + 100);
+        imagemLarga(menu.texturasMenu[menu.realce == codigo ? 13 : 12], 50, y, 750, y + 85);
         glLoadName(0);
-        if (comTexto) {
+        if (escolhido) {
             glDisable(GL_TEXTURE_2D);
-            glColor3f(0, 0, 0);
-            textoMenu(280, y + 80, 0, 0.3, nomes[i]);
-            glColor3f(1, 1, 1);
+            glColor3f(1, 0.85f, 0.1f);
+            glLineWidth(3);
+            contorno(46, y - 4, 754, y + 89);
+            glLineWidth(1);
             glEnable(GL_TEXTURE_2D);
         }
+        legenda(400, y + 28, 0.24, (escolhido ? "► " : "") + t.nome, comTexto);
+        legenda(400, y + 62, 0.18, t.datas + (t.aberto ? "   aberto" : "   terminado"), comTexto, 0.2f);
     }
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 100, 380, 600, 480, "MENU PRINCIPAL", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 300 + 95 * 0, 650, 380, "MENU PRINCIPAL", comTexto);
 }
 
 void desenharRanking(bool comTexto) {
-    legenda(400, -480, 0.4, "RANKING", comTexto);
-    legenda(400, -380, 0.35, "PONTUAÇÃO: " + std::to_string(menu.pontuacao), comTexto);
-    for (size_t i = 0; i < menu.linhasRanking.size(); ++i)
-        legenda(400, -290 + 50.0 * static_cast<double>(i), 0.25, menu.linhasRanking[i], comTexto);
+    legenda(400, -530, 0.4, "RANKING", comTexto);
+    std::string titulo = menu.rankingMapa;
+    if (!menu.rankingTorneio.empty()) titulo += " · " + menu.rankingTorneio;
+    legenda(400, -455, 0.26, titulo, comTexto);
+    legenda(400, -395, 0.32, "PONTUAÇÃO: " + minutosSegundos(menu.pontuacao), comTexto);
+    if (menu.melhorTempo >= 0)
+        legenda(400, -345, 0.24, "O teu melhor neste mapa: " + minutosSegundos(menu.melhorTempo), comTexto);
+    for (size_t i = 0; i < menu.linhasRanking.size() && i < 11; ++i) {
+        const double y = -290 + 44.0 * static_cast<double>(i);
+        if (static_cast<int>(i) == menu.linhaPropria) faixa(150, y - 20, 650, y + 20, 1, 0.85f, 0.3f);
+        legenda(400, y, 0.22, menu.linhasRanking[i], comTexto);
+    }
     if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
-    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 240, 650, 330, "JOGAR DE NOVO", comTexto);
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 460, "MENU PRINCIPAL", comTexto);
+    if (!menu.avisoRanking.empty()) legenda(400, 205, 0.22, menu.avisoRanking, comTexto, 0.6f);
+    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 250, 650, 330, "JOGAR DE NOVO", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 450, "MENU PRINCIPAL", comTexto);
+}
+
+// One labelled field of the player screen: the label on the left, the text in a white box, a bar where
+// the typing goes.
+void campoEcra(int codigo, double y, const std::string& rotulo, const CampoTexto& campo, bool comTexto) {
+    const bool activo = menu.jogador.campo == codigo;
+    legenda(170, y + 30, 0.24, rotulo, comTexto);
+    glDisable(GL_TEXTURE_2D);
+    glLoadName(static_cast<GLuint>(codigo));
+    glColor3f(1, 1, 1);
+    glRectd(300, y, 720, y + 60);
+    glLoadName(0);
+    if (comTexto) {
+        if (activo || menu.realce == codigo)
+            glColor3f(0.3f, 0.5f, 0.9f);
+        else
+            glColor3f(0.4f, 0.4f, 0.4f);
+        glLineWidth(activo ? 3.0f : 1.0f);
+        contorno(300, y, 720, y + 60);
+        glLineWidth(1);
+    }
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    legenda(510, y + 30, 0.26, textoVisivel(campo) + (activo ? "|" : ""), comTexto);
+}
+
+void desenharJogador(bool comTexto) {
+    legenda(400, -500, 0.4, "JOGADOR", comTexto);
+    const EcraJogador& j = menu.jogador;
+    legenda(400, -420, 0.2,
+            j.numero > 0 ? "Número de jogador: " + std::to_string(j.numero) : "Ainda sem número de jogador",
+            comTexto, 0.25f);
+    campoEcra(ENTRADA_CAMPO_NOME, -360, "Nome", j.nome, comTexto);
+    campoEcra(ENTRADA_CAMPO_TORNEIO, -260, "Torneio", j.torneio, comTexto);
+    campoEcra(ENTRADA_CAMPO_SENHA, -160, "Senha", j.senha, comTexto);
+    legenda(400, -60, 0.18, "Torneio e senha só para um torneio fechado", comTexto, 0.25f);
+    if (j.senhaGuardada && j.senha.texto.empty())
+        legenda(400, -20, 0.18, "Senha guardada (escreva outra para a trocar)", comTexto, 0.25f);
+    if (!j.mensagem.empty()) legenda(400, 40, 0.22, j.mensagem, comTexto);
+    legenda(400, 100, 0.16, "Enter guarda · ESC volta sem guardar · setas mudam de campo", comTexto, 0.25f);
+    botaoComTexto(ENTRADA_GUARDAR_JOGADOR, 150, 160, 650, 240, "GUARDAR", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 280, 650, 360, "MENU PRINCIPAL", comTexto);
 }
 
 void desenharEcra(bool comTexto) {
@@ -205,7 +279,7 @@ void desenharEcra(bool comTexto) {
     glPushName(0);
     switch (menu.ecraMenu) {
         case ECRA_PRINCIPAL:
-            desenharPrincipal();
+            desenharPrincipal(comTexto);
             break;
         case ECRA_MAPAS:
             desenharMapas(comTexto);
@@ -215,6 +289,9 @@ void desenharEcra(bool comTexto) {
             break;
         case ECRA_RANKING:
             desenharRanking(comTexto);
+            break;
+        case ECRA_JOGADOR:
+            desenharJogador(comTexto);
             break;
         default:
             break;

@@ -1,21 +1,161 @@
-// torneio/envio_pontuacao.cpp — the submission thread and the hand-over of its answer.
+// torneio/envio_pontuacao.cpp — the submission and list threads, the queue's sending and the hand-over of
+// their answers.
 #include "torneio/envio_pontuacao.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+#include "torneio/fila_pontuacoes.h"
 
 struct EnvioPontuacao::Estado {
     std::atomic<bool> terminado{false};
-    RespostaTorneio resposta;  // written by the thread before `terminado`, read by the owner after it
+    ResultadoEnvio resultado;  // written by the thread before `terminado`, read by the owner after it
 };
 
-EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao) : estado_(std::make_shared<Estado>()) {
-    fio_ = std::thread([estado = estado_, endpoint = std::move(endpoint), pontuacao] {
-        RespostaTorneio resposta;
-        {
-            std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
-            resposta = submeterResultados(cliente.get(), pontuacao);
+namespace {
+
+// The lock beside the queue file, held while its scores are sent: two sendings would send one score twice.
+class TrincoFila {
+  public:
+    explicit TrincoFila(const std::string& ficheiro) {
+        fd_ = ::open((ficheiro + ".trinco").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~TrincoFila() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    TrincoFila(const TrincoFila&) = delete;
+    TrincoFila& operator=(const TrincoFila&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+void linhaConsola(const std::string& texto) {
+    std::printf("%s\n", texto.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
+    ResultadoEnvio resultado;
+    TrincoFila trinco(tarefa.ficheiroFila);
+    std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(tarefa.endpoint);
+    if (!cliente) return resultado;
+    identificarJogador(*cliente, tarefa.nomeJogador);
+
+    if (!tarefa.senhaMd5.empty()) {
+        std::string falha;
+        const std::optional<int> entrada =
+            entrarTorneio(cliente.get(), tarefa.utilizador, tarefa.senhaMd5, falha);
+        if (!entrada) {
+            if (!falha.empty()) std::fputs(falha.c_str(), stdout);
+            return resultado;  // unreachable: everything stays
         }
-        estado->resposta = std::move(resposta);
+        if (*entrada == 0) {
+            linhaConsola("O serviço de torneios recusou a senha do jogador; as pontuações ficam guardadas");
+            resultado.desfecho = DesfechoEnvio::SenhaRecusada;
+            return resultado;
+        }
+    }
+
+    std::map<int, RespostaTorneios> listas;  // map number -> its tournaments, asked once per sending
+    auto listaDoMapa = [&](int mapa) -> const RespostaTorneios& {
+        auto it = listas.find(mapa);
+        if (it == listas.end())
+            it = listas.emplace(mapa, listarTorneios(cliente.get(), tarefa.utilizador, mapa)).first;
+        return it->second;
+    };
+    const long long agora = static_cast<long long>(std::time(nullptr));
+
+    const FilaLida inicial = lerFila(tarefa.ficheiroFila);
+    if (!inicial.aviso.empty()) linhaConsola(inicial.aviso);
+    for (const PontuacaoGuardada& p : inicial.pontuacoes) {
+        const bool aguardada = p.numero == tarefa.aguardada;
+        PedidoPontuacao pedido{p.utilizador, p.mapa, p.torneio, p.pontuacao};
+        std::string nomeTorneio;
+        if (pedido.torneio == 0 || aguardada) {
+            const RespostaTorneios& lista = listaDoMapa(p.mapa);
+            if (!lista.sucesso) {
+                if (!lista.relatorioFalha.empty()) std::fputs(lista.relatorioFalha.c_str(), stdout);
+                break;  // unreachable: this score and the later ones wait for the next sending
+            }
+            for (const TorneioListado& t : lista.torneios) {
+                if (pedido.torneio == 0 && torneioAberto(t, agora)) pedido.torneio = t.id;
+                if (t.id == pedido.torneio) {
+                    nomeTorneio = t.nome;
+                    break;
+                }
+            }
+        }
+        RespostaTorneio resposta;
+        if (pedido.torneio == 0) {
+            resposta.recusada = true;
+            resposta.relatorioFalha = "Não há torneio aberto no mapa " + std::to_string(p.mapa);
+        } else {
+            resposta = submeterResultados(cliente.get(), pedido);
+        }
+        if (!resposta.sucesso && !resposta.recusada) {
+            if (!resposta.relatorioFalha.empty()) std::fputs(resposta.relatorioFalha.c_str(), stdout);
+            break;  // the service cannot be reached now: the rest stays, in order
+        }
+        std::string erro;
+        if (!retirarFila(tarefa.ficheiroFila, p.numero, erro)) {
+            linhaConsola("Fila de pontuações: " + erro);
+            break;  // it could not leave the queue: stop rather than send it again
+        }
+        if (resposta.recusada) {
+            // One line; the report's first line holds the service's reason.
+            const std::string motivo = resposta.relatorioFalha.substr(0, resposta.relatorioFalha.find('\n'));
+            linhaConsola("Pontuação de " + std::to_string(static_cast<long long>(p.pontuacao)) +
+                         " s no mapa " + std::to_string(p.mapa) +
+                         " recusada pelo serviço e descartada: " + motivo);
+        } else {
+            ++resultado.enviadas;
+        }
+        if (aguardada) {
+            resultado.desfecho = resposta.sucesso ? DesfechoEnvio::Enviada : DesfechoEnvio::Recusada;
+            resultado.resposta = std::move(resposta);
+            resultado.torneio = pedido.torneio;
+            resultado.nomeTorneio = nomeTorneio;
+        }
+    }
+    return resultado;
+}
+
+EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao)
+    : EnvioPontuacao(std::move(endpoint),
+                     PedidoPontuacao{UTILIZADOR_TORNEIO, MAPA_TORNEIO, ID_TORNEIO, pontuacao}) {}
+
+EnvioPontuacao::EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std::string nomeJogador)
+    : estado_(std::make_shared<Estado>()) {
+    fio_ = std::thread(
+        [estado = estado_, endpoint = std::move(endpoint), pedido, nome = std::move(nomeJogador)] {
+            RespostaTorneio resposta;
+            {
+                std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
+                if (cliente) identificarJogador(*cliente, nome);
+                resposta = submeterResultados(cliente.get(), pedido);
+            }
+            estado->resultado.torneio = pedido.torneio;
+            estado->resultado.desfecho = resposta.sucesso    ? DesfechoEnvio::Enviada
+                                         : resposta.recusada ? DesfechoEnvio::Recusada
+                                                             : DesfechoEnvio::Guardada;
+            estado->resultado.resposta = std::move(resposta);
+            estado->terminado.store(true, std::memory_order_release);
+        });
+}
+
+EnvioPontuacao::EnvioPontuacao(TarefaFila tarefa) : estado_(std::make_shared<Estado>()) {
+    fio_ = std::thread([estado = estado_, tarefa = std::move(tarefa)] {
+        estado->resultado = enviarFila(tarefa);
         estado->terminado.store(true, std::memory_order_release);
     });
 }
@@ -33,5 +173,84 @@ bool EnvioPontuacao::terminado() const {
 }
 
 const RespostaTorneio& EnvioPontuacao::resposta() const {
+    return estado_->resultado.resposta;
+}
+
+const ResultadoEnvio& EnvioPontuacao::resultado() const {
+    return estado_->resultado;
+}
+
+struct ConsultaTorneios::Estado {
+    std::atomic<bool> terminado{false};
+    RespostaTorneios resposta;
+};
+
+ConsultaTorneios::ConsultaTorneios(std::string endpoint, std::string nomeJogador, int utilizador, int mapa)
+    : estado_(std::make_shared<Estado>()), mapa_(mapa) {
+    fio_ = std::thread(
+        [estado = estado_, endpoint = std::move(endpoint), nome = std::move(nomeJogador), utilizador, mapa] {
+            RespostaTorneios resposta;
+            {
+                std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
+                if (cliente) identificarJogador(*cliente, nome);
+                resposta = listarTorneios(cliente.get(), utilizador, mapa);
+            }
+            estado->resposta = std::move(resposta);
+            estado->terminado.store(true, std::memory_order_release);
+        });
+}
+
+ConsultaTorneios::~ConsultaTorneios() {
+    if (!fio_.joinable()) return;
+    if (terminado())
+        fio_.join();
+    else
+        fio_.detach();
+}
+
+bool ConsultaTorneios::terminado() const {
+    return estado_->terminado.load(std::memory_order_acquire);
+}
+
+const RespostaTorneios& ConsultaTorneios::resposta() const {
     return estado_->resposta;
+}
+
+int linhaDoJogador(const std::vector<Classificacao>& linhas, const std::string& nome, double pontuacao) {
+    const std::string procurado = nome.empty() ? "Jogador" : nome;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].nome == procurado && linhas[i].pontuacao == pontuacao) return static_cast<int>(i);
+    return -1;
+}
+
+std::string avisoDesfecho(const ResultadoEnvio& resultado) {
+    switch (resultado.desfecho) {
+        case DesfechoEnvio::Enviada:
+            return {};
+        case DesfechoEnvio::Guardada:
+            return "Pontuação guardada; será enviada mais tarde";
+        case DesfechoEnvio::SenhaRecusada:
+            return "O serviço recusou a senha; pontuação guardada";
+        case DesfechoEnvio::Recusada: {
+            const std::string& r = resultado.resposta.relatorioFalha;
+            // The toolkit's report: a first line, then the fault string in quotes on the second.
+            const size_t a = r.find('"'), b = a == std::string::npos ? a : r.find('"', a + 1);
+            const std::string motivo =
+                b == std::string::npos ? r.substr(0, r.find('\n')) : r.substr(a + 1, b - a - 1);
+            return "O serviço recusou a pontuação: " + motivo.substr(0, 60);
+        }
+    }
+    return {};
+}
+
+std::string datasTorneio(const TorneioListado& torneio) {
+    auto data = [](long long t) {
+        const std::time_t segundos = static_cast<std::time_t>(t);
+        std::tm partes{};
+        if (!gmtime_r(&segundos, &partes)) return std::string("?");
+        char texto[32];
+        std::strftime(texto, sizeof texto, "%d/%m/%Y", &partes);
+        return std::string(texto);
+    };
+    return data(torneio.inicio) + " – " + data(torneio.fim);
 }

@@ -181,13 +181,38 @@ std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio
 
 std::vector<TorneioGuardado> BaseTorneio::torneios(int mapa) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, "SELECT id, nome, inicio, fim FROM torneios WHERE mapa = ?1 ORDER BY id");
-    consulta.ligar(1, int64_t{mapa});
-    std::vector<TorneioGuardado> lista;
-    while (consulta.passo())
-        lista.push_back({static_cast<int>(consulta.inteiro(0)), consulta.texto(1).value_or(""),
-                         consulta.inteiro(2), consulta.inteiro(3)});
-    return lista;
+    executar(bd_, "BEGIN IMMEDIATE");
+    try {
+        std::vector<TorneioGuardado> lista;
+        auto ler = [&] {
+            Instrucao consulta(bd_, "SELECT id, nome, inicio, fim FROM torneios WHERE mapa = ?1 ORDER BY id");
+            consulta.ligar(1, int64_t{mapa});
+            while (consulta.passo())
+                lista.push_back({static_cast<int>(consulta.inteiro(0)), consulta.texto(1).value_or(""),
+                                 consulta.inteiro(2), consulta.inteiro(3)});
+        };
+        ler();
+        if (lista.empty()) {
+            Instrucao criar(bd_,
+                            "INSERT INTO torneios(nome, mapa, inicio, fim) "
+                            "VALUES (?1, ?2, strftime('%s', 'now'), 4102444800)");
+            criar.ligar(1, "Torneio aberto do mapa " + std::to_string(mapa)).ligar(2, int64_t{mapa}).passo();
+            ler();
+        }
+        executar(bd_, "COMMIT");
+        return lista;
+    } catch (...) {
+        sqlite3_exec(bd_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void BaseTorneio::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {
+    std::lock_guard<std::mutex> trinco(mutex_);
+    Instrucao mudar(bd_, R"sql(
+        INSERT INTO jogadores(id, nome) VALUES (?1, ?2)
+        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome WHERE senha IS NULL OR senha = '' OR ?3)sql");
+    mudar.ligar(1, int64_t{utilizador}).ligar(2, nome).ligar(3, int64_t{autenticado ? 1 : 0}).passo();
 }
 
 int BaseTorneio::login(int utilizador, const std::string& md5) {

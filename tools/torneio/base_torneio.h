@@ -45,8 +45,12 @@ class BaseTorneio {
     std::optional<int64_t> registarResultado(int utilizador, int mapa, int torneio, double pontuacao);
     // The best rows of a map in a tournament, best first, and the row `destaque` wherever it stands.
     std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque);
-    // The tournaments played on a map.
+    // The tournaments played on a map. A map with none gets an open one on this first use, named after its
+    // number and open from now until 2100, so that every map has its own ranking.
     std::vector<TorneioGuardado> torneios(int mapa);
+    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
+    // it has no password, or when `autenticado` (the request logged in with that password).
+    void nomearJogador(int utilizador, const std::string& nome, bool autenticado);
     // The player's id when the player exists and `md5` is the MD5 (hex, any case) of the password set for
     // them; 0 otherwise. A player with no password set never logs in.
     int login(int utilizador, const std::string& md5);

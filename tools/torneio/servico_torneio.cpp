@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "soapWsApiSoap12Service.h"
+#include "torneio/cliente_torneio.h"
+#include "torneio/jogador.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 
@@ -21,8 +23,24 @@ namespace {
 // The toolkit's own HTTP header parser; every context starts with the same one.
 std::atomic<int (*)(struct soap*)> analisarHttpToolkit{nullptr};
 
+std::atomic<int (*)(struct soap*, const char*, const char*)> cabecalhoToolkit{nullptr};
+
+// The player's name from the request being read on this thread (each connection has its own thread and
+// carries one request), UTF-8 and checked; empty when the request named none or named it badly.
+thread_local std::string nomePedido;
+
+int lerCabecalho(struct soap* s, const char* chave, const char* valor) {
+    if (chave && valor && soap_tag_cmp(chave, CABECALHO_NOME_JOGADOR) == 0) {
+        const std::optional<std::string> nome = descodificarNomeCabecalho(valor);
+        nomePedido = nome && nomeJogadorValido(*nome) ? *nome : "";
+        return SOAP_OK;
+    }
+    return cabecalhoToolkit.load()(s, chave, valor);
+}
+
 // Only the service's path is served; anything else is 404 Not Found.
 int analisarHttp(struct soap* s) {
+    nomePedido.clear();
     const int erro = analisarHttpToolkit.load()(s);
     if (erro != SOAP_OK) return erro;
     const size_t n = std::strlen(CAMINHO_SERVICO);
@@ -59,6 +77,8 @@ ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
     m.accept_timeout = -200000;  // 200 ms: parar() is noticed promptly
     analisarHttpToolkit.store(m.fparse);
     m.fparse = analisarHttp;
+    cabecalhoToolkit.store(m.fparsehdr);
+    m.fparsehdr = lerCabecalho;
     if (!soap_valid_socket(soap_bind(&m, configuracao_.endereco.c_str(), configuracao_.porta, 64))) {
         char mensagem[512];
         soap_sprint_fault(&m, mensagem, sizeof mensagem);
@@ -118,6 +138,7 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
         return soap_senderfault("A pontuação tem de ser um número de segundos não negativo", nullptr);
     try {
         BaseTorneio& base = baseDe(this);
+        if (!nomePedido.empty()) base.nomearJogador(pedido->utilizador, nomePedido, false);
         const std::optional<int64_t> id =
             base.registarResultado(pedido->utilizador, pedido->mapa, pedido->torneio, pedido->pontuacao);
         if (!id) return soap_senderfault("Torneio desconhecido", nullptr);
@@ -171,6 +192,8 @@ int WsApiSoap12Service::login(_ns1__login* pedido, _ns1__loginResponse& resposta
     try {
         resposta.loginResult =
             pedido->md5password ? baseDe(this).login(pedido->utilizador, pedido->md5password) : 0;
+        if (resposta.loginResult != 0 && !nomePedido.empty())
+            baseDe(this).nomearJogador(pedido->utilizador, nomePedido, true);
         return SOAP_OK;
     } catch (const ErroBase& e) {
         std::fprintf(stderr, "korva-torneio: %s\n", e.what());
