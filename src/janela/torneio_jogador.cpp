@@ -28,6 +28,7 @@ std::unique_ptr<EnvioPontuacao> envioFinal;
 std::unique_ptr<EnvioPontuacao> envioArranque;  // the waiting scores sent at start-up
 std::unique_ptr<ConsultaTorneios> consulta;     // the tournament list being fetched
 std::string nomeEnviado;                        // the name the last end of game's score went with
+bool envioSemFila = false;                      // that score went straight out, with no queue behind it
 int32_t mapaTorneios = 0;                       // the map number of the list on screen
 
 std::string ficheiro(const std::filesystem::path& pasta, const char* nome) {
@@ -83,6 +84,7 @@ std::string nomeDoMapa(const std::string& caminho) {
 }  // namespace
 
 void prepararJogador() {
+    jogador.reset();
     const std::string caminho = ficheiroJogador();
     if (!caminho.empty()) {
         JogadorLido lido = lerJogador(caminho);
@@ -116,6 +118,7 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
     const int32_t utilizador = utilizadorDe(jogador ? &*jogador : nullptr);
     const double pontuacao = static_cast<double>(segundos);
     // A demonstration is nobody's score: sent as it always was, never queued nor counted as a best.
+    envioSemFila = true;
     if (demonstracao || ficheiroFila().empty()) {
         envioFinal = std::make_unique<EnvioPontuacao>(
             enderecoTorneio(), PedidoPontuacao{utilizador, *mapa, torneioPara(*mapa), pontuacao},
@@ -137,6 +140,7 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
             nomeEnviado);
         return;
     }
+    envioSemFila = false;
     envioFinal = std::make_unique<EnvioPontuacao>(tarefa(*numero));
 }
 
@@ -170,8 +174,18 @@ bool recolherRanking() {
         menu.linhaPropria = linhaDoJogador(r.resposta.classificacao, nomeEnviado, menu.pontuacao);
         menu.rankingTorneio =
             r.nomeTorneio.empty() && r.torneio > 0 ? "torneio " + std::to_string(r.torneio) : r.nomeTorneio;
-        menu.avisoRanking = avisoDesfecho(r);
-        if (r.desfecho == DesfechoEnvio::Guardada) linha(menu.avisoRanking);
+        if (envioSemFila) {
+            // Nothing keeps it: the report is the only trace, printed here so that a replaced
+            // submission's late answer prints nothing.
+            if (!r.resposta.relatorioFalha.empty()) {
+                std::fputs(r.resposta.relatorioFalha.c_str(), stdout);
+                std::fflush(stdout);
+            }
+            menu.avisoRanking = r.desfecho == DesfechoEnvio::Enviada ? "" : "Pontuação não enviada";
+        } else {
+            menu.avisoRanking = avisoDesfecho(r);
+            if (r.desfecho == DesfechoEnvio::Guardada) linha(menu.avisoRanking);
+        }
         menu.rankingPendente = false;
         envioFinal.reset();
         mudou = true;

@@ -63,7 +63,9 @@ void registarFalha(WsApiSoap12Proxy& proxy, std::string& relatorio, bool* recusa
     relatorio = texto.str();
     if (!recusada) return;
     const char** codigo = soap_faultcode(&proxy);
-    *recusada = proxy.error == SOAP_FAULT && codigo && *codigo && std::strstr(*codigo, "Sender") != nullptr;
+    // A Sender fault read from the service comes back as SOAP_CLI_FAULT (SOAP_FAULT for an unknown code).
+    *recusada = (proxy.error == SOAP_CLI_FAULT || proxy.error == SOAP_FAULT) && codigo && *codigo &&
+                std::strstr(*codigo, "Sender") != nullptr;
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ class TrincoFila {
     int fd_ = -1;
 };
 
+// The service's reason in the toolkit's report (the fault string, quoted on its second line), else the
+// report's first line.
+std::string motivoFalha(const std::string& r) {
+    const size_t a = r.find('"'), b = a == std::string::npos ? a : r.find('"', a + 1);
+    return b == std::string::npos ? r.substr(0, r.find('\n')) : r.substr(a + 1, b - a - 1);
+}
+
 void linhaConsola(const std::string& texto) {
     std::printf("%s\n", texto.c_str());
     std::fflush(stdout);
@@ -112,8 +119,7 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
             break;  // it could not leave the queue: stop rather than send it again
         }
         if (resposta.recusada) {
-            // One line; the report's first line holds the service's reason.
-            const std::string motivo = resposta.relatorioFalha.substr(0, resposta.relatorioFalha.find('\n'));
+            const std::string motivo = motivoFalha(resposta.relatorioFalha);
             linhaConsola("Pontuação de " + std::to_string(static_cast<long long>(p.pontuacao)) +
                          " s no mapa " + std::to_string(p.mapa) +
                          " recusada pelo serviço e descartada: " + motivo);

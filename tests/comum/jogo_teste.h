@@ -12,6 +12,7 @@
 #include "desenho/camara.h"
 #include "janela/jogo.h"
 #include "janela/relogio.h"
+#include "janela/torneio_jogador.h"
 #include "janela_teste.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"

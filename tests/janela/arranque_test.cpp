@@ -10,6 +10,7 @@
 
 #include "desenho/camara.h"
 #include "janela/jogo.h"
+#include "janela/torneio_jogador.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
@@ -151,10 +152,13 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     accao(ENTRADA_TORNEIOS);
     EXPECT_EQ(menu.ecraMenu, ECRA_TORNEIOS);
-    EXPECT_EQ(menu.realce, ENTRADA_TORNEIO_1);
-    accao(ENTRADA_TORNEIO_3);
-    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EQ(menu.realce, ENTRADA_MENU_PRINCIPAL);
+    EXPECT_EQ(menu.torneiosMapa, "b");
+    EXPECT_EQ(menu.estadoTorneios, TEXTO_A_CARREGAR);  // the list comes beside the window
+    accao(ENTRADA_JOGADOR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_JOGADOR);
+    EXPECT_EQ(menu.realce, ENTRADA_CAMPO_NOME);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
 }
 
@@ -198,13 +202,34 @@ TEST_F(ArranqueTest, EveryPreviewStartsItsOwnMap) {
     }
 }
 
-TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {
-    mapa("a.txt", MAPA_EXEMPLO);
-    menu.accaoPendente = ENTRADA_TORNEIO_1;
+TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing) {
+    mapa("a.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    prepararJogador();  // no player folder here: no player
+    abrirTorneios(0);
+    menu.torneios = {{4, "Primeiro", "", true}, {9, "Segundo", "", true}};
+    testing::internal::CaptureStdout();
+    menu.accaoPendente = ENTRADA_TORNEIO_1 + 1;
     executarAccaoMenu();
-    ASSERT_FALSE(jogo->camioes.empty());
-    EXPECT_TRUE(jogo->jogoIniciado);
-    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+    // With no config folder the choice is said not to be kept on disc; it holds for this run.
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("A escolha do torneio não ficou guardada"),
+              std::string::npos);
+    EXPECT_EQ(menu.torneioEscolhido, 9);
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+    EXPECT_TRUE(jogo->camioes.empty());
+
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tickJogo(0);  // no parcels: the game ends and its score goes out
+    ASSERT_TRUE(esperarRanking());
+    testing::internal::GetCapturedStdout();
+    // The list asked the service first (getTorneio), then the score went out (setResultados).
+    const auto pedidos = torneio.pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[0].find("<ns1:getTorneio>"), std::string::npos);
+    EXPECT_NE(pedidos[1].find("<ns1:torneio>9</ns1:torneio>"), std::string::npos);
+    EXPECT_EQ(menu.rankingMapa, "a");
+    prepararJogador();
 }
 
 TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {

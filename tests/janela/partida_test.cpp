@@ -18,7 +18,11 @@
 #include "jogo_teste.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
+#include "mundo/numero_mapa.h"
+#include "mundo/pastas.h"
 #include "torneio/cliente_torneio.h"
+#include "torneio/fila_pontuacoes.h"
+#include "torneio/jogador.h"
 
 namespace {
 
@@ -193,6 +197,31 @@ TEST_F(PartidaTest, AFailedSubmissionPrintsItsReportAndLeavesOnlyTheTitle) {
     EXPECT_NE(saida.find("\"Connection refused\"\nDetail: "), std::string::npos) << saida;
     EXPECT_TRUE(menu.linhasRanking.empty());
     EXPECT_FALSE(menu.rankingPendente);
+}
+
+TEST_F(PartidaTest, WithThePlayersFoldersAnUnsentScoreIsKeptAndSaidToBe) {
+    mapa("vazio.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    PastaTemporaria casa("korva-casa");
+    PastasJogo pastas;
+    pastas.configuracaoJogador = casa / "config/korva";
+    pastas.dadosJogador = casa / "dados/korva";
+    definirPastasJogo(pastas);
+    definirEnderecoTorneio("http://127.0.0.1:1/WS/WsAPI.php");  // nothing listens there
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tick();
+    ASSERT_TRUE(esperarRanking());
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(saida.find("\nPontuação guardada; será enviada mais tarde\n"), std::string::npos) << saida;
+    EXPECT_EQ(menu.avisoRanking, TEXTO_GUARDADA);
+    EXPECT_EQ(menu.rankingMapa, "vazio");
+    EXPECT_EQ(menu.melhorTempo, 0);  // the local best works with no service at all
+    const FilaLida fila = lerFila((casa / "dados/korva/fila_pontuacoes").string());
+    ASSERT_EQ(fila.pontuacoes.size(), 1u);
+    EXPECT_EQ(fila.pontuacoes[0].mapa, numeroMapa("mapas/vazio.txt"));
+    EXPECT_EQ(fila.pontuacoes[0].utilizador, UTILIZADOR_OMISSAO);
+    definirPastasJogo(PastasJogo{});
 }
 
 TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace {
 
@@ -205,6 +206,13 @@ std::vector<TorneioGuardado> BaseTorneio::torneios(int mapa) {
         sqlite3_exec(bd_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+int BaseTorneio::torneioAbertoDoMapa(int mapa) {
+    const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+    for (const TorneioGuardado& t : torneios(mapa))
+        if (t.inicio <= agora && agora < t.fim) return t.id;
+    return 0;
 }
 
 void BaseTorneio::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {

@@ -48,6 +48,9 @@ class BaseTorneio {
     // The tournaments played on a map. A map with none gets an open one on this first use, named after its
     // number and open from now until 2100, so that every map has its own ranking.
     std::vector<TorneioGuardado> torneios(int mapa);
+    // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
+    // 0 when the map has tournaments but none is open.
+    int torneioAbertoDoMapa(int mapa);
     // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
     // it has no password, or when `autenticado` (the request logged in with that password).
     void nomearJogador(int utilizador, const std::string& nome, bool autenticado);

@@ -139,10 +139,12 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
     try {
         BaseTorneio& base = baseDe(this);
         if (!nomePedido.empty()) base.nomearJogador(pedido->utilizador, nomePedido, false);
+        // Tournament 0 is the map's open tournament (opened on the map's first score).
+        const int torneio = pedido->torneio == 0 ? base.torneioAbertoDoMapa(pedido->mapa) : pedido->torneio;
         const std::optional<int64_t> id =
-            base.registarResultado(pedido->utilizador, pedido->mapa, pedido->torneio, pedido->pontuacao);
+            base.registarResultado(pedido->utilizador, pedido->mapa, torneio, pedido->pontuacao);
         if (!id) return soap_senderfault("Torneio desconhecido", nullptr);
-        const std::vector<LinhaClassificacao> linhas = base.classificacao(pedido->mapa, pedido->torneio, *id);
+        const std::vector<LinhaClassificacao> linhas = base.classificacao(pedido->mapa, torneio, *id);
 
         auto* tabela = soap_new_ns1__ArrayOfClassificacao(this);
         tabela->__sizeClassificacao = static_cast<int>(linhas.size());
