@@ -8,7 +8,7 @@ PACOTES=(
   libjpeg62-turbo-dev libopenal-dev libalut-dev libfreetype-dev fonts-dejavu-core
   swi-prolog-core gsoap libgsoap-dev libcrypt-dev libsqlite3-dev nettle-dev
   libgtest-dev libbenchmark-dev xvfb xauth x11-utils python3
-  zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps
+  zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps imagemagick
 )
 
 em_falta=()

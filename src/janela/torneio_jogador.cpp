@@ -158,9 +158,11 @@ bool recolherRanking() {
             const long long agora = static_cast<long long>(std::time(nullptr));
             for (const TorneioListado& t : r.torneios)
                 menu.torneios.push_back({t.id, t.nome, datasTorneio(t), torneioAberto(t, agora)});
-            if (!r.sucesso)
-                menu.estadoTorneios = "Serviço de torneios inacessível (" + enderecoTorneio() + ")";
-            else if (r.torneios.empty())
+            if (!r.sucesso) {
+                // The screen's line stays short; the console says where it looked.
+                menu.estadoTorneios = "Serviço de torneios inacessível";
+                linha("Serviço de torneios inacessível em " + enderecoTorneio());
+            } else if (r.torneios.empty())
                 menu.estadoTorneios = "Nenhum torneio neste mapa";
             else
                 menu.estadoTorneios.clear();

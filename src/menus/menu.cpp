@@ -206,7 +206,7 @@ void desenharTorneios(bool comTexto) {
             glLineWidth(1);
             glEnable(GL_TEXTURE_2D);
         }
-        legenda(400, y + 28, 0.24, (escolhido ? "► " : "") + t.nome, comTexto);
+        legenda(400, y + 28, 0.24, t.nome + (escolhido ? "  (escolhido)" : ""), comTexto);
         legenda(400, y + 62, 0.18, t.datas + (t.aberto ? "   aberto" : "   terminado"), comTexto, 0.2f);
     }
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 300 + 95 * 0, 650, 380, "MENU PRINCIPAL", comTexto);
@@ -226,7 +226,10 @@ void desenharRanking(bool comTexto) {
         legenda(400, y, 0.22, menu.linhasRanking[i], comTexto);
     }
     if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
-    if (!menu.avisoRanking.empty()) legenda(400, 205, 0.22, menu.avisoRanking, comTexto, 0.6f);
+    // The score's fate right under the rows, in black: it is what the player most needs to read.
+    const size_t linhas = std::min<size_t>(menu.linhasRanking.size(), 11);
+    if (!menu.avisoRanking.empty())
+        legenda(400, -290 + 44.0 * static_cast<double>(linhas), 0.22, menu.avisoRanking, comTexto);
     botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 250, 650, 330, "JOGAR DE NOVO", comTexto);
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 450, "MENU PRINCIPAL", comTexto);
 }
