@@ -107,6 +107,9 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
             resposta.recusada = true;
             resposta.relatorioFalha = "Não há torneio aberto no mapa " + std::to_string(p.mapa);
         } else {
+            // The name goes only with the player's own scores: one queued before the player had a name
+            // went as the shared player, who must not be renamed.
+            identificarJogador(*cliente, p.utilizador == tarefa.utilizador ? tarefa.nomeJogador : "");
             resposta = submeterResultados(cliente.get(), pedido);
         }
         if (!resposta.sucesso && !resposta.recusada) {

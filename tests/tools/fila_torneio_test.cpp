@@ -153,24 +153,32 @@ TEST_F(FilaTorneio, EachMapListsItsOwnTournamentOpenedOnFirstUse) {
 }
 
 TEST_F(FilaTorneio, TheServiceShowsThePlayersNameAndRefusesAWrongPassword) {
-    const std::string senha = md5Hex("segredo");
-    Servidor servidor(base, "KORVA_SENHA_JOGADOR=" + senha);
+    Servidor servidor(base);
     ASSERT_FALSE(servidor.endpoint.empty());
     std::string erro;
-    ASSERT_TRUE(acrescentarFila(fila, {0, 77, 1, 0, 30}, erro));
-    TarefaFila t = tarefa(servidor.endpoint, 1);
+    // A score from before the player had a name (the shared player 1), then the player's own.
+    ASSERT_TRUE(acrescentarFila(fila, {0, 1, 1, 0, 20}, erro));
+    const auto propria = acrescentarFila(fila, {0, 77, 1, 0, 30}, erro);
+    ASSERT_TRUE(propria);
+    TarefaFila t = tarefa(servidor.endpoint, *propria);
     t.utilizador = 77;
     t.nomeJogador = "Zé Conceição";
     const ResultadoEnvio r = enviarFila(t);
     ASSERT_EQ(r.desfecho, DesfechoEnvio::Enviada);
-    ASSERT_EQ(r.resposta.classificacao.size(), 1u);
-    EXPECT_EQ(r.resposta.classificacao[0].nome, "Zé Conceição");
-    EXPECT_EQ(linhaDoJogador(r.resposta.classificacao, "Zé Conceição", 30), 0);
+    ASSERT_EQ(r.resposta.classificacao.size(), 2u);
+    // The shared player keeps its name; the name went only with the player's own score.
+    EXPECT_EQ(r.resposta.classificacao[0].nome, "Jogador");
+    EXPECT_EQ(r.resposta.classificacao[1].nome, "Zé Conceição");
+    EXPECT_EQ(linhaDoJogador(r.resposta.classificacao, "Zé Conceição", 30), 1);
 
-    // Player 1 has a password: a wrong one keeps the score and says so; the right one sends it.
+    // On a service where player 1 has a password: a wrong one keeps the score and says so; the right one
+    // sends it.
+    const std::string senha = md5Hex("segredo");
+    Servidor fechado((pasta / "fechado.db").string(), "KORVA_SENHA_JOGADOR=" + senha);
+    ASSERT_FALSE(fechado.endpoint.empty());
     const auto segunda = acrescentarFila(fila, {0, 1, 1, 0, 44}, erro);
     ASSERT_TRUE(segunda);
-    TarefaFila comSenha = tarefa(servidor.endpoint, *segunda);
+    TarefaFila comSenha = tarefa(fechado.endpoint, *segunda);
     comSenha.senhaMd5 = md5Hex("errada");
     testing::internal::CaptureStdout();
     const ResultadoEnvio recusada = enviarFila(comSenha);
