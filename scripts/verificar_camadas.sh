@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # verificar_camadas.sh — fails when a file under src/ includes a folder above its own in the module map, or
 # a system library its folder may not call. The map (ARCHITECTURE.md):
-#   mundo <- rota <- partida <- desenho <- carga, menus <- janela;  leitores <- desenho;  torneio <- janela.
+#   mundo <- rota, carga, menus <- partida <- desenho <- janela;  leitores <- desenho;  torneio <- janela.
 # Usage: verificar_camadas.sh [src folder]   (default: the src/ beside this script)
 set -uo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
@@ -10,17 +10,17 @@ src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 declare -A pastas=(
   [mundo]="mundo"
   [rota]="rota mundo"
-  [partida]="partida rota mundo"
+  [carga]="carga mundo"
+  [menus]="menus mundo"
+  [partida]="partida rota carga menus mundo"
   [leitores]="leitores"
-  [desenho]="desenho leitores partida rota mundo"
-  [carga]="carga desenho leitores partida rota mundo"
-  [menus]="menus desenho leitores partida rota mundo"
+  [desenho]="desenho leitores partida rota carga menus mundo"
   [torneio]="torneio"
-  [janela]="janela carga menus torneio desenho leitores partida rota mundo"
+  [janela]="janela desenho leitores partida rota carga menus torneio mundo"
 )
 # System headers (by prefix) and the only folders that may include them.
 declare -A sistema=(
-  ["GL/"]="desenho carga menus janela"
+  ["GL/"]="desenho janela"
   ["GL/freeglut"]="desenho janela"
   ["GL/glut"]="desenho janela"
   ["AL/"]="janela"

@@ -1,13 +1,13 @@
 // carga/carga.cpp — the cargo-bay rules: set-up, moving and turning pieces, loading, delivering, key g.
 #include "carga/carga.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "mundo/mapa.h"
-#include "partida/jogo.h"
 
 Carga carga;
 
@@ -24,11 +24,9 @@ void marcar(const Encomenda& peca, int valor) {
     for (const Celula& c : peca.celulas) escrever(peca.x + c.dx, peca.y + c.dy, valor);
 }
 
-void reconstruirPecas() {
+void reconstruirPecas(Lista<Encomenda>& encomendas) {
     carga.pecas.clear();
-    if (carga.encomendas) {
-        for (auto& encomenda : *carga.encomendas) carga.pecas.push_back(encomenda.get());
-    }
+    for (auto& encomenda : encomendas) carga.pecas.push_back(encomenda.get());
     for (auto& bloco : carga.blocos) carga.pecas.push_back(bloco.get());
 }
 
@@ -70,10 +68,7 @@ void lugarInicial(size_t i, int& x, int& y) {
     y = 18 - 4 * (lugar / 3);
 }
 
-void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues) {
-    carregarFundoCarga();
-    carga.encomendas = &encomendas;
-    carga.entregues = &entregues;
+void prepararCarga(Lista<Encomenda>& encomendas) {
     carga.numPecas = static_cast<int>(encomendas.size()) + NUM_BLOCOS;
     carga.blocos.clear();
     carga.pecas.clear();
@@ -100,7 +95,7 @@ void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues) {
         calcularCelulas(encomenda);
     }
 
-    reconstruirPecas();
+    reconstruirPecas(encomendas);
     carga.seleccionada = 0;
     carga.arrastando = false;
     prepararGrelha();
@@ -207,46 +202,50 @@ void actualizarDentro() {
 }
 
 void anunciarCarga() {
-    if (carga.esperaCarregada && todasDentro()) {
+    // The game's parcels are the pieces before the blocks.
+    size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    auto todas = [&](bool dentro) {
+        for (size_t i = 0; i < parcelas; ++i) {
+            if (carga.pecas[i]->dentro != dentro) return false;
+        }
+        return true;
+    };
+    if (carga.esperaCarregada && todas(true)) {
         carga.esperaCarregada = false;
         std::printf("\nAll loaded!!!\n");
         std::fflush(stdout);
     }
     if (carga.esperaCarregada) return;
-    if (todasFora()) {
+    if (todas(false)) {
         carga.esperaCarregada = true;
         std::printf("\nAll Unloaded!!!\n");
         std::fflush(stdout);
     }
 }
 
-bool todasDentro() {
-    if (!carga.encomendas) return true;
-    for (const auto& encomenda : *carga.encomendas) {
+bool todasDentro(const Lista<Encomenda>& encomendas) {
+    for (const auto& encomenda : encomendas) {
         if (!encomenda->dentro) return false;
     }
     return true;
 }
 
-bool todasFora() {
-    if (!carga.encomendas) return true;
-    for (const auto& encomenda : *carga.encomendas) {
+bool todasFora(const Lista<Encomenda>& encomendas) {
+    for (const auto& encomenda : encomendas) {
         if (encomenda->dentro) return false;
     }
     return true;
 }
 
-void retirarEntregues(const std::string& nome) {
-    if (!carga.encomendas || !carga.entregues) return;
-    Lista<Encomenda>& encomendas = *carga.encomendas;
+void retirarEntregues(const std::string& nome, Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues) {
     bool retirou = false;
     for (size_t i = encomendas.size(); i-- > 0;) {
         Encomenda& encomenda = *encomendas[i];
         if (encomenda.dentro || encomenda.destino != nome) continue;
         marcar(encomenda, 0);
-        carga.entregues->push_back(std::move(encomendas[i]));
+        entregues.push_back(std::move(encomendas[i]));
         encomendas.erase(encomendas.begin() + static_cast<std::ptrdiff_t>(i));
-        reconstruirPecas();
+        reconstruirPecas(encomendas);
         retirou = true;
     }
     carga.numPecas = static_cast<int>(encomendas.size()) + NUM_BLOCOS;
@@ -258,10 +257,9 @@ void retirarEntregues(const std::string& nome) {
     }
 }
 
-bool descarregarEm(const std::string& nome) {
-    retirarEntregues(nome);
-    if (!carga.encomendas) return true;
-    for (const auto& encomenda : *carga.encomendas) {
+bool descarregarEm(const std::string& nome, Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues) {
+    retirarEntregues(nome, encomendas, entregues);
+    for (const auto& encomenda : encomendas) {
         if (encomenda->dentro && encomenda->destino == nome) return false;
     }
     return true;
@@ -272,27 +270,26 @@ void definirMensagem(const char* texto) {
     if (carga.mensagem.size() >= TAMANHO_MENSAGEM) carga.mensagem.resize(TAMANHO_MENSAGEM - 1);
 }
 
-ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte) {
+ResultadoCarga decidirCarga(bool naBaia, const Nodo* nodoSeguinte, Lista<Encomenda>& encomendas,
+                            Lista<Encomenda>& entregues) {
     ResultadoCarga resultado;
-    if (estado == ESTADO_PLANEAMENTO) {
-        if (todasDentro()) {
+    if (!naBaia) {
+        if (todasDentro(encomendas)) {
             resultado.partir = true;
             return resultado;
         }
         resultado.abrirBaia = true;
-        estado = ESTADO_CARGA;
     }
-    if (estado != ESTADO_CARGA) return resultado;
 
     if (!nodoSeguinte) {
-        if (todasDentro()) {
+        if (todasDentro(encomendas)) {
             resultado.partir = true;
         } else {
             resultado.mensagem = MENSAGEM_CARREGAR_TUDO;
         }
-    } else if (!descarregarEm(nodoSeguinte->idNodo)) {
+    } else if (!descarregarEm(nodoSeguinte->idNodo, encomendas, entregues)) {
         resultado.mensagem = MENSAGEM_DESCARREGAR_AQUI;
-    } else if (!todasDentro()) {
+    } else if (!todasDentro(encomendas)) {
         resultado.mensagem = MENSAGEM_CARREGAR_OUTRAS;
     } else {
         resultado.partir = true;

@@ -51,18 +51,14 @@ inline constexpr const char* MENSAGEM_CARREGAR_OUTRAS =
 
 // The one bay of the game (global `carga`), prepared anew at every game start.
 struct Carga {
-    int numPecas = NUM_BLOCOS;               // undelivered parcels + the blocks
-    Lista<Encomenda>* encomendas = nullptr;  // the game's undelivered parcels; not owned
-    Lista<Encomenda>* entregues = nullptr;   // the game's delivered parcels; not owned
-    Lista<Encomenda> blocos;                 // the grey blocks; owned by the bay
-    std::vector<Encomenda*> pecas;           // the parcels in order, then the blocks; rebuilt on every change
+    int numPecas = NUM_BLOCOS;      // undelivered parcels + the blocks
+    Lista<Encomenda> blocos;        // the grey blocks; owned by the bay
+    std::vector<Encomenda*> pecas;  // the game's parcels in order, then the blocks; rebuilt on every change
     std::array<std::array<int, GRELHA_COLUNAS>, GRELHA_LINHAS> grelha{};  // 0 free, above 0 occupied
     int seleccionada = 0;                          // 1-based index into `pecas`; 0 = none
     std::array<std::string, BAIA_LINHAS> paredes;  // row r is y = r - 7, column c is x = c - 12; '*' = wall
     bool esperaCarregada = true;                   // the next announcement awaited is "every parcel loaded"
-    unsigned texturaFundo = 0;                     // GL texture of the dock image; 0 = none
     std::string mensagem;                          // the message line at the top of the screen; empty = none
-    int segundos = 0, hora = 0, minuto = 0;        // clock strip values, copied in before each frame
     bool arrastando = false;                       // the selected piece follows the mouse
     int agarreDx = 0, agarreDy = 0;  // the dragged piece's cell under the pointer, from its reference cell
 
@@ -89,10 +85,9 @@ extern Carga carga;
 // beyond the 27th (the game refuses such maps) shares the slot i mod 27.
 void lugarInicial(size_t i, int& x, int& y);
 
-// Prepares a fresh bay for a new game from the game's two parcel lists (kept by reference).
-void prepararCarga(Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues);
-// Loads the dock image into carga.texturaFundo, once; the bay screen owns it (cargo/desenho_carga.cpp).
-void carregarFundoCarga();
+// Prepares a fresh bay for a new game with the game's undelivered parcels as its pieces. The bay keeps
+// pointers to them until the next call or delivery, so the list must outlive those.
+void prepararCarga(Lista<Encomenda>& encomendas);
 
 // Writes `valor` into the grid at the four cells of piece `indice` (0-based into `pecas`).
 void marcarCelulas(size_t indice, int valor);
@@ -117,15 +112,15 @@ void actualizarDentro();
 // After a move or turn: "All loaded!!!" when the last parcel comes in, "All Unloaded!!!" when the last
 // one goes out, each once per transition.
 void anunciarCarga();
-// Every undelivered parcel is loaded (true for none).
-bool todasDentro();
-// No undelivered parcel is loaded (true for none).
-bool todasFora();
+// Every parcel of `encomendas` is loaded (true for none).
+bool todasDentro(const Lista<Encomenda>& encomendas);
+// No parcel of `encomendas` is loaded (true for none).
+bool todasFora(const Lista<Encomenda>& encomendas);
 // Delivers the parcels for node `nome` (exact, case-sensitive) that lie outside the bay: they move, owned,
-// to `entregues`; the pieces are rebuilt and the selection is cleared.
-void retirarEntregues(const std::string& nome);
+// from `encomendas` to `entregues`; the pieces are rebuilt and the selection is cleared.
+void retirarEntregues(const std::string& nome, Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues);
 // Delivers at node `nome`; false while a parcel for that node is still inside the bay.
-bool descarregarEm(const std::string& nome);
+bool descarregarEm(const std::string& nome, Lista<Encomenda>& encomendas, Lista<Encomenda>& entregues);
 
 // What key g asks of the game. The shell carries it out in this order: open the bay (a switch to the bay
 // screen, which empties the message line), show `mensagem` when it is not empty, leave for the road.
@@ -134,10 +129,12 @@ struct ResultadoCarga {
     bool partir = false;
     const char* mensagem = nullptr;
 };
-// Key g in state `estado` with `nodoSeguinte` the node the truck stands at (null before the first leg):
-// from planning, leave when every parcel is loaded or else open the bay; in the bay, deliver at the node
-// and leave when what remains is loaded, or else say what is missing.
-ResultadoCarga decidirCarga(int32_t estado, const Nodo* nodoSeguinte);
+// Key g on the planning screen (`naBaia` false) or on the bay screen, with `nodoSeguinte` the node the
+// truck stands at (null before the first leg): from planning, leave when every parcel is loaded or else
+// open the bay; in the bay, deliver at the node (from `encomendas` to `entregues`) and leave when what
+// remains is loaded, or else say what is missing.
+ResultadoCarga decidirCarga(bool naBaia, const Nodo* nodoSeguinte, Lista<Encomenda>& encomendas,
+                            Lista<Encomenda>& entregues);
 // Writes the message line at the top of the bay screen (cut to TAMANHO_MENSAGEM - 1 characters).
 void definirMensagem(const char* texto);
 // Empties the message line at the top of the bay screen.

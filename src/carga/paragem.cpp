@@ -4,7 +4,6 @@
 #include <array>
 
 #include "carga/carga.h"
-#include "partida/jogo.h"
 
 namespace {
 
@@ -39,12 +38,11 @@ std::string nomeCorPecas(const Cor& cor) {
     return melhor->nome;
 }
 
-std::string textoParagem(Cor& cor) {
-    const Nodo* n = jogo ? jogo->nodoSeguinte : nullptr;
-    if (!n || !jogo || jogo->estado != ESTADO_CARGA) return {};
+std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor& cor) {
+    if (!n) return {};
     // The parcels for this node are the ones to unload; when none is left the banner goes.
     const Encomenda* paraAqui = nullptr;
-    for (const auto& e : jogo->encomendas) {
+    for (const auto& e : encomendas) {
         if (e->destino == n->idNodo) {
             paraAqui = e.get();
             break;
@@ -56,7 +54,7 @@ std::string textoParagem(Cor& cor) {
     return "Paragem: " + nome + " — descarregue as peças " + nomeCorPecas(cor);
 }
 
-std::string textoTudoCarregado() {
-    if (!carga.encomendas || carga.encomendas->empty() || !todasDentro()) return {};
+std::string textoTudoCarregado(const Lista<Encomenda>& encomendas) {
+    if (encomendas.empty() || !todasDentro(encomendas)) return {};
     return "Tudo carregado: g para partir";
 }

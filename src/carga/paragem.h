@@ -10,9 +10,10 @@
 // nearest of the colours a map can give (each channel 0 or 1), and grey.
 std::string nomeCorPecas(const Cor& cor);
 
-// The banner of the delivery point the bay is open at, "Paragem: <nome> — descarregue as peças <cor>",
-// with the colour in `cor`; empty when the bay is not open at a stop or nothing is left to unload there.
-std::string textoParagem(Cor& cor);
+// The banner of delivery point `n`, where the bay is open (null: at no stop), "Paragem: <nome> —
+// descarregue as peças <cor>", with the colour in `cor`; empty at no stop or when nothing of `encomendas`
+// is left to unload there.
+std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor& cor);
 
-// A line for the screen once every parcel is loaded (empty otherwise, and with no parcels at all).
-std::string textoTudoCarregado();
+// A line for the screen once every parcel of `encomendas` is loaded (empty otherwise, and with none).
+std::string textoTudoCarregado(const Lista<Encomenda>& encomendas);

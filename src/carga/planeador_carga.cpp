@@ -113,17 +113,18 @@ class Planeador {
 
 Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual)
     : real_(baia.grelha), noActual_(noActual) {
-    if (baia.encomendas) {
-        for (const auto& encomenda : *baia.encomendas) {
-            Parcela p;
-            p.encomenda = encomenda.get();
-            p.forma = FormaPeca::de(encomenda->forma);
-            p.pose = {encomenda->x, encomenda->y, quartoDe(encomenda->orientacao)};
-            p.valor = encomenda->valorGrelha;
-            const auto it = std::find(paragens.begin(), paragens.end(), encomenda->destino);
-            p.paragem = static_cast<int>(it - paragens.begin());  // off the list: behind every stop
-            parcelas_.push_back(std::move(p));
-        }
+    // The game's parcels are the pieces before the blocks.
+    const size_t parcelas = baia.pecas.size() - std::min(baia.pecas.size(), baia.blocos.size());
+    for (size_t i = 0; i < parcelas; ++i) {
+        Encomenda* encomenda = baia.pecas[i];
+        Parcela p;
+        p.encomenda = encomenda;
+        p.forma = FormaPeca::de(encomenda->forma);
+        p.pose = {encomenda->x, encomenda->y, quartoDe(encomenda->orientacao)};
+        p.valor = encomenda->valorGrelha;
+        const auto it = std::find(paragens.begin(), paragens.end(), encomenda->destino);
+        p.paragem = static_cast<int>(it - paragens.begin());  // off the list: behind every stop
+        parcelas_.push_back(std::move(p));
     }
     fixoSaida_ = real_;
     for (const Parcela& p : parcelas_) marcarPose(fixoSaida_, p.forma, p.pose, 0);

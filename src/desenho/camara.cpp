@@ -21,8 +21,7 @@ int32_t observadorLocal =
     0;  // OpenGL starts with a non-local viewer; reporCamara sets 1 without passing it on
 float posicaoLuz0[4] = {-5, 5, 5, 0};
 float posicaoLuz1[4] = {5, -15, 5, 0};
-double anguloCeuHorizontal = 0;
-double anguloCeuVertical = 0;
+OpcoesDesenho opcoesDesenho;
 
 void reporCamara() {
     elevacaoCamara = 0.7853981633974483;
@@ -31,7 +30,6 @@ void reporCamara() {
     mostrarNormais = false;
     azimuteCamara = -0.7853981633974483;
     observadorLocal = 1;
-    buzinaActiva = false;
     campoVisao = 60;
     distanciaCamara = 100;
     centroCamara[0] = centroCamara[1] = centroCamara[2] = 0;
@@ -51,7 +49,7 @@ void enquadrarMapa() {
     constexpr double PLANO_LONGE = 500;
     centroMapa[0] = centroMapa[1] = centroMapa[2] = 0;
     planoLonge = static_cast<float>(PLANO_LONGE);
-    const auto* nodos = jogo && jogo->grafo ? &jogo->grafo->nodos : nullptr;
+    const auto* nodos = jogo && jogo->mapa.grafo ? &jogo->mapa.grafo->nodos : nullptr;
     if (!nodos || nodos->empty()) return;
     double x0 = std::numeric_limits<double>::max(), y0 = x0, z0 = x0;
     double x1 = std::numeric_limits<double>::lowest(), y1 = x1, z1 = x1;

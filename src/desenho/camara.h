@@ -21,18 +21,34 @@ extern bool mostrarNormais;
 extern int32_t observadorLocal;  // value for GL_LIGHT_MODEL_LOCAL_VIEWER
 extern float posicaoLuz0[4];
 extern float posicaoLuz1[4];
-extern double anguloCeuHorizontal;  // degrees, the view's yaw for the sky box
-extern double anguloCeuVertical;    // degrees, the view's pitch for the sky box
+
+// How the 3D views draw (keys c, p, w, s): applied at the start of each 3D frame and undone after it, so
+// the menus, the bay and the panels always draw filled and lit as they expect.
+enum class ModoPoligono { Cheios, Arame, Pontos };
+struct OpcoesDesenho {
+    bool cullFace = false;
+    bool iluminacao = true;
+    ModoPoligono poligonos = ModoPoligono::Cheios;
+};
+extern OpcoesDesenho opcoesDesenho;
+
+// The view's angles for the sky box, degrees: yaw and pitch.
+struct AngulosCeu {
+    double horizontal = 0;
+    double vertical = 0;
+};
 
 // Viewport (largura x altura) and the perspective projection (campoVisao, near 1, far 500) at the window's
 // aspect; leaves the modelview matrix current.
 void aplicarProjeccao(int largura, int altura);
-// Places the view for `modoCamara` and the two lights, and stores the view's angles for the sky box.
-void colocarCamara();
+// Places the view for `modoCamara` (looking at the truck of `jogo`) and the two lights; gives the view's
+// angles for the sky box.
+struct Jogo;
+AngulosCeu colocarCamara(const Jogo& jogo);
 // Sets and enables lights 0 and 1.
 void colocarLuzes();
 
-// Resets the camera globals and the toggles (start-up and key i); also clears `buzinaActiva`.
+// Resets the camera globals and the light toggles (start-up and key i).
 void reporCamara();
 // Resets the two light positions.
 void reporLuzes();

@@ -32,10 +32,12 @@ void colocarLuzes() {
     glEnable(GL_LIGHT1);
 }
 
-void colocarCamara() {
-    const Camiao* camiao = jogo && !jogo->camioes.empty() ? jogo->camioes[0].get() : nullptr;
+AngulosCeu colocarCamara(const Jogo& jogo) {
+    const Camiao* camiao = !jogo.viagem.camioes.empty() ? jogo.viagem.camioes[0].get() : nullptr;
+    const Grafo* grafo = jogo.mapa.grafo.get();
     const double lambda = azimuteCamara, phi = elevacaoCamara, d = distanciaCamara;
-    double* c = centroCamara;
+    double c[3] = {centroCamara[0], centroCamara[1], centroCamara[2]};
+    AngulosCeu ceu;
     if (modoCamara == CAMARA_LIVRE) {
         for (int i = 0; i < 3; ++i) c[i] = centroMapa[i];
     } else if (modoCamara == CAMARA_CAMIAO && camiao) {
@@ -45,17 +47,17 @@ void colocarCamara() {
     }
     double e[3] = {c[0] + d * std::cos(lambda) * std::cos(phi), c[1] + d * std::sin(lambda) * std::cos(phi),
                    c[2] + d * std::sin(phi)};
-    if (modoCamara == CAMARA_CAMIAO && camiao && jogo->grafo) {
+    if (modoCamara == CAMARA_CAMIAO && camiao && grafo) {
         // The orbit about the truck climbs over a facade or hill that would hide the truck.
-        const Vista orbita = vistaOrbita(c, lambda, phi, d, jogo->grafo.get());
+        const Vista orbita = vistaOrbita(c, lambda, phi, d, grafo);
         for (int i = 0; i < 3; ++i) e[i] = orbita.olho[i];
     }
-    anguloCeuHorizontal = -lambda * GRAUS;
-    anguloCeuVertical = phi * GRAUS;
+    ceu.horizontal = -lambda * GRAUS;
+    ceu.vertical = phi * GRAUS;
 
     if ((modoCamara == CAMARA_PERSEGUICAO || modoCamara == CAMARA_CONDUTOR) && camiao) {
-        const Vista vista = modoCamara == CAMARA_PERSEGUICAO ? vistaPerseguicao(*camiao, jogo->grafo.get(), d)
-                                                             : vistaCondutor(*camiao);
+        const Vista vista =
+            modoCamara == CAMARA_PERSEGUICAO ? vistaPerseguicao(*camiao, grafo, d) : vistaCondutor(*camiao);
         for (int i = 0; i < 3; ++i) {
             c[i] = vista.centro[i];
             e[i] = vista.olho[i];
@@ -63,10 +65,10 @@ void colocarCamara() {
         const double v[3] = {c[0] - e[0], c[1] - e[1], c[2] - e[2]};
         const double comprimento = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         const double horizontal = std::sqrt(v[0] * v[0] + v[1] * v[1]);
-        if (comprimento > 0) anguloCeuVertical = -std::asin(v[2] / comprimento) * GRAUS;
+        if (comprimento > 0) ceu.vertical = -std::asin(v[2] / comprimento) * GRAUS;
         if (horizontal > 0) {
             const double k = std::acos(std::clamp(-v[0] / horizontal, -1.0, 1.0));
-            anguloCeuHorizontal = (v[1] > 0 ? k : -k) * GRAUS;
+            ceu.horizontal = (v[1] > 0 ? k : -k) * GRAUS;
         }
     }
 
@@ -77,6 +79,7 @@ void colocarCamara() {
         colocarLuzes();
         gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 0, 1);
     }
+    return ceu;
 }
 
 void aplicarProjeccao(int largura, int altura) {

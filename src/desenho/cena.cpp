@@ -271,7 +271,7 @@ void desenharFachadaEntre(double r, double t1, double w1, double t2, double w2) 
 
 std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
     std::vector<LigacaoNodo> ligacoes;
-    const auto& ramos = jogo->grafo->ramos;
+    const auto& ramos = jogo->mapa.grafo->ramos;
     for (size_t r = 0; r < ramos.size(); ++r) {
         const Ramo& ramo = *ramos[r];
         if (ramo.indiceNodo1 == i) ligacoes.push_back({ramo.indiceNodo2, static_cast<int32_t>(r)});
@@ -281,7 +281,7 @@ std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
 }
 
 void desenharFachadasNodo(int32_t i) {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
     struct Entrada {
         double angulo;
@@ -319,7 +319,7 @@ void colocarModeloCamiao(const Camiao& t) {
 }
 
 void desenharEstradas(bool soFachadas) {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     for (const auto& ramo : grafo.ramos) {
         const Nodo* a = grafo.nodo(ramo->indiceNodo1);
         const Nodo* b = grafo.nodo(ramo->indiceNodo2);
@@ -337,7 +337,7 @@ void desenharNodoFixo(const Nodo& n, int i) {
     glColor3f(1, 1, 1);
     desenharDisco(n.raio, true);
     glDisable(GL_TEXTURE_2D);
-    desenharMarcaNodo(n, simboloDoNodo(*jogo->grafo, i));
+    desenharMarcaNodo(n, simboloDoNodo(*jogo->mapa.grafo, i));
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
 }
@@ -357,7 +357,7 @@ void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo) {
 // The windows' lights over every facade along the roads and round the junctions: geometry and the lights
 // picture only; the caller sets how bright they are.
 void desenharLuzesJanelas() {
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     passagemLuzes = true;
     texturaFachadas = texturaLuzesCasas.textura;
     desenharEstradas(true);
@@ -428,7 +428,7 @@ void verificarAssinatura() {
 // The scene under the scene transform, tinted: straight, or through the compiled lists.
 void desenharCenaTingida(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
-    const Grafo& grafo = *jogo->grafo;
+    const Grafo& grafo = *jogo->mapa.grafo;
     if (compilada && cena.nodos.size() != grafo.nodos.size()) {  // a new map: the only time these change size
         cena.nodos.resize(grafo.nodos.size());
         cena.etiquetas.resize(grafo.nodos.size());
@@ -459,9 +459,9 @@ void desenharCenaTingida(bool compilada) {
         glPopAttrib();
     }
     glColor3f(1, 1, 1);
-    if (!jogo->camioes.empty()) {
+    if (!jogo->viagem.camioes.empty()) {
         glPushMatrix();
-        colocarModeloCamiao(*jogo->camioes[0]);
+        colocarModeloCamiao(*jogo->viagem.camioes[0]);
         if (compilada)
             cena.camiao.chamar([] { modeloCamiao.desenharModelo(); });
         else
@@ -493,7 +493,7 @@ void carregarRecursosCena() {
 }
 
 void desenharChao() {
-    if (!jogo || !jogo->grafo) return;
+    if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
     if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -506,7 +506,7 @@ void desenharChao() {
 }
 
 void desenharNodo(int i) {
-    const Nodo* n = jogo->grafo->nodo(i);
+    const Nodo* n = jogo->mapa.grafo->nodo(i);
     if (!n) return;
     desenharNodoFixo(*n, i);
     // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
@@ -520,7 +520,7 @@ void desenharNodo(int i) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPopMatrix();
-    const int32_t simbolo = simboloDoNodo(*jogo->grafo, i);
+    const int32_t simbolo = simboloDoNodo(*jogo->mapa.grafo, i);
     desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
     glPopName();
     glEnable(GL_TEXTURE_2D);

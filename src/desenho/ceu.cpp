@@ -9,6 +9,7 @@
 #include "desenho/camara.h"
 #include "desenho/escala.h"
 #include "desenho/textura.h"
+#include "mundo/constantes.h"
 #include "partida/jogo.h"
 
 namespace {
@@ -31,8 +32,13 @@ constexpr float FACES[6][4][3] = {
 
 }  // namespace
 
-void carregarCeu() {
-    anguloCeuVertical = anguloCeuHorizontal = 0;
+int indiceCeu(const Jogo& jogo) {
+    const bool nublado = !jogo.mapa.meteorologia.empty() && jogo.mapa.meteorologia[0]->nublado;
+    return (horaDeDia(jogo.mapa.horaInicial) ? 0 : 12) + (nublado ? 6 : 0);
+}
+
+void prepararCeu(const Jogo& jogo) {
+    carregarFacesCeu(indiceCeu(jogo) / 6);
 }
 
 void carregarFacesCeu(int ceu) {
@@ -48,7 +54,7 @@ void carregarFacesCeu(int ceu) {
 
 namespace {
 
-void desenharFaces() {
+void desenharFaces(int indiceCeu) {
     const double m = MARGEM_CEU;
     const double coordenadas[4][2] = {{m, m}, {1 - m, m}, {1 - m, 1 - m}, {m, 1 - m}};
     for (int f = 0; f < 6; ++f) {
@@ -67,19 +73,18 @@ void desenharFaces() {
 
 }  // namespace
 
-void desenharCeu(double vertical, double horizontal) {
-    if (indiceCeu >= 0 && indiceCeu < 24 && indiceCeu % 6 == 0) carregarFacesCeu(indiceCeu / 6);
+void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos) {
     glPushMatrix();
     glLoadIdentity();
-    glRotated(vertical, 1, 0, 0);
-    glRotated(horizontal, 0, 1, 0);
+    glRotated(angulos.vertical, 1, 0, 0);
+    glRotated(angulos.horizontal, 0, 1, 0);
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     // At the far end of the depth range and without writing depth: the sky fills exactly the pixels that
     // nothing covers yet, and the depth buffer stays as if it had been drawn first with the test off.
     glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
-    desenharFaces();
+    desenharFaces(indiceCeu(jogo));
     glDepthMask(GL_TRUE);
     glDepthRange(0, 1);
     glDisable(GL_TEXTURE_2D);

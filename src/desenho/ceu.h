@@ -1,14 +1,18 @@
 // desenho/ceu.h — the sky box behind the scene: day or night, clear or cloudy, turning with the view.
 #pragma once
 
-// Resets the sky angles. The faces wait until their sky is drawn (start-up shows only the menu).
-void carregarCeu();
-// Loads the six faces of sky 0 to 3 (day clear, day cloudy, night clear, night cloudy) once; failed faces
-// stay untextured.
+#include "desenho/camara.h"
+#include "partida/jogo.h"
+
+// The map's sky: the first of its six faces among the 24 (day 0, night 12; cloudy +6), from the start
+// hour and the first weather record's cloudy flag.
+int indiceCeu(const Jogo& jogo);
+// Loads the faces of the map's sky (once per sky; failed faces stay untextured). When a map starts, not
+// while drawing.
+void prepararCeu(const Jogo& jogo);
+// Loads the six faces of sky 0 to 3 (day clear, day cloudy, night clear, night cloudy) once.
 void carregarFacesCeu(int ceu);
-// Draws the cube of the chosen sky in eye coordinates (loading its faces first if need be), after the
-// opaque ground: it fills only the pixels left empty, so the ones the ground covers cost nothing, and the
-// picture is the same as a sky drawn first with the depth test off. `vertical` and `horizontal` are the
-// view angles of the previous frame, which a sky drawn before the camera would have used. Needs the depth
-// test on with GL_LEQUAL.
-void desenharCeu(double vertical, double horizontal);
+// Draws the cube of the map's sky in eye coordinates at the view's angles, after the opaque ground: it
+// fills only the pixels left empty, so the ones the ground covers cost nothing, and the picture is the same
+// as a sky drawn first with the depth test off. Needs the depth test on with GL_LEQUAL.
+void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos);

@@ -15,16 +15,16 @@
 #include "partida/jogo.h"
 
 unsigned noSobPonteiro(int x, int y) {
-    if (!jogo || !jogo->grafo) return 0;
+    if (!jogo || !jogo->mapa.grafo) return 0;
     const double aspecto = static_cast<double>(janela().largura()) / std::max(janela().altura(), 1);
     const std::vector<GLuint> nomes = escolherSobPonteiro(
         x, y, [aspecto] { gluPerspective(campoVisao, aspecto, 1, planoLonge); },
         [] {
-            colocarCamara();
+            colocarCamara(*jogo);
             glPushMatrix();
             glTranslatef(0, 0, 0.05f);
             glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
-            for (size_t i = 0; i < jogo->grafo->nodos.size(); ++i) desenharNodo(static_cast<int>(i));
+            for (size_t i = 0; i < jogo->mapa.grafo->nodos.size(); ++i) desenharNodo(static_cast<int>(i));
             glPopMatrix();
         });
     return nomes.empty() ? 0 : nomes.front();

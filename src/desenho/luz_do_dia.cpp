@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desenho/ceu.h"
 #include "partida/jogo.h"
 
 namespace {
@@ -62,7 +63,7 @@ LuzDoDia luzDoDia(double minutos, bool nublado, bool ceuNocturno) {
 
 double minutosDoRelogio() {
     if (!jogo) return 12 * 60.0;
-    return jogo->horaInicial * 60.0 + jogo->minutoInicial + jogo->tempoDecorrido / 60.0;
+    return jogo->mapa.horaInicial * 60.0 + jogo->mapa.minutoInicial + jogo->viagem.tempoDecorrido / 60.0;
 }
 
 const LuzDoDia& luzActual() {
@@ -70,8 +71,8 @@ const LuzDoDia& luzActual() {
 }
 
 void comecarLuzDoDia() {
-    const bool nublado = jogo && !jogo->meteorologia.empty() && jogo->meteorologia[0]->nublado;
-    luzDesteQuadro = luzDoDia(minutosDoRelogio(), nublado, indiceCeu >= 12);
+    const bool nublado = jogo && !jogo->mapa.meteorologia.empty() && jogo->mapa.meteorologia[0]->nublado;
+    luzDesteQuadro = luzDoDia(minutosDoRelogio(), nublado, jogo && indiceCeu(*jogo) >= 12);
     const LuzDoDia& luz = luzDesteQuadro;
 
     // The two lights keep their places (camera or world); only their colour follows the clock.

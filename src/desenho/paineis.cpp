@@ -17,8 +17,25 @@
 #include "partida/janela.h"
 #include "partida/jogo.h"
 
+namespace {
+
+// What a panel changes of the 3D state, as it was before the panel: acabarPainel puts it back.
+struct EstadoAntesDoPainel {
+    GLboolean iluminacao = GL_TRUE, profundidade = GL_TRUE, mistura = GL_FALSE;
+} antesDoPainel;
+
+void repor(GLenum capacidade, GLboolean ligada) {
+    if (ligada)
+        glEnable(capacidade);
+    else
+        glDisable(capacidade);
+}
+
+}  // namespace
+
 void comecarPainel(int x, int y, int largura, int altura, double esquerda, double direita, double baixo,
                    double cima) {
+    antesDoPainel = {glIsEnabled(GL_LIGHTING), glIsEnabled(GL_DEPTH_TEST), glIsEnabled(GL_BLEND)};
     glViewport(x, y, largura, altura);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -33,11 +50,12 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
 
 namespace {
 
-// Puts the 3D state and projection back. It asks for no frame: the next one comes from a timer or input.
+// Puts the 3D state as it was and the projection back. It asks for no frame: the next one comes from a
+// timer or input.
 void acabarPainel() {
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
+    repor(GL_BLEND, antesDoPainel.mistura);
+    repor(GL_LIGHTING, antesDoPainel.iluminacao);
+    repor(GL_DEPTH_TEST, antesDoPainel.profundidade);
     aplicarProjeccao(janela().largura(), janela().altura());
 }
 
@@ -69,7 +87,7 @@ void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto) {
 
 void desenharPainelTempo() {
     comecarPainel(10, 0, 180, 60, -90, 90, 0, 60);
-    desenharRelogio(jogo->tempoDecorrido, jogo->horaInicial, jogo->minutoInicial);
+    desenharRelogio(jogo->viagem.tempoDecorrido, jogo->mapa.horaInicial, jogo->mapa.minutoInicial);
     acabarPainel();
 }
 
@@ -97,8 +115,8 @@ void textoEsquerda(const std::string& texto, double x, double y, double escala) 
 
 // A delivery point's shape of radius `raio` about (x, y) in the node's colour; false when it has none.
 bool simboloNaLinha(const Nodo& nodo, double x, double y, double raio) {
-    const int32_t i = jogo->grafo ? jogo->grafo->indiceNodo(nodo.idNodo) : -1;
-    const int32_t simbolo = i >= 0 ? simboloDoNodo(*jogo->grafo, i) : -1;
+    const int32_t i = jogo->mapa.grafo ? jogo->mapa.grafo->indiceNodo(nodo.idNodo) : -1;
+    const int32_t simbolo = i >= 0 ? simboloDoNodo(*jogo->mapa.grafo, i) : -1;
     if (simbolo < 0) return false;
     glPushMatrix();
     glTranslated(x, y, 0);
@@ -132,7 +150,7 @@ void desenharPainelPercurso(const std::vector<std::string>& rodape) {
     const int cabem = std::max(1, static_cast<int>((topo - 16 - alturaRodape) / PASSO_LINHA) + 1);
     const double lado = 12, xTexto = 16 + lado + 8;
     double y = topo;
-    for (const LinhaPercurso& linha : linhasPercurso(jogo->percurso, cabem)) {
+    for (const LinhaPercurso& linha : linhasPercurso(jogo->viagem.percurso, cabem)) {
         if (linha.nodo) {
             const Cor& c = linha.nodo->cor;
             // The delivery point's shape in its colour; a square of the colour where it has none.

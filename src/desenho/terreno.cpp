@@ -159,10 +159,10 @@ void desenharMalhaTerreno() {
 }
 
 bool prepararTerreno() {
-    if (!jogo || !jogo->grafo) return false;
-    const std::uint64_t a = assinatura(*jogo->grafo);
+    if (!jogo || !jogo->mapa.grafo) return false;
+    const std::uint64_t a = assinatura(*jogo->mapa.grafo);
     if (malhaFeita && a == assinaturaMalha) return false;
-    malha = construirTerreno(*jogo->grafo);
+    malha = construirTerreno(*jogo->mapa.grafo);
     assinaturaMalha = a;
     malhaFeita = true;
     return true;

@@ -76,3 +76,24 @@ bool prepararPastas() {
     definirPastasJogo(std::move(pastas));
     return pronto;
 }
+
+OpcoesArranque lerOpcoesArranque(int argc, char** argv) {
+    OpcoesArranque opcoes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--demo") {
+            opcoes.demo = true;
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) opcoes.mapa = argv[++i];
+        } else if (arg == "--acelerar" && i + 1 < argc) {
+            char* fim = nullptr;
+            const long n = std::strtol(argv[++i], &fim, 10);
+            if (fim && *fim == '\0' && n >= 1 && n <= 100)
+                opcoes.acelerar = static_cast<int>(n);
+            else
+                opcoes.erro = std::string("--acelerar quer um numero de 1 a 100: ") + argv[i];
+        } else {
+            opcoes.erro = "argumento desconhecido: " + arg;
+        }
+    }
+    return opcoes;
+}

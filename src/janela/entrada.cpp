@@ -8,21 +8,16 @@
 #include <cstdio>
 
 #include "carga/carga.h"
-#include "carga/desenho_carga.h"
 #include "desenho/aviso.h"
 #include "desenho/camara.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/desenho_menu.h"
 #include "desenho/escolha_no.h"
-#include "janela/ajuda_baia.h"
-#include "janela/autopiloto.h"
 #include "janela/jogo.h"
-#include "janela/rota_gps.h"
 #include "janela/som.h"
 #include "janela/torneio_jogador.h"
 #include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/constantes.h"
 #include "partida/janela.h"
-#include "rota/gps.h"
 
 namespace {
 
@@ -33,19 +28,11 @@ constexpr double LIMITE_ELEVACAO = 1.4707963267948965;  // pi/2 - 0.1: the orbit
 int ultimoRatoX = 0;
 int ultimoRatoY = 0;
 
-void alternar(GLenum capacidade) {
-    if (glIsEnabled(capacidade))
-        glDisable(capacidade);
-    else
-        glEnable(capacidade);
-}
-
-void modoPoligono(bool iluminacao, GLenum modo) {
-    if (iluminacao)
-        glEnable(GL_LIGHTING);
-    else
-        glDisable(GL_LIGHTING);
-    glPolygonMode(GL_FRONT_AND_BACK, modo);
+// Keys p, w and s: how the 3D views draw their polygons, and whether they are lit.
+void modoPoligono(bool comLuz, ModoPoligono modo) {
+    opcoesDesenho.iluminacao = comLuz;
+    opcoesDesenho.poligonos = modo;
+    janela().pedirRedesenho();
 }
 
 void rodarCamara(int x, int y) {
@@ -54,18 +41,18 @@ void rodarCamara(int x, int y) {
     elevacaoCamara = std::clamp(elevacaoCamara, -LIMITE_ELEVACAO, LIMITE_ELEVACAO);
     ultimoRatoX = x;
     ultimoRatoY = y;
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }
 
 void zoomCamara(int, int y) {
     distanciaCamara = std::clamp(distanciaCamara - static_cast<float>(ultimoRatoY - y) * 0.5f, 5.0f, 200.0f);
     ultimoRatoY = y;
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }
 
 void arrastarCarga(int x, int y) {
     if (jogo->estado == ESTADO_CARGA) escolherPeca(x, y);
-    glutPostRedisplay();
+    janela().pedirRedesenho();
 }
 
 // ESC in the menu: from another screen back to the main one; on the main one, resume a game in progress.
@@ -73,7 +60,7 @@ void escNoMenu() {
     if (menu.ecraMenu != ECRA_PRINCIPAL) {
         mostrarMenuPrincipal();
         janela().pedirRedesenho();
-    } else if (jogo->jogoIniciado) {
+    } else if (jogo->viagem.jogoIniciado) {
         menu.accaoPendente = ENTRADA_CONTINUAR;
         executarAccaoMenu();
     }
@@ -81,32 +68,9 @@ void escNoMenu() {
 
 }  // namespace
 
-// Appends the clicked junction to the route when a road joins it to the route's end.
-void escolherNo(unsigned nome) {
-    if (nome < 1) return;
-    const int32_t k = static_cast<int32_t>(nome - 1);
-    const Nodo* fim = !jogo->percurso.empty() ? jogo->percurso.back()
-                      : jogo->nodoSeguinte    ? jogo->nodoSeguinte
-                                              : jogo->nodoActual;
-    const Grafo& grafo = *jogo->grafo;
-    Nodo* clicado = grafo.nodo(k);
-    if (fim && clicado) {
-        const int32_t e = grafo.indiceNodo(fim->idNodo);
-        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) {
-            jogo->percurso.push_back(clicado);
-        } else {
-            // Said on screen too: the route simply not growing would leave the player guessing.
-            mostrarAviso("Não há estrada de " + fim->idNodo + " para " + clicado->idNodo);
-        }
-    }
-    std::printf("Escolhido Nó %d\n", k);
-    std::fflush(stdout);
-    janela().pedirRedesenho();
-}
-
 void teclado(unsigned char tecla, int, int) {
     if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
-    const int estado = jogo->estado;
+    const Estado estado = jogo->estado;
     // The player screen takes every key as typing (a name may hold any letter the game's keys use).
     if (estado == ESTADO_MENU && menu.ecraMenu == ECRA_JOGADOR) {
         teclaEcraJogador(tecla);
@@ -139,18 +103,15 @@ void teclado(unsigned char tecla, int, int) {
     }
     switch (std::tolower(tecla)) {
         case 'b':
-            if (!buzinaActiva) {
-                buzinar();
-                janela().agendar(DURACAO_BUZINA_MS, fimBuzina, 0);
-            }
+            buzinar();
             break;
         case 'c':
-            alternar(GL_CULL_FACE);
+            opcoesDesenho.cullFace = !opcoesDesenho.cullFace;
             janela().pedirRedesenho();
             break;
         case 'd':
             if (estado == ESTADO_PLANEAMENTO) {
-                if (!consultarGpsLembrando()) mostrarAviso("O GPS não encontrou nenhum percurso");
+                if (!consultarGpsLembrando(*jogo)) mostrarAviso("O GPS não encontrou nenhum percurso");
                 janela().pedirRedesenho();
             }
             break;
@@ -172,7 +133,6 @@ void teclado(unsigned char tecla, int, int) {
             break;
         case 'l':
             observadorLocal = !observadorLocal;
-            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, observadorLocal);
             janela().pedirRedesenho();
             break;
         case 'n':
@@ -180,20 +140,17 @@ void teclado(unsigned char tecla, int, int) {
             janela().pedirRedesenho();
             break;
         case 'p':
-            modoPoligono(false, GL_POINT);
-            janela().pedirRedesenho();
+            modoPoligono(false, ModoPoligono::Pontos);
             break;
         case 's':
-            modoPoligono(true, GL_FILL);
-            janela().pedirRedesenho();
+            modoPoligono(true, ModoPoligono::Cheios);
             break;
         case 'w':
-            modoPoligono(false, GL_LINE);
-            janela().pedirRedesenho();
+            modoPoligono(false, ModoPoligono::Arame);
             break;
         case TECLA_LUGAR:
         case TECLA_ARRUMAR:
-            teclaAjudaBaia(static_cast<unsigned char>(std::tolower(tecla)));
+            executar(teclaAjudaBaia(*jogo, static_cast<unsigned char>(std::tolower(tecla))));
             break;
         default:
             break;
@@ -234,14 +191,14 @@ void teclasEspeciais(int tecla, int, int) {
 }
 
 void rato(int botao, int estadoBotao, int x, int y) {
-    const int estado = jogo->estado;
+    const Estado estado = jogo->estado;
     const bool premido = estadoBotao == GLUT_DOWN;
     if (premido && devolverControlo()) return;
     if (botao == GLUT_LEFT_BUTTON) {
         // A menu entry acts on the press only, so one click never runs twice or falls through to the next
         // screen.
         if (estado == ESTADO_MENU && premido) {
-            seleccionarMenu(x, y, true);
+            aplicarSeleccao(entradaSobPonteiro(x, y), true);
             executarAccaoMenu();
         } else if (estado == ESTADO_CARGA) {
             if (premido) {
@@ -277,7 +234,10 @@ void rato(int botao, int estadoBotao, int x, int y) {
 }
 
 void movimentoPassivo(int x, int y) {
-    if (jogo->estado == ESTADO_MENU) seleccionarMenu(x, y, false);
+    if (jogo->estado != ESTADO_MENU) return;
+    const int antes = menu.realce;
+    aplicarSeleccao(entradaSobPonteiro(x, y), false);
+    if (menu.realce != antes) janela().pedirRedesenho();
 }
 
 void imprimirAjuda() {

@@ -6,6 +6,3 @@ void teclasEspeciais(int tecla, int x, int y);
 void rato(int botao, int estado, int x, int y);
 void movimentoPassivo(int x, int y);
 void imprimirAjuda();
-// A click on junction `nome` - 1 (0 = none) while planning: appended to the route when a road joins it to
-// the route's end, otherwise a notice on screen says there is no road.
-void escolherNo(unsigned nome);

@@ -12,19 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "carga/carga.h"
-#include "carga/desenho_carga.h"
 #include "desenho/camara.h"
 #include "desenho/cena.h"
 #include "desenho/ceu.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/paineis.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/desenho_menu.h"
+#include "desenho/quadro.h"
 #include "janela/agenda_acelerada.h"
-#include "janela/autopiloto.h"
+#include "janela/arranque.h"
 #include "janela/entrada.h"
 #include "janela/jogo.h"
 #include "janela/ritmo_quadros.h"
-#include "janela/rota_gps.h"
 #include "janela/som.h"
 #include "janela/torneio_jogador.h"
 #include "menus/menu.h"
@@ -66,6 +64,10 @@ class JanelaGlut : public Janela {
     void dormir(unsigned ms) override {
         const unsigned fator = agendaAcelerada ? static_cast<unsigned>(agendaAcelerada->fator()) : 1u;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms / fator));
+    }
+    void prepararMapa() override {
+        prepararCeu(*jogo);
+        carregarFundoCarga();  // the bay screen's picture, once, before the bay first opens
     }
 };
 
@@ -130,41 +132,7 @@ unsigned long quadrosDesenhados() {
 void desenharQuadro() {
     // Only the main menu can be drawn before everything is loaded (input may come before the loading).
     if (jogo->estado != ESTADO_MENU || menu.ecraMenu != ECRA_PRINCIPAL) carregarResto();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    switch (jogo->estado) {
-        case ESTADO_MENU:
-            menu.jogoEmCurso = jogo->jogoIniciado;
-            desenharMenu();
-            break;
-        case ESTADO_CONDUCAO:
-        case ESTADO_PLANEAMENTO: {
-            // The sky follows the view of the previous frame, as it did when it was drawn first.
-            const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
-            colocarCamara();
-            glColor3f(1, 1, 1);
-            comecarLuzDoDia();
-            desenharChao();
-            acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-            desenharCeu(ceuVertical, ceuHorizontal);
-            comecarLuzDoDia();
-            desenharCena();
-            acabarLuzDoDia();
-            desenharPainelTempo();
-            if (jogo->estado == ESTADO_PLANEAMENTO) desenharPainelPercurso(linhasQualidadeRota());
-            desenharAviso(
-                jogo->estado == ESTADO_PLANEAMENTO ? larguraPainelPercurso(glutGet(GLUT_WINDOW_WIDTH)) : 0);
-            break;
-        }
-        case ESTADO_CARGA:
-            carga.segundos = jogo->tempoDecorrido;
-            carga.hora = jogo->horaInicial;
-            carga.minuto = jogo->minutoInicial;
-            desenharEcraCarga();
-            break;
-        default:
-            break;
-    }
+    ::desenharQuadro(*jogo);
     glFlush();
     glutSwapBuffers();
 }
@@ -183,8 +151,8 @@ void inicializar() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     reporLuzes();
     reporCamara();
-    carregarCeu();  // the faces themselves load when their sky is first drawn
     prepararMenu();
+    carregarImagensMenuPrincipal();
 }
 
 void carregarResto() {

@@ -4,9 +4,12 @@
 #include <AL/al.h>
 #include <AL/alut.h>
 
-#include "janela/jogo.h"
+#include "mundo/constantes.h"
+#include "partida/janela.h"
 
 namespace {
+
+bool buzinaTocando = false;  // the horn sounded less than DURACAO_BUZINA_MS ago
 
 const char* const FICHEIRO_MUSICA = "Music/Game_music.wav";
 const char* const FICHEIRO_BUZINA = "Music/buzina.wav";
@@ -59,8 +62,15 @@ void tocarMusica() {
 }
 
 void buzinar() {
-    buzinaActiva = true;
+    if (buzinaTocando) return;  // one horn at a time
+    buzinaTocando = true;
     tocar(buzina, FICHEIRO_BUZINA);
+    janela().agendar(
+        DURACAO_BUZINA_MS, [](int) { buzinaTocando = false; }, 0);
+}
+
+bool buzinaActiva() {
+    return buzinaTocando;
 }
 
 void terminarSom() {

@@ -6,7 +6,8 @@
 bool iniciarSom(int* argc, char** argv);
 // Plays "Music/Game_music.wav" from its start on a new source; an earlier play goes on.
 void tocarMusica();
-// Sets `buzinaActiva` and plays "Music/buzina.wav".
+// Plays "Music/buzina.wav", unless the horn still sounds (it may sound again DURACAO_BUZINA_MS later).
 void buzinar();
+bool buzinaActiva();
 // Releases every buffer and source and closes the device (used by tests and tools).
 void terminarSom();

@@ -318,3 +318,23 @@ void escolherTorneio(int indice) {
         menu.estadoTorneios = "Atenção: o torneio fechado do ecrã Jogador tem precedência";
     janela().pedirRedesenho();
 }
+
+void executarAccaoTorneio(int codigo) {
+    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
+        escolherTorneio(codigo - ENTRADA_TORNEIO_1);
+        return;
+    }
+    switch (codigo) {
+        case ENTRADA_TORNEIOS:
+            abrirTorneios(menu.mapaSeleccionado);
+            break;
+        case ENTRADA_JOGADOR:
+            abrirEcraJogador();
+            break;
+        case ENTRADA_GUARDAR_JOGADOR:
+            guardarEcraJogador();
+            break;
+        default:
+            break;
+    }
+}

@@ -6,16 +6,19 @@
 
 #include <string>
 
+#include "janela/relogio.h"
+
 // At start-up, after the folders: reads the player file (a refused one is named on the console and the
 // game goes on with no player) and sends the waiting scores, if any, beside the window.
 void prepararJogador();
 // The end of a game on the map file `caminhoMapa` with this score: records the best time, puts the score
 // in the queue and starts sending it; the ranking screen shows "a enviar" until recolherRanking.
 void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool demonstracao);
-// Every game tick: hands a finished sending to the ranking screen, a finished list to the tournament screen
-// and reports a finished start-up sending. True when the screen changed.
-bool recolherRanking();
-bool rankingEmEspera();
+// recolherRanking and rankingEmEspera (janela/relogio.h) are defined here: every game tick hands a
+// finished sending to the ranking screen, a finished list to the tournament screen and reports a finished
+// start-up sending.
+// A tournament or player-screen entry the rules passed to the window (Efeitos::accaoTorneio).
+void executarAccaoTorneio(int codigo);
 // The player screen, filled from the player file.
 void abrirEcraJogador();
 // Saves the player screen (the message line says how it went).

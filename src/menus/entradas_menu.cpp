@@ -1,10 +1,17 @@
-// menus/entradas_menu.cpp — which entries each menu screen offers, the highlight walk and the outcome of a
-// selection pass. No drawing here: the rules run without a window.
+// menus/entradas_menu.cpp — the menu record: which entries each menu screen offers, the highlight walk and
+// the outcome of a selection pass. No drawing here: the rules run without a window.
 #include <algorithm>
 #include <filesystem>
 
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
+
+Menu menu;
+
+void prepararMenu() {
+    listarMapas();
+    mostrarMenuPrincipal();
+}
 
 std::vector<int> entradasDoEcra() {
     switch (menu.ecraMenu) {

@@ -1,7 +1,6 @@
 // menus/menu.h — the menu record: which screen, which entry is highlighted, what runs next.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -67,9 +66,7 @@ struct Menu {
     int accaoPendente = 0;                   // code that executarAccaoMenu runs next
     std::vector<std::string> linhasRanking;  // from the last result submission
     bool rankingPendente = false;            // that submission is still waiting for the service
-    std::array<unsigned, 15> texturasMenu{};
-    std::array<unsigned, 10> texturasMapas{};
-    bool jogoEmCurso = false;  // copy of jogoIniciado, set before each menu frame
+    bool jogoEmCurso = false;  // a game can be resumed: kept by the game's rules beside jogoIniciado
     int pontuacao = 0;         // the score of the game that ended last, shown on the ranking screen
     // The ranking screen: the map and tournament it belongs to, the player's own row (-1: none shown),
     // the player's best time on the map (-1: none) and a line on the score's fate.
@@ -88,14 +85,8 @@ struct Menu {
 
 extern Menu menu;
 
-// Loads the catalogue and the main screen's images and shows the main screen (needs the window).
+// Lists the map catalogue and shows the main screen.
 void prepararMenu();
-// The other screens' images and the map previews.
-void carregarImagensMenuRestantes();
-// Draws the current screen.
-void desenharMenu();
-// Selection pass at a window position: sets `realce`, and `accaoPendente` when `clique`.
-void seleccionarMenu(int x, int y, bool clique);
 // Move the highlight among the entries of the current screen (up and down keys); the caller redraws.
 void realceAcima();
 void realceAbaixo();

@@ -1,4 +1,5 @@
-// partida/janela.h — what the game's rules ask of the window, behind an interface so they run without one.
+// partida/janela.h — what drawing and the window's own code ask of the window, behind an interface so that
+// they run in tests without one.
 #pragma once
 
 // The GLUT window implements this; tests install their own. Until a window is installed a silent one
@@ -17,6 +18,9 @@ class Janela {
     virtual void agendar(unsigned ms, void (*funcao)(int), int valor) = 0;
     // Blocks the main thread (no input, no redraw) for `ms` milliseconds.
     virtual void dormir(unsigned ms) = 0;
+    // A map was loaded: what its frames need from the window's context (its sky's faces) is loaded now,
+    // not while drawing. Nothing without a context.
+    virtual void prepararMapa() {}
 };
 
 Janela& janela();

@@ -1,5 +1,4 @@
-// partida/jogo.h — the game record: the loaded map, the route, the truck's nodes, the state and the clock.
-// Changing the state, the ticks and the menu's actions live with the window code (shell/jogo.h).
+// partida/jogo.h — the game record, grouped by how long each part lives: the run, the loaded map, the trip.
 #pragma once
 
 #include <cstdint>
@@ -10,43 +9,65 @@
 #include "mundo/mundo.h"
 #include "rota/int386w.h"
 
-// Game states: which screen is shown and which input is accepted. 0 is no state (nothing saved yet).
-enum Estado : int32_t {
+// Game states: which screen is shown and which input is accepted.
+enum class Estado : int32_t {
+    ESTADO_NENHUM = 0,  // nothing saved yet (the state ESC left, before the first ESC)
     ESTADO_MENU = 1,
     ESTADO_CONDUCAO = 2,
     ESTADO_CARGA = 3,
     ESTADO_PLANEAMENTO = 4,
 };
+using enum Estado;
 
-// One instance for the whole run (global `jogo`). Map sections are replaced by every map load;
-// `entregues` and `tempoDecorrido` are restarted by every new game.
+// What a map load replaces, in one assignment.
+struct MapaDoJogo {
+    std::string nomeMapa;  // the map file's path as the catalogue lists it
+    std::unique_ptr<Grafo> grafo = std::make_unique<Grafo>();
+    Lista<Restricao> restricoes;
+    Lista<Relogio> relogios;
+    Lista<Meteorologia> meteorologia;
+    int32_t horaInicial = 0;
+    int32_t minutoInicial = 0;
+    uint64_t geracao = 0;  // counts map loads: what was built from an older map is stale
+};
+
+// The GPS's last route, kept so the planning panel can measure the player's route against it.
+struct RotaGps {
+    std::vector<Nodo*> percurso;  // points into the loaded map's nodes
+    const Nodo* inicio = nullptr;
+    size_t entregues = 0;
+};
+
+// What a new game replaces: the parcels, the truck, the route and the score.
+struct Viagem {
+    Lista<Encomenda> encomendas;  // parcels not yet delivered
+    Lista<Encomenda> entregues;   // parcels delivered in this game
+    Lista<Camiao> camioes;        // element 0 is the player's truck
+    std::vector<Nodo*> percurso;  // the route still to drive; points into the map's nodes
+    Nodo* nodoAnterior = nullptr;
+    Nodo* nodoActual = nullptr;
+    Nodo* nodoSeguinte = nullptr;  // the node the truck drives towards; null before the first leg
+    RotaGps rotaGps;
+    bool jogoIniciado = false;   // a game is in progress (false again once it ended)
+    int32_t tempoDecorrido = 0;  // seconds of driving and loading: the score
+};
+
+// One instance for the whole run (global `jogo`). Only the game's rules (this folder) write it; drawing
+// and the window read it.
 struct Jogo {
     Jogo();
 
-    std::unique_ptr<Int386w> prolog;  // the route planner's engine, loaded at start-up
-    Lista<Encomenda> encomendas;      // parcels not yet delivered
-    Lista<Encomenda> entregues;       // parcels delivered in this game
-    Lista<Relogio> relogios;
-    Lista<Restricao> restricoes;
-    Lista<Camiao> camioes;  // element 0 is the player's truck
-    Lista<Meteorologia> meteorologia;
-    std::vector<Nodo*> percurso;  // the route still to drive; points into grafo->nodos
-    Nodo* nodoAnterior = nullptr;
-    Nodo* nodoActual = nullptr;
-    Nodo* nodoSeguinte = nullptr;  // the node the truck drives towards; null after a map load
-    std::string nomeMapa;
-    int32_t estado = ESTADO_MENU;  // changed only by mudarEstado (shell/jogo.h)
-    bool jogoIniciado = false;
-    int32_t tempoDecorrido = 0;  // seconds of driving and loading: the score
-    int32_t horaInicial = 0;
-    int32_t minutoInicial = 0;
-    std::unique_ptr<Grafo> grafo;
+    // Lives for the run.
+    std::unique_ptr<Int386w> prolog;        // the route planner's engine, loaded at start-up
+    Estado estado = ESTADO_MENU;            // changed only by mudarEstado
+    Estado estadoGuardado = ESTADO_NENHUM;  // the state that ESC left
+
+    MapaDoJogo mapa;
+    Viagem viagem;
 };
 
 extern Jogo* jogo;
 
-// Globals that live for the run.
-extern int32_t estadoGuardado;  // the state that ESC left; 0 before the first ESC
-extern int32_t anguloRotacao;   // degrees, +5 every 50 ms, for the spinning labels
-extern bool buzinaActiva;       // the horn sounded less than 3.2 s ago
-extern int32_t indiceCeu;       // first sky-box texture of the chosen sky: 0, 6, 12 or 18
+// The node the truck drives to, or stands on when it has no target yet: where a route or a click starts.
+// Null before a map is loaded.
+Nodo* noDoCamiao(const Jogo& jogo);

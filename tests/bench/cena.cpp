@@ -46,7 +46,6 @@ using Relogio = std::chrono::steady_clock;
 constexpr int LARGURA = 800;
 constexpr int ALTURA = 600;
 constexpr int QUADROS_AQUECIMENTO = 5;
-constexpr int ANGULO_IMAGENS = 45;  // label spin for the written frames, so runs compare
 
 double cpuMs() {
     timespec t{};
@@ -92,17 +91,16 @@ double quadro(double& paredeMs) {
     return cpuMs() - cpu;
 }
 
-Medida medirVista(const std::string& mapa, int32_t estado, int quadros, const std::string& pastaImagens) {
+Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std::string& pastaImagens) {
     mudarEstado(estado);
     redimensionar(LARGURA, ALTURA);
-    Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->grafo->nodos.size(),
-             jogo->grafo->ramos.size()};
+    Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->mapa.grafo->nodos.size(),
+             jogo->mapa.grafo->ramos.size()};
     double parede = 0;
     m.primeiro = quadro(parede);
     for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadro(parede);
     std::vector<double> cpu, paredes;
     for (int i = 0; i < quadros; ++i) {
-        anguloRotacao = (anguloRotacao + 5) % 360;  // the labels turn as they do in play
         cpu.push_back(quadro(parede));
         paredes.push_back(parede);
     }
@@ -110,7 +108,6 @@ Medida medirVista(const std::string& mapa, int32_t estado, int quadros, const st
     m.p95 = percentil(cpu, 0.95);
     m.parede = percentil(paredes, 0.5);
     if (!pastaImagens.empty()) {
-        anguloRotacao = ANGULO_IMAGENS;
         desenharQuadro();
         glFinish();
         escreverPpm(fs::path(pastaImagens) /
@@ -160,7 +157,7 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
             std::fprintf(stderr, "mapa %s recusado\n", caminho.c_str());
             continue;
         }
-        for (int32_t estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
+        for (Estado estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
             medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
     }
     return medidas;

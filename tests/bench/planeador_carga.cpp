@@ -26,7 +26,7 @@ struct BaiaCheia {
             calcularCelulas(*e);
             encomendas.push_back(std::move(e));
         }
-        prepararCarga(encomendas, entregues);
+        prepararCarga(encomendas);
     }
 };
 

@@ -36,14 +36,10 @@ class AjudaCargaTest : public ::testing::Test {
             calcularCelulas(*e);
             encomendas.push_back(std::move(e));
         }
-        prepararCarga(encomendas, entregues);
+        prepararCarga(encomendas);
         limparAjudaCarga();
     }
-    void TearDown() override {
-        limparAjudaCarga();
-        carga.encomendas = nullptr;
-        carga.entregues = nullptr;
-    }
+    void TearDown() override { limparAjudaCarga(); }
     void seleccionar(const Encomenda* peca) {
         const auto it = std::find(carga.pecas.begin(), carga.pecas.end(), peca);
         carga.seleccionada = static_cast<int>(it - carga.pecas.begin()) + 1;
@@ -74,7 +70,7 @@ TEST_F(AjudaCargaTest, LoadsEverythingOneStepPerTickAndOutlinesEachParcelsPlace)
     EXPECT_FALSE(ajudaCarga.temLugar);  // no outline while the help moves the pieces
     EXPECT_EQ(correr(), passos);
     EXPECT_FALSE(ajudaCarga.emCurso);
-    EXPECT_TRUE(todasDentro());
+    EXPECT_TRUE(todasDentro(encomendas));
     EXPECT_EQ(celulasDe(*p), alvo);  // it went where the outline showed
 
     // Loaded: the outline is the parcel's own cells; a grey block has none; hidden when switched off.
@@ -116,7 +112,7 @@ TEST_F(AjudaCargaTest, APieceDraggedIntoTheWayMakesItPlanAgain) {
     marcarCelulas(indiceBloco, VALOR_BLOCO);
 
     correr();
-    EXPECT_TRUE(todasDentro());
+    EXPECT_TRUE(todasDentro(encomendas));
     EXPECT_EQ(celulasDe(*bloco), (Celulas{*livres.begin()}));
 }
 

@@ -32,7 +32,7 @@ class CargaTest : public ::testing::Test {
         jogo = new Jogo();
         jogo->estado = ESTADO_CARGA;
         modoCamara = CAMARA_LIVRE;
-        jogo->camioes.push_back(std::make_unique<Camiao>());
+        jogo->viagem.camioes.push_back(std::make_unique<Camiao>());
     }
     void TearDown() override {
         delete jogo;
@@ -41,24 +41,24 @@ class CargaTest : public ::testing::Test {
 
     Encomenda* encomenda(const std::string& destino, int forma = 2, bool inflamavel = false) {
         auto e = std::make_unique<Encomenda>();
-        e->idEmissor = "E" + std::to_string(jogo->encomendas.size() + 1);
+        e->idEmissor = "E" + std::to_string(jogo->viagem.encomendas.size() + 1);
         e->destino = destino;
         e->forma = forma;
         e->inflamavel = inflamavel;
         e->valorGrelha = inflamavel ? 5 : 1;
         e->cor = {0, 1, 0};
         calcularCelulas(*e);
-        jogo->encomendas.push_back(std::move(e));
-        return jogo->encomendas.back().get();
+        jogo->viagem.encomendas.push_back(std::move(e));
+        return jogo->viagem.encomendas.back().get();
     }
     Nodo* no(const std::string& id) {
         auto n = std::make_unique<Nodo>();
         n->idNodo = id;
         n->raio = 2;
-        jogo->grafo->nodos.push_back(std::move(n));
-        return jogo->grafo->nodos.back().get();
+        jogo->mapa.grafo->nodos.push_back(std::move(n));
+        return jogo->mapa.grafo->nodos.back().get();
     }
-    void preparar() { prepararCarga(jogo->encomendas, jogo->entregues); }
+    void preparar() { prepararCarga(jogo->viagem.encomendas); }
 
     // Presses on a piece (selects it and starts a drag).
     void seleccionar(const Encomenda* peca) {
@@ -128,19 +128,19 @@ TEST_F(CargaTest, ParcelsStartInTwentySevenSlotsAndTheBlocksStackedBesideThem) {
     };
     for (const Lugar l : {Lugar{0, -23, 18}, Lugar{1, -19, 18}, Lugar{2, -15, 18}, Lugar{3, -23, 14},
                           Lugar{13, -19, 2}, Lugar{26, -15, -14}}) {
-        EXPECT_EQ(jogo->encomendas[l.i]->x, l.x) << l.i;
-        EXPECT_EQ(jogo->encomendas[l.i]->y, l.y) << l.i;
+        EXPECT_EQ(jogo->viagem.encomendas[l.i]->x, l.x) << l.i;
+        EXPECT_EQ(jogo->viagem.encomendas[l.i]->y, l.y) << l.i;
     }
     // Every slot is a different place, and no two pieces share a cell except the stacked blocks.
     std::set<std::pair<int, int>> ocupadas;
-    for (const auto& e : jogo->encomendas) {
+    for (const auto& e : jogo->viagem.encomendas) {
         EXPECT_FALSE(e->dentro);
         for (const auto& c : celulasDe(*e))
             EXPECT_TRUE(ocupadas.insert(c).second) << c.first << "," << c.second;
     }
     ASSERT_EQ(carga.numPecas, 31);
     ASSERT_EQ(carga.pecas.size(), 31u);
-    for (size_t i = 0; i < 27; ++i) EXPECT_EQ(carga.pecas[i], jogo->encomendas[i].get());
+    for (size_t i = 0; i < 27; ++i) EXPECT_EQ(carga.pecas[i], jogo->viagem.encomendas[i].get());
     for (size_t b = 0; b < 4; ++b) {
         const Encomenda& bloco = *carga.pecas[27 + b];
         EXPECT_EQ(&bloco, carga.blocos[b].get());
@@ -253,7 +253,7 @@ TEST_F(CargaTest, MovesAreStoppedByWallsTheGridEdgeAndOtherPieces) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
-        jogo->encomendas.clear();
+        jogo->viagem.encomendas.clear();
         Encomenda* peca = encomenda("B", k.forma);
         peca->orientacao = k.orientacao;
         calcularCelulas(*peca);
@@ -385,7 +385,7 @@ TEST_F(CargaTest, BlockedTurnsChangeNothingButStillPrint) {
     for (const Caso& k : {Caso{"into the right wall", 4, 0}, Caso{"into another piece", -4, 0},
                           Caso{"past the grid edge", -25, 0}}) {
         SCOPED_TRACE(k.nome);
-        jogo->encomendas.clear();
+        jogo->viagem.encomendas.clear();
         Encomenda* peca = encomenda("B", 1);
         Encomenda* outra = encomenda("C", 2);
         preparar();
@@ -411,7 +411,8 @@ TEST_F(CargaTest, DraggingOneStackedBlockOffFreesTheirCellUntilTheNextDelivery) 
     EXPECT_EQ(carga.blocos[1]->x, -18);
     ASSERT_TRUE(colocar(peca, -18, -18));  // another piece may enter that cell
     ASSERT_TRUE(colocar(peca, -24, 0));
-    retirarEntregues("nowhere");  // rewrites every piece's cells
+    retirarEntregues("nowhere", jogo->viagem.encomendas,
+                     jogo->viagem.entregues);  // rewrites every piece's cells
     EXPECT_EQ(carga.celula(-18, -18), 9);
     EXPECT_EQ(carga.celula(-20, -18), 9);
 }
@@ -429,15 +430,15 @@ TEST_F(CargaTest, EveryParcelLoadedOrUnloadedIsAnnouncedOncePerTransition) {
     ASSERT_TRUE(colocar(b, -16, 8));
     ASSERT_TRUE(colocar(b, 0, 5));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n\nAll Unloaded!!!\n");
-    EXPECT_FALSE(todasDentro());
-    EXPECT_FALSE(todasFora());
+    EXPECT_FALSE(todasDentro(jogo->viagem.encomendas));
+    EXPECT_FALSE(todasFora(jogo->viagem.encomendas));
     EXPECT_EQ(carga.celula(0, 5), 5);  // flammable
 }
 
 TEST_F(CargaTest, AnEmptyBayIsBothLoadedAndUnloaded) {
     preparar();
-    EXPECT_TRUE(todasDentro());
-    EXPECT_TRUE(todasFora());
+    EXPECT_TRUE(todasDentro(jogo->viagem.encomendas));
+    EXPECT_TRUE(todasFora(jogo->viagem.encomendas));
     testing::internal::CaptureStdout();
     ASSERT_TRUE(colocar(carga.blocos[2].get(), -10, 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n\nAll Unloaded!!!\n");
@@ -455,18 +456,18 @@ TEST_F(CargaTest, DeliveryTakesTheNodesParcelsThatAreOutOfTheBay) {
     seleccionar(c1);
     const Celulas celulasB1 = celulasDe(*b1), celulasB3 = celulasDe(*b3);
 
-    EXPECT_FALSE(descarregarEm("B"));  // b2 is still inside
-    EXPECT_EQ(jogo->entregues.size(), 2u);
-    EXPECT_EQ(jogo->entregues[0].get(), b3);  // taken from the back of the list
-    EXPECT_EQ(jogo->entregues[1].get(), b1);
-    ASSERT_EQ(jogo->encomendas.size(), 3u);
-    EXPECT_EQ(jogo->encomendas[0].get(), c1);
-    EXPECT_EQ(jogo->encomendas[1].get(), b2);
-    EXPECT_EQ(jogo->encomendas[2].get(), minuscula);
+    EXPECT_FALSE(descarregarEm("B", jogo->viagem.encomendas, jogo->viagem.entregues));  // b2 is still inside
+    EXPECT_EQ(jogo->viagem.entregues.size(), 2u);
+    EXPECT_EQ(jogo->viagem.entregues[0].get(), b3);  // taken from the back of the list
+    EXPECT_EQ(jogo->viagem.entregues[1].get(), b1);
+    ASSERT_EQ(jogo->viagem.encomendas.size(), 3u);
+    EXPECT_EQ(jogo->viagem.encomendas[0].get(), c1);
+    EXPECT_EQ(jogo->viagem.encomendas[1].get(), b2);
+    EXPECT_EQ(jogo->viagem.encomendas[2].get(), minuscula);
     EXPECT_EQ(carga.numPecas, 7);
     // The pieces are the remaining parcels and the blocks; nothing points at a delivered parcel.
     ASSERT_EQ(carga.pecas.size(), 7u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(carga.pecas[i], jogo->encomendas[i].get());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(carga.pecas[i], jogo->viagem.encomendas[i].get());
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(carga.pecas[3 + i], carga.blocos[i].get());
     EXPECT_EQ(carga.seleccionada, 0);
     EXPECT_FALSE(carga.arrastando);
@@ -475,12 +476,13 @@ TEST_F(CargaTest, DeliveryTakesTheNodesParcelsThatAreOutOfTheBay) {
     esperarGrelhaCoerente();
 
     ASSERT_TRUE(colocar(b2, -24, 0));
-    EXPECT_TRUE(descarregarEm("B"));
-    EXPECT_EQ(jogo->entregues.size(), 3u);
-    EXPECT_EQ(jogo->encomendas.size(), 2u);  // "b" is not "B"
+    EXPECT_TRUE(descarregarEm("B", jogo->viagem.encomendas, jogo->viagem.entregues));
+    EXPECT_EQ(jogo->viagem.entregues.size(), 3u);
+    EXPECT_EQ(jogo->viagem.encomendas.size(), 2u);  // "b" is not "B"
 
     carga.seleccionada = 1;
-    EXPECT_TRUE(descarregarEm("Z"));  // nothing for Z: the selection stays
+    EXPECT_TRUE(descarregarEm("Z", jogo->viagem.encomendas,
+                              jogo->viagem.entregues));  // nothing for Z: the selection stays
     EXPECT_EQ(carga.seleccionada, 1);
 }
 
@@ -489,10 +491,10 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
     enum Parcela { DENTRO, FORA };
     struct Caso {
         const char* nome;
-        int32_t estado;
+        Estado estado;
         bool noNo;  // the truck stands at node B (nodoSeguinte)
         std::vector<std::pair<std::string, Parcela>> parcelas;
-        int32_t estadoDepois;
+        Estado estadoDepois;
         const char* mensagem;
         size_t entregues;
     };
@@ -542,23 +544,23 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
-        jogo->encomendas.clear();
-        jogo->entregues.clear();
-        jogo->grafo->nodos.clear();
+        jogo->viagem.encomendas.clear();
+        jogo->viagem.entregues.clear();
+        jogo->mapa.grafo->nodos.clear();
         Nodo* b = no("B");
         Nodo* c = no("C");
         for (const auto& [destino, onde] : k.parcelas) encomenda(destino, 2);
         preparar();
         for (size_t i = 0; i < k.parcelas.size(); ++i) {
             if (k.parcelas[i].second == DENTRO) {
-                ASSERT_TRUE(colocar(jogo->encomendas[i].get(), -9 + 3 * static_cast<int>(i), 0));
+                ASSERT_TRUE(colocar(jogo->viagem.encomendas[i].get(), -9 + 3 * static_cast<int>(i), 0));
             }
         }
         carga.seleccionada = 0;
         jogo->estado = k.estado;
-        jogo->nodoActual = c;
-        jogo->nodoSeguinte = k.noNo ? b : nullptr;
-        jogo->percurso = {c};
+        jogo->viagem.nodoActual = c;
+        jogo->viagem.nodoSeguinte = k.noNo ? b : nullptr;
+        jogo->viagem.percurso = {c};
         carga.mensagem = "old";
         janelaTeste.limpar();
         modoCamara = CAMARA_LIVRE;
@@ -566,7 +568,7 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
         confirmarCarga();
 
         EXPECT_EQ(jogo->estado, k.estadoDepois);
-        EXPECT_EQ(jogo->entregues.size(), k.entregues);
+        EXPECT_EQ(jogo->viagem.entregues.size(), k.entregues);
         const bool ficou = k.estadoDepois == ESTADO_CARGA;  // the bay is (still) on screen
         const bool partiu = k.estadoDepois == ESTADO_CONDUCAO && k.estado != ESTADO_CONDUCAO;
         const bool planeava = k.estado == ESTADO_PLANEAMENTO;
@@ -580,8 +582,8 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
         }
         if (partiu) {
             EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
-            EXPECT_EQ(jogo->nodoSeguinte, c);  // the first route node is the target
-            EXPECT_TRUE(jogo->percurso.empty());
+            EXPECT_EQ(jogo->viagem.nodoSeguinte, c);  // the first route node is the target
+            EXPECT_TRUE(jogo->viagem.percurso.empty());
         }
         // A change of screen drops the menu's passive motion and re-applies the projection.
         const bool mudouDeEcra = k.estadoDepois != k.estado;
@@ -597,7 +599,7 @@ TEST_F(CargaTest, KeyGLeavesOpensTheBayOrDeliversWithItsThreeMessages) {
 TEST_F(CargaTest, LeavingWithAnEmptyRouteGoesBackToPlanning) {
     preparar();
     jogo->estado = ESTADO_PLANEAMENTO;
-    jogo->percurso.clear();
+    jogo->viagem.percurso.clear();
     confirmarCarga();
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(modoCamara, CAMARA_LIVRE);
@@ -611,18 +613,15 @@ TEST_F(CargaTest, TheStopBannerNamesTheStopAndTheColourOfItsPieces) {
     encomenda("C", 2)->cor = {0, 0, 1};
     preparar();
     Cor cor;
-    jogo->nodoSeguinte = nullptr;  // loading before the road: no stop
-    EXPECT_EQ(textoParagem(cor), "");
-    jogo->nodoSeguinte = b;
-    EXPECT_EQ(textoParagem(cor), "Paragem: padaria — descarregue as peças vermelhas");
+    EXPECT_EQ(textoParagem(nullptr, jogo->viagem.encomendas, cor), "");  // loading before the road: no stop
+    EXPECT_EQ(textoParagem(b, jogo->viagem.encomendas, cor),
+              "Paragem: padaria — descarregue as peças vermelhas");
     EXPECT_FLOAT_EQ(cor.r, 1);
     EXPECT_FLOAT_EQ(cor.b, 0);
-    jogo->estado = ESTADO_CONDUCAO;  // only on the bay screen
-    EXPECT_EQ(textoParagem(cor), "");
-    jogo->estado = ESTADO_CARGA;
     ASSERT_TRUE(colocar(paraB, -24, 0));
-    ASSERT_TRUE(descarregarEm("B"));  // delivered: nothing left to unload here
-    EXPECT_EQ(textoParagem(cor), "");
+    ASSERT_TRUE(descarregarEm("B", jogo->viagem.encomendas,
+                              jogo->viagem.entregues));  // delivered: nothing left to unload here
+    EXPECT_EQ(textoParagem(b, jogo->viagem.encomendas, cor), "");
 
     const struct {
         Cor cor;
@@ -637,14 +636,14 @@ TEST_F(CargaTest, AllLoadedShowsOnTheScreenOnlyWithEveryParcelIn) {
     Encomenda* a = encomenda("B", 2);
     Encomenda* c = encomenda("C", 2);
     preparar();
-    EXPECT_EQ(textoTudoCarregado(), "");
+    EXPECT_EQ(textoTudoCarregado(jogo->viagem.encomendas), "");
     ASSERT_TRUE(colocar(a, -8, 0));
-    EXPECT_EQ(textoTudoCarregado(), "");
+    EXPECT_EQ(textoTudoCarregado(jogo->viagem.encomendas), "");
     ASSERT_TRUE(colocar(c, -4, 0));
-    EXPECT_NE(textoTudoCarregado(), "");
-    jogo->encomendas.clear();  // with nothing to load there is nothing to announce
+    EXPECT_NE(textoTudoCarregado(jogo->viagem.encomendas), "");
+    jogo->viagem.encomendas.clear();  // with nothing to load there is nothing to announce
     preparar();
-    EXPECT_EQ(textoTudoCarregado(), "");
+    EXPECT_EQ(textoTudoCarregado(jogo->viagem.encomendas), "");
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ class PlaneadorCargaTest : public ::testing::Test {
     JanelaTeste janelaTeste;
     Lista<Encomenda> encomendas, entregues;
 
-    void TearDown() override {
-        carga.encomendas = nullptr;
-        carga.entregues = nullptr;
-    }
-
     Encomenda* parcela(const std::string& destino, int forma, bool inflamavel = false) {
         auto e = std::make_unique<Encomenda>();
         e->idEmissor = "P" + std::to_string(encomendas.size() + 1);
@@ -45,7 +40,7 @@ class PlaneadorCargaTest : public ::testing::Test {
         encomendas.push_back(std::move(e));
         return encomendas.back().get();
     }
-    void preparar() { prepararCarga(encomendas, entregues); }
+    void preparar() { prepararCarga(encomendas); }
 
     // Puts a piece (parcel or block) somewhere by hand, as a player's drags would have left it.
     static void por(Encomenda* peca, int x, int y, int orientacao = 0) {
@@ -86,7 +81,7 @@ class PlaneadorCargaTest : public ::testing::Test {
         const PlanoCarga carga0 = planearCarga(carga, paragens);
         ASSERT_TRUE(carga0.completo) << carga0.problema;
         repetir(carga0);
-        ASSERT_TRUE(todasDentro());
+        ASSERT_TRUE(todasDentro(encomendas));
 
         for (size_t k = 0; k < paragens.size(); ++k) {
             const std::string& no = paragens[k];
@@ -102,8 +97,8 @@ class PlaneadorCargaTest : public ::testing::Test {
             for (const Encomenda* movida : repetir(descarga))
                 EXPECT_EQ(movida->destino, no) << movida->idEmissor;
             for (const auto& [p, lugar] : outras) EXPECT_EQ(lugarDe(*p), lugar) << p->idEmissor;
-            EXPECT_TRUE(descarregarEm(no));
-            EXPECT_TRUE(todasDentro());
+            EXPECT_TRUE(descarregarEm(no, encomendas, entregues));
+            EXPECT_TRUE(todasDentro(encomendas));
             for (const auto& e : encomendas)
                 ASSERT_NE(e->destino, no) << e->idEmissor << " was not delivered";
         }
@@ -209,16 +204,16 @@ TEST_F(PlaneadorCargaTest, WalledInParcelComesOutPastOthersThatGoBackIn) {
     por(presa, 4, 7);   // the square in the top right corner: cells x 3..4, y 6..7
     por(tampa1, 2, 6);  // an upright straight left of it: cells x 2, y 4..7
     por(tampa2, 4, 5);  // and another square underneath: cells x 3..4, y 4..5
-    ASSERT_TRUE(todasDentro());
+    ASSERT_TRUE(todasDentro(encomendas));
 
     const PlanoCarga plano = planearCarga(carga, {"b"}, "a");
     ASSERT_TRUE(plano.completo) << plano.problema;
     const auto movidas = repetir(plano);
     EXPECT_NE(std::find(movidas.begin(), movidas.end(), tampa1), movidas.end());
     EXPECT_FALSE(presa->dentro);
-    EXPECT_TRUE(descarregarEm("a"));
+    EXPECT_TRUE(descarregarEm("a", encomendas, entregues));
     EXPECT_EQ(entregues.size(), 1u);
-    EXPECT_TRUE(todasDentro());
+    EXPECT_TRUE(todasDentro(encomendas));
 }
 
 // Four blocks seal a square into the corner: no way out exists. The planner says so and its partial plan

@@ -41,7 +41,6 @@ class JogoTeste : public ::testing::Test {
         std::filesystem::create_directories(pasta / "mapas");
         jogo = new Jogo();
         menu = Menu{};
-        estadoGuardado = 0;
         modoCamara = CAMARA_LIVRE;
         ficheirosMapas.clear();
         imagensMapas.clear();

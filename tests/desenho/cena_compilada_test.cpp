@@ -76,7 +76,7 @@ class CenaCompiladaTeste : public ::testing::Test {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         aplicarProjeccao(LADO, LADO);
         glLoadIdentity();
-        colocarCamara();
+        colocarCamara(*jogo);
         desenharChao();
         desenharCena();
         glFinish();
@@ -100,18 +100,14 @@ TEST_F(CenaCompiladaTeste, EveryShippedMapLooksTheSameFromTheListsAsDrawnStraigh
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(carregado);
         ++mapas;
-        // The planning orbit from above and the chase camera low behind the truck, labels at two angles.
+        // The planning orbit from above and the chase camera low behind the truck.
         for (const int32_t camara : {CAMARA_LIVRE, CAMARA_PERSEGUICAO}) {
-            for (const int32_t angulo : {0, 135}) {
-                modoCamara = camara;
-                anguloRotacao = angulo;
-                cenaImediata = true;
-                const auto directo = quadro();
-                cenaImediata = false;
-                EXPECT_PRED2(mesmaImagem, quadro(), directo)
-                    << "camera " << camara << ", label angle " << angulo;
-                EXPECT_PRED2(mesmaImagem, quadro(), directo) << "replayed, camera " << camara;
-            }
+            modoCamara = camara;
+            cenaImediata = true;
+            const auto directo = quadro();
+            cenaImediata = false;
+            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "camera " << camara;
+            EXPECT_PRED2(mesmaImagem, quadro(), directo) << "replayed, camera " << camara;
         }
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     }

@@ -27,9 +27,9 @@
 #include "desenho/ceu.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
-#include "janela/conducao.h"
 #include "janela/jogo.h"
 #include "mundo/alturas.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ Quadro desenharQuadro() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     // The display callback's order for the 3D states, panels aside.
-    const double ceuVertical = anguloCeuVertical, ceuHorizontal = anguloCeuHorizontal;
-    colocarCamara();
+    const AngulosCeu ceu = colocarCamara(*jogo);
     glGetDoublev(GL_MODELVIEW_MATRIX, q.vista.data());
     glGetDoublev(GL_PROJECTION_MATRIX, q.projeccao.data());
     glGetIntegerv(GL_VIEWPORT, q.janela.data());
@@ -62,7 +61,7 @@ Quadro desenharQuadro() {
     comecarLuzDoDia();
     desenharChao();
     acabarLuzDoDia();
-    desenharCeu(ceuVertical, ceuHorizontal);
+    desenharCeu(*jogo, ceu);
     comecarLuzDoDia();
     desenharCena();
     acabarLuzDoDia();
@@ -103,7 +102,6 @@ class QuadrosConducao : public ::testing::Test {
         glDepthFunc(GL_LEQUAL);
         jogo = new Jogo();
         carregarRecursosCena();
-        carregarCeu();
     }
     void TearDown() override {
         delete jogo;
@@ -164,18 +162,17 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
     for (const std::string& mapa : mapas) {
         SCOPED_TRACE(mapa);
         ASSERT_TRUE(iniciarMapa("mapas/" + mapa));
-        const Grafo& g = *jogo->grafo;
-        jogo->percurso = percursoLongo(g, g.indiceNodo(jogo->nodoActual->idNodo));
-        ASSERT_GE(jogo->percurso.size(), 2u);
+        const Grafo& g = *jogo->mapa.grafo;
+        jogo->viagem.percurso = percursoLongo(g, g.indiceNodo(jogo->viagem.nodoActual->idNodo));
+        ASSERT_GE(jogo->viagem.percurso.size(), 2u);
         jogo->estado = ESTADO_CONDUCAO;
         modoCamara = CAMARA_PERSEGUICAO;
         distanciaCamara = 100;
-        indiceCeu = 0;
 
         int quadros = 0;
         double pior = 0;
         for (int tick = 0; tick < 20000 && jogo->estado == ESTADO_CONDUCAO; ++tick) {
-            tickConducao();
+            executar(tickConducao(*jogo));
             if (tick % 50 != 25) continue;
             // The sky box turns by the angles the previous frame's camera left: one frame first, so that
             // both measured frames share them.
@@ -208,7 +205,7 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
             EXPECT_GT(somaLinhas / pixeis, 2.0 * A / 3) << onde << ": the truck is not in the lower third";
 
             // The road ahead: pixels above the truck, across the middle, that lie on the road network ahead.
-            const Camiao& t = *jogo->camioes[0];
+            const Camiao& t = *jogo->viagem.camioes[0];
             const double a = (t.rumo + 90) * std::numbers::pi / 180;
             int naEstrada = 0;
             for (int linha = topo - 2; linha > 0; linha -= 3)
@@ -227,10 +224,10 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
 
             if (quadros % 6 == 3) {  // now and then, the pictures for people: chase and driver, day and night
                 const std::string base = fs::path(mapa).stem().string() + "_" + std::to_string(tick);
-                const int32_t hora = jogo->horaInicial, ceu = indiceCeu;
-                for (const auto& [nome, h, c] : {std::tuple{"dia", 12, 0}, std::tuple{"noite", 23, 12}}) {
-                    jogo->horaInicial = h;
-                    indiceCeu = c;
+                const int32_t hora = jogo->mapa.horaInicial;
+                for (const auto& [nome, h] : {std::pair{"dia", 12}, std::pair{"noite", 23}}) {
+                    jogo->mapa.horaInicial = h;
+                    prepararCeu(*jogo);
                     for (const auto& [camara, modo] : {std::pair{"perseguicao", CAMARA_PERSEGUICAO},
                                                        std::pair{"condutor", CAMARA_CONDUTOR}}) {
                         modoCamara = modo;
@@ -238,8 +235,7 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
                         guardar(desenharQuadro(), base + "_" + camara + "_" + nome);
                     }
                 }
-                jogo->horaInicial = hora;
-                indiceCeu = ceu;
+                jogo->mapa.horaInicial = hora;
                 modoCamara = CAMARA_PERSEGUICAO;
             }
             ++quadros;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desenho/camara.h"
+#include "desenho/ceu.h"
 #include "janela/jogo.h"
 #include "janela/torneio_jogador.h"
 #include "jogo_teste.h"
@@ -25,26 +26,26 @@ using ArranqueTest = JogoTeste;
 
 TEST_F(ArranqueTest, ExampleMapStartsInPlanningWithTheTruckAtItsNode) {
     const std::string caminho = mapa("exemplo.txt", MAPA_EXEMPLO);
-    jogo->tempoDecorrido = 77;
-    jogo->entregues.push_back(std::make_unique<Encomenda>());
+    jogo->viagem.tempoDecorrido = 77;
+    jogo->viagem.entregues.push_back(std::make_unique<Encomenda>());
     ASSERT_TRUE(iniciarJogo(0));
 
-    const Grafo& grafo = *jogo->grafo;
-    EXPECT_EQ(jogo->nodoActual, grafo.nodos[0].get());    // the truck's start node A
-    EXPECT_EQ(jogo->nodoAnterior, grafo.nodos[1].get());  // node 1 because A is node 0
-    EXPECT_EQ(jogo->nodoSeguinte, nullptr);
+    const Grafo& grafo = *jogo->mapa.grafo;
+    EXPECT_EQ(jogo->viagem.nodoActual, grafo.nodos[0].get());    // the truck's start node A
+    EXPECT_EQ(jogo->viagem.nodoAnterior, grafo.nodos[1].get());  // node 1 because A is node 0
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, nullptr);
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_TRUE(jogo->jogoIniciado);
-    EXPECT_EQ(jogo->nomeMapa, caminho);
-    EXPECT_EQ(jogo->horaInicial, 9);
-    EXPECT_EQ(jogo->minutoInicial, 0);
-    EXPECT_EQ(jogo->tempoDecorrido, 0);  // a new game is a new score
-    EXPECT_TRUE(jogo->entregues.empty());
-    EXPECT_EQ(indiceCeu, 6);  // day, cloudy
+    EXPECT_TRUE(jogo->viagem.jogoIniciado);
+    EXPECT_EQ(jogo->mapa.nomeMapa, caminho);
+    EXPECT_EQ(jogo->mapa.horaInicial, 9);
+    EXPECT_EQ(jogo->mapa.minutoInicial, 0);
+    EXPECT_EQ(jogo->viagem.tempoDecorrido, 0);  // a new game is a new score
+    EXPECT_TRUE(jogo->viagem.entregues.empty());
+    EXPECT_EQ(indiceCeu(*jogo), 6);  // day, cloudy
     EXPECT_TRUE(fs::exists("bc.pl"));
 
     // The truck stands just inside A's junction on the road towards B, facing A, with the map's speed.
-    const Camiao& camiao = *jogo->camioes[0];
+    const Camiao& camiao = *jogo->viagem.camioes[0];
     EXPECT_NEAR(camiao.posicao.x, 2 * 0.891, 1e-4);
     EXPECT_NEAR(camiao.posicao.y, 0, 1e-4);
     EXPECT_DOUBLE_EQ(camiao.inclinacao, 0);
@@ -56,15 +57,15 @@ TEST_F(ArranqueTest, UnplayableMapIsRefusedAndTheRunningGameStays) {
     mapa("bom.txt", MAPA_EXEMPLO);
     mapa("sem_camiao.txt", "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n0\n0\n1\n8,0\n1\n0,0\n");
     ASSERT_TRUE(iniciarJogo(0));
-    Nodo* actual = jogo->nodoActual;
+    Nodo* actual = jogo->viagem.nodoActual;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(iniciarJogo(1));
     EXPECT_FALSE(iniciarJogo(7));  // no such catalogue entry
     const std::string saida = testing::internal::GetCapturedStdout();
     EXPECT_NE(saida.find("mapas/sem_camiao.txt"), std::string::npos);
     EXPECT_NE(saida.find("Nome de ficheiros em falta."), std::string::npos);
-    EXPECT_EQ(jogo->nodoActual, actual);
-    EXPECT_EQ(jogo->grafo->nodos.size(), 3u);
+    EXPECT_EQ(jogo->viagem.nodoActual, actual);
+    EXPECT_EQ(jogo->mapa.grafo->nodos.size(), 3u);
 }
 
 TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
@@ -84,7 +85,7 @@ TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
              std::string("2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n0\n0\n1\nT,A,1,1,1,1\n0\n1\n") +
                  caso.relogio + "\n1\n" + caso.tempo + "\n");
         ASSERT_TRUE(iniciarJogo(0));
-        EXPECT_EQ(indiceCeu, caso.ceu);
+        EXPECT_EQ(indiceCeu(*jogo), caso.ceu);
     }
     // No weather section: a clear sky, and the console says so.
     ficheirosMapas.clear();
@@ -93,12 +94,12 @@ TEST_F(ArranqueTest, SkyFollowsStartHourAndWeather) {
     ASSERT_TRUE(iniciarJogo(0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Mapa \"mapas/sem_tempo.txt\" sem meteorologia: c\xC3\xA9u limpo\n");
-    EXPECT_EQ(indiceCeu, 12);
+    EXPECT_EQ(indiceCeu(*jogo), 12);
 }
 
 TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
     const struct {
-        int32_t estado;
+        Estado estado;
         int32_t camara;
         bool passivo;
     } casos[] = {{ESTADO_CONDUCAO, CAMARA_PERSEGUICAO, false},
@@ -113,7 +114,7 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
         EXPECT_EQ(janelaTeste.passivoInstalado, caso.passivo);
         EXPECT_EQ(janelaTeste.projeccoes, antes + 1);
     }
-    mudarEstado(0);  // unknown: only the projection again
+    mudarEstado(ESTADO_NENHUM);  // no state to show: only the projection again
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
 }
 
@@ -140,13 +141,13 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     accao(100);
     EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);  // codes outside 1..99 do nothing
     accao(ENTRADA_MAPA);
-    EXPECT_EQ(jogo->nomeMapa, "mapas/b.txt");
+    EXPECT_EQ(jogo->mapa.nomeMapa, "mapas/b.txt");
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     EXPECT_EQ(menu.accaoPendente, 0);
     EXPECT_FALSE(janelaTeste.passivoInstalado);
 
-    estadoGuardado = ESTADO_PLANEAMENTO;
+    jogo->estadoGuardado = ESTADO_PLANEAMENTO;
     jogo->estado = ESTADO_MENU;
     accao(ENTRADA_CONTINUAR);
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
@@ -197,8 +198,8 @@ TEST_F(ArranqueTest, EveryPreviewStartsItsOwnMap) {
         menu.mapaSeleccionado = n;
         menu.accaoPendente = ENTRADA_MAPA;
         executarAccaoMenu();
-        EXPECT_EQ(jogo->nomeMapa, e.mapa) << n;
-        EXPECT_EQ(jogo->horaInicial, e.hora) << n;
+        EXPECT_EQ(jogo->mapa.nomeMapa, e.mapa) << n;
+        EXPECT_EQ(jogo->mapa.horaInicial, e.hora) << n;
     }
 }
 
@@ -216,7 +217,7 @@ TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing)
               std::string::npos);
     EXPECT_EQ(menu.torneioEscolhido, 9);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
-    EXPECT_TRUE(jogo->camioes.empty());
+    EXPECT_TRUE(jogo->viagem.camioes.empty());
 
     ASSERT_TRUE(iniciarJogo(0));
     testing::internal::CaptureStdout();
@@ -233,11 +234,12 @@ TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing)
 }
 
 TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {
-    for (int32_t estado : {ESTADO_MENU, ESTADO_PLANEAMENTO, ESTADO_CONDUCAO, ESTADO_CARGA}) {
+    for (Estado estado : {ESTADO_MENU, ESTADO_PLANEAMENTO, ESTADO_CONDUCAO, ESTADO_CARGA}) {
         jogo->estado = estado;
-        const int32_t antes = jogo->tempoDecorrido;
+        const int32_t antes = jogo->viagem.tempoDecorrido;
         tickRelogio(0);
-        EXPECT_EQ(jogo->tempoDecorrido - antes, estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
+        EXPECT_EQ(jogo->viagem.tempoDecorrido - antes,
+                  estado == ESTADO_CONDUCAO || estado == ESTADO_CARGA ? 1 : 0);
         EXPECT_EQ(janelaTeste.agendados.back().ms, 1000u);
     }
 }
@@ -252,17 +254,9 @@ TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
     EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: 0\n");
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
-    EXPECT_FALSE(jogo->jogoIniciado);  // a finished game is not resumed
+    EXPECT_FALSE(jogo->viagem.jogoIniciado);  // a finished game is not resumed
     EXPECT_TRUE(janelaTeste.passivoInstalado);
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
-    EXPECT_EQ(anguloRotacao % 5, 0);
-}
-
-TEST_F(ArranqueTest, LabelAngleWrapsAt360) {
-    anguloRotacao = 355;
-    tickJogo(0);
-    EXPECT_EQ(anguloRotacao, 0);
-    EXPECT_EQ(janelaTeste.agendados.back().ms, 50u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // tests/janela/autopiloto_test.cpp — the demo player plays a shipped map to its score through the game's own
 // functions and timers (with the real route planner), and hands the game back on a key or a click.
-#include "janela/autopiloto.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,11 +12,13 @@
 #include <vector>
 
 #include "carga/ajuda_carga.h"
+#include "janela/arranque.h"
 #include "janela/entrada.h"
 #include "janela/jogo.h"
 #include "janela/relogio.h"
 #include "jogo_teste.h"
 #include "menus/menu.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -83,15 +83,15 @@ TEST_F(AutopilotoTest, PlaysAldeiaToItsScoreAndBackToTheMenu) {
     const std::vector<std::string> linhas = passos(saida);
     ASSERT_EQ(linhas.size(), esperado.size() + 3) << saida;
     for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(linhas[i], esperado[i]);
-    EXPECT_EQ(linhas[esperado.size()], "PONTUACAO: " + std::to_string(jogo->tempoDecorrido));
+    EXPECT_EQ(linhas[esperado.size()], "PONTUACAO: " + std::to_string(jogo->viagem.tempoDecorrido));
     EXPECT_EQ(linhas[esperado.size() + 1],
               "DEMO: ranking com " + std::to_string(LINHAS_RANKING_TESTE.size()) + " linhas");
     EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);
     EXPECT_EQ(linhas[esperado.size() + 2], "DEMO: menu principal");
 
-    EXPECT_TRUE(jogo->encomendas.empty());
-    EXPECT_EQ(jogo->entregues.size(), 2u);
-    EXPECT_GT(jogo->tempoDecorrido, 0);
+    EXPECT_TRUE(jogo->viagem.encomendas.empty());
+    EXPECT_EQ(jogo->viagem.entregues.size(), 2u);
+    EXPECT_GT(jogo->viagem.tempoDecorrido, 0);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
 }

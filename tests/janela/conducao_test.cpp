@@ -1,6 +1,4 @@
 // tests/janela/conducao_test.cpp — the truck driven tick by tick over small maps, checked as geometry.
-#include "janela/conducao.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include "desenho/camara.h"
 #include "janela/jogo.h"
 #include "janela_teste.h"
+#include "mundo/geometria.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -63,15 +63,15 @@ class ConducaoTest : public ::testing::Test {
         modoCamara = CAMARA_LIVRE;
         auto camiao = std::make_unique<Camiao>();
         camiao->velocidade = 0.1;
-        jogo->camioes.push_back(std::move(camiao));
-        prepararCarga(jogo->encomendas, jogo->entregues);
+        jogo->viagem.camioes.push_back(std::move(camiao));
+        prepararCarga(jogo->viagem.encomendas);
     }
     void TearDown() override {
         delete jogo;
         jogo = nullptr;
     }
 
-    Camiao& camiao() { return *jogo->camioes[0]; }
+    Camiao& camiao() { return *jogo->viagem.camioes[0]; }
 
     Nodo* no(const std::string& id, float x, float y, float z = 0, float raio = 2, bool entrega = false) {
         auto nodo = std::make_unique<Nodo>();
@@ -81,25 +81,25 @@ class ConducaoTest : public ::testing::Test {
         nodo->posZ = z;
         nodo->raio = raio;
         nodo->pontoEntrega = entrega;
-        jogo->grafo->nodos.push_back(std::move(nodo));
-        return jogo->grafo->nodos.back().get();
+        jogo->mapa.grafo->nodos.push_back(std::move(nodo));
+        return jogo->mapa.grafo->nodos.back().get();
     }
 
     // As after a map load: the truck stands in `inicio`'s junction, having come from `anterior`.
     void comecarEm(Nodo* inicio, Nodo* anterior) {
-        jogo->nodoActual = inicio;
-        jogo->nodoAnterior = anterior;
-        jogo->nodoSeguinte = nullptr;
+        jogo->viagem.nodoActual = inicio;
+        jogo->viagem.nodoAnterior = anterior;
+        jogo->viagem.nodoSeguinte = nullptr;
         camiao().velocidade = 0;
-        colocarCamiao();
+        colocarCamiao(*jogo);
         jogo->estado = ESTADO_PLANEAMENTO;
     }
 
     // The truck has just left `de`'s junction on the road to `para`, having come into `de` from `anterior`.
     void naEstrada(Nodo* anterior, Nodo* de, Nodo* para) {
-        jogo->nodoAnterior = anterior;
-        jogo->nodoActual = de;
-        jogo->nodoSeguinte = para;
+        jogo->viagem.nodoAnterior = anterior;
+        jogo->viagem.nodoActual = de;
+        jogo->viagem.nodoSeguinte = para;
         const double h = std::atan2(para->posY - de->posY, para->posX - de->posX);
         const double r = 0.9 * de->raio + 0.01;
         camiao().posicao = {de->posX + r * std::cos(h), de->posY + r * std::sin(h), de->posZ};
@@ -110,9 +110,9 @@ class ConducaoTest : public ::testing::Test {
 
     // Key g with every parcel loaded: drive the route.
     void partir(std::vector<Nodo*> rota) {
-        jogo->percurso = std::move(rota);
+        jogo->viagem.percurso = std::move(rota);
         mudarEstado(ESTADO_CONDUCAO);
-        avancarPercurso();
+        executar(avancarPercurso(*jogo));
     }
 
     // Ticks while the game is driving, at most `limite` times.
@@ -121,13 +121,13 @@ class ConducaoTest : public ::testing::Test {
         for (int i = 0; i < limite && jogo->estado == ESTADO_CONDUCAO; ++i) {
             Passo passo{camiao().posicao,
                         {},
-                        jogo->nodoActual,
-                        jogo->nodoSeguinte,
-                        jogo->nodoAnterior,
-                        jogo->nodoActual && chegouAoNo(*jogo->nodoActual),
+                        jogo->viagem.nodoActual,
+                        jogo->viagem.nodoSeguinte,
+                        jogo->viagem.nodoAnterior,
+                        jogo->viagem.nodoActual && chegouAoNo(*jogo, *jogo->viagem.nodoActual),
                         0,
                         0};
-            tickConducao();
+            executar(tickConducao(*jogo));
             passo.depois = camiao().posicao;
             passo.inclinacao = camiao().inclinacao;
             passo.rumo = camiao().rumo;
@@ -202,7 +202,7 @@ TEST_F(ConducaoTest, ArrivalIsStrictlyInsideNineTenthsOfTheRadius) {
     };
     for (const Caso& k : casos) {
         camiao().posicao = k.posicao;
-        EXPECT_EQ(chegouAoNo(*c), k.chegou) << k.posicao.x << "," << k.posicao.y << "," << k.posicao.z;
+        EXPECT_EQ(chegouAoNo(*jogo, *c), k.chegou) << k.posicao.x << "," << k.posicao.y << "," << k.posicao.z;
     }
 }
 
@@ -218,9 +218,9 @@ TEST_F(ConducaoTest, PlacementStandsJustInsideTheStartJunctionFacingItsCentre) {
         camiao().limiteVelocidade = k.limite;
         camiao().rumo = 123;
         camiao().inclinacao = 9;
-        jogo->nodoActual = c;
-        jogo->nodoAnterior = p;
-        colocarCamiao();
+        jogo->viagem.nodoActual = c;
+        jogo->viagem.nodoAnterior = p;
+        colocarCamiao(*jogo);
         const Vec3& t = camiao().posicao;
         EXPECT_NEAR(distanciaH(*c, t), 0.891 * 5, 1e-9);
         EXPECT_NEAR(afastamentoDaLinha(*c, *p, t), 0, 1e-6);      // on the road towards P
@@ -231,7 +231,7 @@ TEST_F(ConducaoTest, PlacementStandsJustInsideTheStartJunctionFacingItsCentre) {
         EXPECT_NEAR(-std::sin(r), (c->posX - t.x) / distanciaH(*c, t), 1e-6);
         EXPECT_NEAR(std::cos(r), (c->posY - t.y) / distanciaH(*c, t), 1e-6);
         EXPECT_NEAR(camiao().velocidade, k.esperada, 1e-12);
-        EXPECT_TRUE(chegouAoNo(*c));
+        EXPECT_TRUE(chegouAoNo(*jogo, *c));
     }
 }
 
@@ -239,11 +239,11 @@ TEST_F(ConducaoTest, TruckAtExactlyTheJunctionEdgeTakesARoadStep) {
     Nodo* p = no("P", -40, 0);
     Nodo* c = no("C", 0, 0, 0, 10);
     Nodo* n = no("N", 0, 50);
-    jogo->nodoAnterior = p;
-    jogo->nodoActual = c;
-    jogo->nodoSeguinte = n;
+    jogo->viagem.nodoAnterior = p;
+    jogo->viagem.nodoActual = c;
+    jogo->viagem.nodoSeguinte = n;
     camiao().posicao = {0, 9, 0};  // 0.9 R on the road to N
-    passoConducao();
+    passoConducao(*jogo);
     EXPECT_NEAR(camiao().posicao.x, 0, 1e-6);
     EXPECT_NEAR(camiao().posicao.y, 9.1, 1e-6);
 }
@@ -262,10 +262,10 @@ TEST_F(ConducaoTest, RouteIsDrivenNodeByNodeAndEndsInPlanningWithTheLastNodeKept
     EXPECT_EQ(alcancados(passos), (std::vector<Nodo*>{a, b, c, d, b}));
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(modoCamara, CAMARA_LIVRE);
-    EXPECT_EQ(jogo->nodoSeguinte, a);  // the node just reached, where the next route query starts
-    EXPECT_EQ(jogo->nodoActual, b);
-    EXPECT_TRUE(chegouAoNo(*a));
-    EXPECT_TRUE(jogo->percurso.empty());
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, a);  // the node just reached, where the next route query starts
+    EXPECT_EQ(jogo->viagem.nodoActual, b);
+    EXPECT_TRUE(chegouAoNo(*jogo, *a));
+    EXPECT_TRUE(jogo->viagem.percurso.empty());
     EXPECT_FALSE(janelaTeste.passivoInstalado);
     EXPECT_GE(janelaTeste.projeccoes, 1);
 }
@@ -276,8 +276,8 @@ TEST_F(ConducaoTest, EmptyRouteReturnsToPlanningAtOnce) {
     comecarEm(a, b);
     partir({});
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(jogo->nodoSeguinte, nullptr);
-    tickConducao();  // with no target, a tick never measures a distance to a missing node
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, nullptr);
+    executar(tickConducao(*jogo));  // with no target, a tick never measures a distance to a missing node
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
 }
 
@@ -300,7 +300,7 @@ TEST_F(ConducaoTest, JunctionIsDrivenCounterClockwiseFromTheRoadOfPToTheRoadOfN)
     }
     for (const Caso& k : casos) {
         SCOPED_TRACE(testing::Message() << k.nome << " from " << k.direccaoP);
-        jogo->grafo->nodos.clear();
+        jogo->mapa.grafo->nodos.clear();
         Nodo* c = no("C", k.cx, k.cy, 0, k.raio);
         auto fora = [&](const char* id, double angulo) {
             return no(id, static_cast<float>(std::round(k.cx + 25 * std::cos(angulo))),
@@ -310,7 +310,7 @@ TEST_F(ConducaoTest, JunctionIsDrivenCounterClockwiseFromTheRoadOfPToTheRoadOfN)
         Nodo* n = k.volta == 2 * PI ? p : fora("N", k.direccaoP + k.volta);
         Nodo* q = fora("Q", k.direccaoP + 3.0);
         naEstrada(q, p, c);
-        jogo->percurso = {n};
+        jogo->viagem.percurso = {n};
         const auto passos = conduzir();
         ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
         ASSERT_EQ(alcancados(passos), (std::vector<Nodo*>{p, c}));
@@ -362,13 +362,13 @@ TEST_F(ConducaoTest, AnExitAHairRightOfTheEntryIsTakenEvenWhenTheTruckComesInPas
     const double h = hP + 6e-4;
     camiao().posicao = {c->posX + 0.85 * std::cos(h), c->posY + 0.85 * std::sin(h), c->posZ};
     camiao().rumo = (h + PI / 2) * 180 / PI;  // facing C
-    jogo->nodoAnterior = p;
-    jogo->nodoActual = c;
-    jogo->nodoSeguinte = n;
+    jogo->viagem.nodoAnterior = p;
+    jogo->viagem.nodoActual = c;
+    jogo->viagem.nodoSeguinte = n;
     jogo->estado = ESTADO_CONDUCAO;
     const auto passos = conduzir(20000);
     ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_TRUE(chegouAoNo(*n));
+    EXPECT_TRUE(chegouAoNo(*jogo, *n));
     EXPECT_LT(passos.size(), 1000u);  // one turn of a ring of 3.8 units at most, then 55 units of road
 }
 
@@ -377,7 +377,7 @@ TEST_F(ConducaoTest, AUTurnFromAnArrivalRightAtTheJunctionEdgeStillCirclesTheRin
     // same road ends. It must still drive in and round the ring, not turn on the spot.
     for (const double folga : {0.0, 1e-7, 1e-5, 1e-4, 1e-3}) {
         SCOPED_TRACE(folga);
-        jogo->grafo->nodos.clear();
+        jogo->mapa.grafo->nodos.clear();
         Nodo* c = no("C", 40, -30, 0, 3);
         Nodo* p = no("P", 40, -5, 0, 2);
         const double hP = std::atan2(p->posY - c->posY, p->posX - c->posX);
@@ -385,16 +385,16 @@ TEST_F(ConducaoTest, AUTurnFromAnArrivalRightAtTheJunctionEdgeStillCirclesTheRin
         camiao().posicao = {c->posX + d * std::cos(hP), c->posY + d * std::sin(hP), c->posZ};
         camiao().rumo = (hP + PI / 2) * 180 / PI;  // facing C
         camiao().velocidade = 0.1;
-        jogo->nodoAnterior = p;
-        jogo->nodoActual = c;
-        jogo->nodoSeguinte = p;
+        jogo->viagem.nodoAnterior = p;
+        jogo->viagem.nodoActual = c;
+        jogo->viagem.nodoSeguinte = p;
         jogo->estado = ESTADO_CONDUCAO;
         double menor = 1e9, volta = 0;
         Vec3 antes = camiao().posicao;
         int passosNaRotunda = 0;
-        for (int i = 0; i < 2000 && chegouAoNo(*c); ++i) {
-            passoConducao();
-            if (chegouAoNo(*c)) {
+        for (int i = 0; i < 2000 && chegouAoNo(*jogo, *c); ++i) {
+            passoConducao(*jogo);
+            if (chegouAoNo(*jogo, *c)) {
                 menor = std::min(menor, distanciaH(*c, camiao().posicao));
                 volta += variacao(anguloEm(*c, antes), anguloEm(*c, camiao().posicao));
                 ++passosNaRotunda;
@@ -414,13 +414,13 @@ TEST_F(ConducaoTest, HeightChangesOnlyBetweenTheDiscsAndArrivesAtTheNextNodesHei
     };
     for (const Caso& k : {Caso{"climbing", 0, 6, 6}, Caso{"falling", 5, -3, 2}, Caso{"level", 2, 2, 2}}) {
         SCOPED_TRACE(k.nome);
-        jogo->grafo->nodos.clear();
+        jogo->mapa.grafo->nodos.clear();
         Nodo* p = no("P", -20, 0, k.zC, 2);
         Nodo* c = no("C", 0, 0, k.zC, 2);
         Nodo* n = no("N", 30, 0, k.zN, 3);
         Nodo* m = no("M", 30, 27, k.zM, 2);
         naEstrada(p, c, n);
-        jogo->percurso = {m};
+        jogo->viagem.percurso = {m};
         const auto passos = conduzir();
         ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
 
@@ -460,7 +460,7 @@ TEST_F(ConducaoTest, TouchingOrOverlappingDiscsAreDrivenFlatAndStillReached) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
-        jogo->grafo->nodos.clear();
+        jogo->mapa.grafo->nodos.clear();
         Nodo* p = no("P", -20, 0, 0, 2);
         Nodo* c = no("C", 0, 0, 0, 4);
         Nodo* n = no("N", k.nx, 0, k.zN, k.raioN);
@@ -475,7 +475,7 @@ TEST_F(ConducaoTest, TouchingOrOverlappingDiscsAreDrivenFlatAndStillReached) {
             EXPECT_EQ(s.inclinacao, 0);
         }
         EXPECT_EQ(camiao().posicao.z, k.zN);
-        EXPECT_TRUE(chegouAoNo(*m));
+        EXPECT_TRUE(chegouAoNo(*jogo, *m));
     }
 }
 
@@ -490,27 +490,27 @@ TEST_F(ConducaoTest, DeliveryPointStopsTheTruckForUnloadingAndTheNextStartGoesOn
     auto passos = conduzir();
 
     EXPECT_EQ(jogo->estado, ESTADO_CARGA);
-    EXPECT_EQ(jogo->nodoSeguinte, b);  // stays the target
-    EXPECT_EQ(jogo->nodoActual, a);
-    EXPECT_TRUE(chegouAoNo(*b));
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, b);  // stays the target
+    EXPECT_EQ(jogo->viagem.nodoActual, a);
+    EXPECT_TRUE(chegouAoNo(*jogo, *b));
     EXPECT_TRUE(carga.mensagem.empty());
     EXPECT_FALSE(janelaTeste.passivoInstalado);
     EXPECT_EQ(janelaTeste.projeccoes, 1);
-    EXPECT_EQ(jogo->percurso, std::vector<Nodo*>{c});
+    EXPECT_EQ(jogo->viagem.percurso, std::vector<Nodo*>{c});
     const Vec3 parado = camiao().posicao;
-    tickConducao();  // the game tick drives only in the driving state; the truck itself waits
+    executar(tickConducao(*jogo));  // the game tick drives only in the driving state; the truck itself waits
     EXPECT_EQ(jogo->estado, ESTADO_CARGA);
 
     confirmarCarga();  // nothing to unload here: drive on
     EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
     EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
-    EXPECT_EQ(jogo->nodoActual, b);
-    EXPECT_EQ(jogo->nodoAnterior, a);
-    EXPECT_EQ(jogo->nodoSeguinte, c);
+    EXPECT_EQ(jogo->viagem.nodoActual, b);
+    EXPECT_EQ(jogo->viagem.nodoAnterior, a);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, c);
     EXPECT_EQ(camiao().posicao.x, parado.x);
     passos = conduzir();
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(jogo->nodoSeguinte, c);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, c);
 }
 
 TEST_F(ConducaoTest, RouteStartingAtTheTrucksOwnJunctionDrivesTheSamePath) {
@@ -529,9 +529,9 @@ TEST_F(ConducaoTest, RouteStartingAtTheTrucksOwnJunctionDrivesTheSamePath) {
         EXPECT_EQ(com[i + 1].depois.x, sem[i].depois.x) << i;
         EXPECT_EQ(com[i + 1].depois.y, sem[i].depois.y) << i;
     }
-    EXPECT_EQ(jogo->nodoAnterior, e);  // A was passed over without forgetting the road from E
-    EXPECT_EQ(jogo->nodoActual, a);
-    EXPECT_EQ(jogo->nodoSeguinte, b);
+    EXPECT_EQ(jogo->viagem.nodoAnterior, e);  // A was passed over without forgetting the road from E
+    EXPECT_EQ(jogo->viagem.nodoActual, a);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, b);
 }
 
 TEST_F(ConducaoTest, RandomMapsAreDrivenToEveryRouteNodeWithoutNaN) {
@@ -543,7 +543,7 @@ TEST_F(ConducaoTest, RandomMapsAreDrivenToEveryRouteNodeWithoutNaN) {
         const int escala = 4 + 40 * (mapa % 4);
         const int origem = mapa % 3 == 0 ? longe(gerador) : 0;
         std::uniform_int_distribution<int> coord(-escala, escala);
-        jogo->grafo->nodos.clear();
+        jogo->mapa.grafo->nodos.clear();
         std::vector<Nodo*> nos;
         for (int i = 0; i < 6; ++i) {
             nos.push_back(no("N" + std::to_string(i), static_cast<float>(origem + coord(gerador)),
@@ -565,13 +565,13 @@ TEST_F(ConducaoTest, RandomMapsAreDrivenToEveryRouteNodeWithoutNaN) {
             if (n != esperados.back()) esperados.push_back(n);
         }
         std::vector<Nodo*> obtidos = alcancados(passos);
-        if (jogo->nodoSeguinte != obtidos.back()) obtidos.push_back(jogo->nodoSeguinte);
+        if (jogo->viagem.nodoSeguinte != obtidos.back()) obtidos.push_back(jogo->viagem.nodoSeguinte);
         EXPECT_EQ(obtidos, esperados);
         for (const Passo& s : passos) {
             ASSERT_TRUE(finito(s.depois));
             ASSERT_TRUE(std::isfinite(s.rumo) && std::isfinite(s.inclinacao));
         }
-        EXPECT_EQ(camiao().posicao.z, jogo->nodoSeguinte->posZ);
+        EXPECT_EQ(camiao().posicao.z, jogo->viagem.nodoSeguinte->posZ);
     }
 }
 

@@ -29,7 +29,7 @@ class MenuFluxoTest : public JogoTeste {
         mapa("vazio.txt", MAPA_SEM_ENCOMENDAS);
     }
     // The display callback copies this before every menu frame.
-    void desenharMenuAgora() { menu.jogoEmCurso = jogo->jogoIniciado; }
+    void desenharMenuAgora() { menu.jogoEmCurso = jogo->viagem.jogoIniciado; }
     // Plays catalogue entry n from the main menu with Enter only, then ends its game with `segundos` on the
     // clock (the map must have no parcels).
     void jogarAteAoFim(int n, int32_t segundos) {
@@ -41,7 +41,7 @@ class MenuFluxoTest : public JogoTeste {
         while (menu.mapaSeleccionado != n) teclasEspeciais(GLUT_KEY_RIGHT, 0, 0);
         teclado(ENTER, 0, 0);
         ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-        jogo->tempoDecorrido = segundos;
+        jogo->viagem.tempoDecorrido = segundos;
         testing::internal::CaptureStdout();
         tickJogo(0);
         testing::internal::GetCapturedStdout();
@@ -63,14 +63,14 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
     ASSERT_EQ(menu.realce, ENTRADA_JOGAR_DE_NOVO);
     teclado(ENTER, 0, 0);
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(jogo->nomeMapa, "mapas/vazio.txt");
-    EXPECT_EQ(jogo->tempoDecorrido, 0);
-    EXPECT_TRUE(jogo->jogoIniciado);
+    EXPECT_EQ(jogo->mapa.nomeMapa, "mapas/vazio.txt");
+    EXPECT_EQ(jogo->viagem.tempoDecorrido, 0);
+    EXPECT_TRUE(jogo->viagem.jogoIniciado);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     EXPECT_EQ(menu.realce, 0);
 
     // The second game ends too; Enter on the highlighted "main menu" goes there.
-    jogo->tempoDecorrido = 5;
+    jogo->viagem.tempoDecorrido = 5;
     testing::internal::CaptureStdout();
     tickJogo(0);
     testing::internal::GetCapturedStdout();
@@ -93,7 +93,7 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
 
 TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     jogarAteAoFim(1, 12);
-    EXPECT_FALSE(jogo->jogoIniciado);
+    EXPECT_FALSE(jogo->viagem.jogoIniciado);
     teclado(ESC, 0, 0);  // ranking -> main menu
     ASSERT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     desenharMenuAgora();
@@ -118,7 +118,7 @@ TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     menu.accaoPendente = ENTRADA_TORNEIO_1;
     executarAccaoMenu();
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
-    EXPECT_FALSE(jogo->jogoIniciado);
+    EXPECT_FALSE(jogo->viagem.jogoIniciado);
     EXPECT_EQ(menu.torneioEscolhido, 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     ASSERT_EQ(menu.realce, ENTRADA_MAPA);
     teclado(ENTER, 0, 0);  // play map 0
     ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    jogo->tempoDecorrido = 50;
+    jogo->viagem.tempoDecorrido = 50;
 
     // ESC then Enter with the mouse still: the highlight left on the preview must not reload the map.
     teclado(ESC, 0, 0);
@@ -138,13 +138,13 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     EXPECT_EQ(menu.realce, 0);
     teclado(ENTER, 0, 0);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
-    EXPECT_EQ(jogo->tempoDecorrido, 50);
+    EXPECT_EQ(jogo->viagem.tempoDecorrido, 50);
     // Nor does an entry of another screen that is still highlighted somehow.
     for (int velha : {ENTRADA_MAPA, ENTRADA_TORNEIO_1, ENTRADA_JOGAR_DE_NOVO}) {
         menu.realce = velha;
         teclado(ENTER, 0, 0);
         EXPECT_EQ(jogo->estado, ESTADO_MENU) << velha;
-        EXPECT_EQ(jogo->tempoDecorrido, 50) << velha;
+        EXPECT_EQ(jogo->viagem.tempoDecorrido, 50) << velha;
     }
 
     // Resume, new game, tournaments and quit, walked with the arrow keys.
@@ -162,7 +162,7 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     teclado(ESC, 0, 0);  // resume
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_EQ(jogo->tempoDecorrido, 50);
+    EXPECT_EQ(jogo->viagem.tempoDecorrido, 50);
     EXPECT_EQ(menu.realce, 0);
 }
 

@@ -1,4 +1,6 @@
 // tests/janela/partida_test.cpp — whole games played through the game's own functions: clock, score, end.
+#include "partida/partida.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 
 #include "carga/carga.h"
 #include "desenho/camara.h"
-#include "janela/conducao.h"
 #include "janela/entrada.h"
 #include "janela/jogo.h"
 #include "jogo_teste.h"
@@ -48,9 +49,9 @@ class PartidaTest : public JogoTeste {
   protected:
     long ms = 0;  // the test's own clock: the game timers fire as the window system would fire them
 
-    Nodo* no(const std::string& nome) { return jogo->grafo->nodo(jogo->grafo->indiceNodo(nome)); }
+    Nodo* no(const std::string& nome) { return jogo->mapa.grafo->nodo(jogo->mapa.grafo->indiceNodo(nome)); }
     Encomenda* encomenda(const std::string& id) {
-        for (auto& e : jogo->encomendas) {
+        for (auto& e : jogo->viagem.encomendas) {
             if (e->idEmissor == id) return e.get();
         }
         return nullptr;
@@ -66,7 +67,7 @@ class PartidaTest : public JogoTeste {
         for (int i = 0; i < ticks; ++i) tick();
     }
     // Ticks until the game leaves `estado` (at most a few minutes of game time).
-    void enquanto(int32_t estado) {
+    void enquanto(Estado estado) {
         for (int i = 0; i < 6000 && jogo->estado == estado; ++i) tick();
     }
 
@@ -105,15 +106,15 @@ class PartidaTest : public JogoTeste {
 
 TEST_F(PartidaTest, ClockCountsOnlyWhileDrivingOrInTheBay) {
     const struct {
-        int32_t estado;
+        Estado estado;
         int conta;
     } casos[] = {{ESTADO_MENU, 0}, {ESTADO_CONDUCAO, 1}, {ESTADO_CARGA, 1}, {ESTADO_PLANEAMENTO, 0}};
     for (const auto& caso : casos) {
         jogo->estado = caso.estado;
-        jogo->tempoDecorrido = 41;
+        jogo->viagem.tempoDecorrido = 41;
         janelaTeste.limpar();
         tickRelogio(0);
-        EXPECT_EQ(jogo->tempoDecorrido, 41 + caso.conta) << caso.estado;
+        EXPECT_EQ(jogo->viagem.tempoDecorrido, 41 + caso.conta) << static_cast<int>(caso.estado);
         ASSERT_EQ(janelaTeste.agendados.size(), 1u);  // it registers itself again, every second
         EXPECT_EQ(janelaTeste.agendados[0].ms, 1000u);
         EXPECT_EQ(janelaTeste.agendados[0].funcao, &tickRelogio);
@@ -133,7 +134,7 @@ TEST_F(PartidaTest, MapWithNoParcelsEndsTheGameOnTheFirstTick) {
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
     EXPECT_EQ(menu.pontuacao, 0);
-    EXPECT_FALSE(jogo->jogoIniciado);
+    EXPECT_FALSE(jogo->viagem.jogoIniciado);
     EXPECT_TRUE(janelaTeste.passivoInstalado);
     ASSERT_FALSE(janelaTeste.agendados.empty());
     EXPECT_EQ(janelaTeste.agendados[0].ms, 50u);
@@ -234,7 +235,7 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
 
     // Planning: the route A -> B -> C, as the route planner would give it. Planning is free.
     esperar(100);
-    jogo->percurso = {b, c};
+    jogo->viagem.percurso = {b, c};
 
     // g with the parcels in the staging area opens the bay.
     teclado('g', 0, 0);
@@ -254,16 +255,16 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     teclado('g', 0, 0);
     ASSERT_EQ(jogo->estado, ESTADO_CONDUCAO);
     EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
-    EXPECT_EQ(jogo->nodoSeguinte, b);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, b);
 
     // A pause in the menu halfway to B: the game stands still and its time does not count.
     esperar(60);
-    const Vec3 antesDaPausa = jogo->camioes[0]->posicao;
+    const Vec3 antesDaPausa = jogo->viagem.camioes[0]->posicao;
     teclado(ESC, 0, 0);
     const long pausa = ms;
     ASSERT_EQ(jogo->estado, ESTADO_MENU);
     esperar(70);
-    EXPECT_EQ(jogo->camioes[0]->posicao.x, antesDaPausa.x);
+    EXPECT_EQ(jogo->viagem.camioes[0]->posicao.x, antesDaPausa.x);
     teclado(ESC, 0, 0);  // resume
     const long retoma = ms;
     ASSERT_EQ(jogo->estado, ESTADO_CONDUCAO);
@@ -271,8 +272,8 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     // B is a delivery point: the truck stops there and the bay opens.
     enquanto(ESTADO_CONDUCAO);
     ASSERT_EQ(jogo->estado, ESTADO_CARGA);
-    EXPECT_EQ(jogo->nodoSeguinte, b);
-    EXPECT_TRUE(chegouAoNo(*b));
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, b);
+    EXPECT_TRUE(chegouAoNo(*jogo, *b));
     EXPECT_EQ(carga.mensagem, "");
     teclado('g', 0, 0);  // nothing unloaded yet
     EXPECT_EQ(carga.mensagem, MENSAGEM_DESCARREGAR_AQUI);
@@ -280,23 +281,23 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     ASSERT_TRUE(arrastar(e1, {{-8, 2}, {-16, 2}}));  // out through the door
     teclado('g', 0, 0);
     ASSERT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    ASSERT_EQ(jogo->entregues.size(), 1u);
-    EXPECT_EQ(jogo->entregues[0].get(), e1);
-    EXPECT_EQ(jogo->nodoSeguinte, c);
+    ASSERT_EQ(jogo->viagem.entregues.size(), 1u);
+    EXPECT_EQ(jogo->viagem.entregues[0].get(), e1);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, c);
 
     // Up the hill to C, the last delivery point and the end of the route.
     enquanto(ESTADO_CONDUCAO);
     ASSERT_EQ(jogo->estado, ESTADO_CARGA);
-    EXPECT_TRUE(chegouAoNo(*c));
-    EXPECT_EQ(jogo->camioes[0]->posicao.z, c->posZ);
+    EXPECT_TRUE(chegouAoNo(*jogo, *c));
+    EXPECT_EQ(jogo->viagem.camioes[0]->posicao.z, c->posZ);
     ASSERT_TRUE(arrastar(e2, {{-4, 2}, {-16, 2}}));
     ASSERT_TRUE(arrastar(e3, {{0, 2}, {-10, 2}, {-10, -3}, {-16, -3}}));
     teclado('g', 0, 0);  // delivers both; with the route run out the game is back in planning
     const long fim = ms;
     ASSERT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
-    EXPECT_TRUE(jogo->encomendas.empty());
-    EXPECT_EQ(jogo->entregues.size(), 3u);
-    EXPECT_EQ(jogo->nodoSeguinte, c);
+    EXPECT_TRUE(jogo->viagem.encomendas.empty());
+    EXPECT_EQ(jogo->viagem.entregues.size(), 3u);
+    EXPECT_EQ(jogo->viagem.nodoSeguinte, c);
     janelaTeste.limpar();
     testing::internal::CaptureStdout();
     tick();  // the next game tick ends the game
@@ -304,7 +305,7 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
 
     // The score is the whole seconds between the first g and the last delivery, less the pause.
     const int pontuacao = segundosEntre(inicio, fim) - segundosEntre(pausa, retoma);
-    EXPECT_EQ(jogo->tempoDecorrido, pontuacao);
+    EXPECT_EQ(jogo->viagem.tempoDecorrido, pontuacao);
     RecordProperty("pontuacao", pontuacao);
     // It holds at least the 32 units of road between the junctions at 2 units a second, and the 8 seconds
     // of dragging pieces.

@@ -23,13 +23,13 @@ TEST_F(PlaneamentoTest, AClickedJunctionWithNoRoadToTheRoutesEndIsSaidOnScreen) 
     mostrarAviso("", 0);
     testing::internal::CaptureStdout();
     escolherNo(3);  // C: no road from A
-    EXPECT_TRUE(jogo->percurso.empty());
+    EXPECT_TRUE(jogo->viagem.percurso.empty());
     EXPECT_EQ(avisoActual(), "Não há estrada de A para C");
     escolherNo(2);  // B: joined to A
-    ASSERT_EQ(jogo->percurso.size(), 1u);
-    EXPECT_EQ(jogo->percurso[0]->idNodo, "B");
+    ASSERT_EQ(jogo->viagem.percurso.size(), 1u);
+    EXPECT_EQ(jogo->viagem.percurso[0]->idNodo, "B");
     escolherNo(3);  // C after B
-    EXPECT_EQ(jogo->percurso.size(), 2u);
+    EXPECT_EQ(jogo->viagem.percurso.size(), 2u);
     escolherNo(0);  // no junction under the pointer: no line, nothing
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Escolhido Nó 2\nEscolhido Nó 1\nEscolhido Nó 2\n");
 
@@ -70,7 +70,7 @@ TEST_F(PlaneamentoTest, PlanningStartsWithTheWholeMapInView) {
                          centroMapa[1] + distanciaCamara * std::sin(azimuteCamara) * std::cos(elevacaoCamara),
                          centroMapa[2] + distanciaCamara * std::sin(elevacaoCamara)};
     const double meioCampo = campoVisao / 2 * std::numbers::pi / 180;
-    for (const auto& n : jogo->grafo->nodos) {
+    for (const auto& n : jogo->mapa.grafo->nodos) {
         for (const double dx : {-1.0, 1.0}) {
             for (const double dy : {-1.0, 1.0}) {
                 const double p[3] = {5 * (n->posX + dx * n->raio), 5 * (n->posY + dy * n->raio),

@@ -39,14 +39,14 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
     mapa("exemplo.txt", MAPA_EXEMPLO);
     ASSERT_TRUE(iniciarJogo(0));
     const struct {
-        int32_t estado;
+        Estado estado;
         int tick, relogio;
     } casos[] = {
         {ESTADO_PLANEAMENTO, 1, 0}, {ESTADO_CONDUCAO, 1, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.estado);
+        SCOPED_TRACE(static_cast<int>(caso.estado));
         jogo->estado = caso.estado;
-        jogo->percurso.clear();  // the truck stands: driving has nowhere to go
+        jogo->viagem.percurso.clear();  // the truck stands: driving has nowhere to go
         janelaTeste.limpar();
         tickJogo(0);
         EXPECT_EQ(janelaTeste.redesenhos, caso.tick);

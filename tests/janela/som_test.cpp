@@ -126,14 +126,13 @@ class SomTest : public ::testing::Test {
 TEST_F(SomTest, MusicAndHornReachTheSoundDevice) {
     escreverTom(pasta / "Music" / "Game_music.wav", 440, 2);
     escreverTom(pasta / "Music" / "buzina.wav", 300, 1);
-    buzinaActiva = false;
     const fs::path gravacao = gravar(
         [] {
             tocarMusica();
             buzinar();
         },
         600);
-    EXPECT_TRUE(buzinaActiva);
+    EXPECT_TRUE(buzinaActiva());
     ASSERT_TRUE(fs::exists(gravacao));
     EXPECT_GT(fs::file_size(gravacao), 44u + 4000u);
     EXPECT_GT(picoGravado(gravacao), 3000);  // silence would stay near 0

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "apoio_rota.h"
-#include "janela/jogo.h"
 #include "mundo/pastas.h"
+#include "partida/partida.h"
 #include "rota/base_conhecimento.h"
 
 namespace {
@@ -23,23 +23,24 @@ class Gps : public ::testing::Test {
         for (const char* nome : {"A", "B", "C", "S'O", "0", "1", "59"}) {
             auto nodo = std::make_unique<Nodo>();
             nodo->idNodo = nome;
-            jogo_.grafo->nodos.push_back(std::move(nodo));
+            jogo_.mapa.grafo->nodos.push_back(std::move(nodo));
         }
         for (const char* id : {"E1", "E2", "E3", "O'X"}) {
             auto encomenda = std::make_unique<Encomenda>();
             encomenda->idEmissor = id;
             encomenda->destino = "B";
-            jogo_.encomendas.push_back(std::move(encomenda));
+            jogo_.viagem.encomendas.push_back(std::move(encomenda));
         }
-        jogo_.nodoActual = no("A");
+        jogo_.viagem.nodoActual = no("A");
         escreverBase();
     }
     void TearDown() override { jogo = anterior_; }
 
-    Nodo* no(const std::string& nome) { return jogo_.grafo->nodo(jogo_.grafo->indiceNodo(nome)); }
+    Nodo* no(const std::string& nome) { return jogo_.mapa.grafo->nodo(jogo_.mapa.grafo->indiceNodo(nome)); }
     void escreverBase() {
-        exportarBaseConhecimento("bc.pl", jogo_.grafo->nodos, jogo_.grafo->ramos, jogo_.restricoes,
-                                 jogo_.camioes, jogo_.encomendas, jogo_.relogios);
+        exportarBaseConhecimento("bc.pl", jogo_.mapa.grafo->nodos, jogo_.mapa.grafo->ramos,
+                                 jogo_.mapa.restricoes, jogo_.viagem.camioes, jogo_.viagem.encomendas,
+                                 jogo_.mapa.relogios);
     }
     // A rule file whose route goal runs `corpo` (No and Minuto are its arguments).
     void regras(const std::string& corpo) {
@@ -49,18 +50,18 @@ class Gps : public ::testing::Test {
     void entregar(const std::string& id) {
         auto encomenda = std::make_unique<Encomenda>();
         encomenda->idEmissor = id;
-        jogo_.entregues.push_back(std::move(encomenda));
+        jogo_.viagem.entregues.push_back(std::move(encomenda));
     }
     // Runs the query and returns what it printed; `encontrou` is its answer (a route or none).
     std::string consultar() {
         testing::internal::CaptureStdout();
-        encontrou = consultarGps();
+        encontrou = consultarGps(*jogo);
         return testing::internal::GetCapturedStdout();
     }
     bool encontrou = false;
     std::vector<std::string> percurso() const {
         std::vector<std::string> nomes;
-        for (const Nodo* n : jogo_.percurso) nomes.push_back(n->idNodo);
+        for (const Nodo* n : jogo_.viagem.percurso) nomes.push_back(n->idNodo);
         return nomes;
     }
 
@@ -97,7 +98,7 @@ TEST_F(Gps, NoRouteKeepsThePreviousRoute) {
         {"route goal undefined", "nao_definido"},
     };
     for (const auto& c : casos) {
-        jogo_.percurso = {no("C"), no("A")};
+        jogo_.viagem.percurso = {no("C"), no("A")};
         regras(c.corpo);
         EXPECT_EQ(consultar(), SEM_PERCURSO) << c.nome;
         EXPECT_FALSE(encontrou) << c.nome;
@@ -124,7 +125,7 @@ TEST_F(Gps, StartsFromTheNextNodeWhenThereIsOne) {
     regras("writeq([No]), nl");
     consultar();
     EXPECT_EQ(percurso(), Nomes{"A"});
-    jogo_.nodoSeguinte = no("S'O");
+    jogo_.viagem.nodoSeguinte = no("S'O");
     consultar();
     EXPECT_EQ(percurso(), Nomes{"S'O"});
 }
@@ -134,7 +135,7 @@ TEST_F(Gps, MinutesAreWholeMinutesOfGameTime) {
     const std::pair<int32_t, const char*> casos[] = {
         {0, "0"}, {59, "0"}, {60, "1"}, {119, "1"}, {3599, "59"}};
     for (const auto& [segundos, no] : casos) {
-        jogo_.tempoDecorrido = segundos;
+        jogo_.viagem.tempoDecorrido = segundos;
         consultar();
         EXPECT_EQ(percurso(), Nomes{no}) << segundos;
     }
@@ -145,22 +146,23 @@ TEST_F(Gps, MinutesAreWholeMinutesOfGameTime) {
 TEST_F(Gps, DeliveredParcelsAreWithdrawnBeforeEveryRouteGoal) {
     regras("findall(E, encomenda(E, _, _), Es), writeq(Es), nl");
     Nodo& inicio = *no("A");
-    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.entregues), (Nomes{"e1", "e2", "e3", "'o\\'x'"}));
+    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.viagem.entregues),
+              (Nomes{"e1", "e2", "e3", "'o\\'x'"}));
     for (const char* id : {"E1", "e2", "X", "O'X"}) entregar(id);
-    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.entregues), Nomes{"e3"});
-    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.entregues), Nomes{"e3"});
-    jogo_.entregues.clear();
-    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.entregues).size(), 4u);
+    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.viagem.entregues), Nomes{"e3"});
+    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.viagem.entregues), Nomes{"e3"});
+    jogo_.viagem.entregues.clear();
+    EXPECT_EQ(pedirPercurso(0, *jogo_.prolog, inicio, jogo_.viagem.entregues).size(), 4u);
 }
 
 TEST_F(Gps, AnswerTextIsHandedBackWhole) {
     regras("write('[a]'), nl, write(extra), nl");
     std::string resposta;
-    const Nomes nomes = pedirPercurso(7, *jogo_.prolog, *no("A"), jogo_.entregues, &resposta);
+    const Nomes nomes = pedirPercurso(7, *jogo_.prolog, *no("A"), jogo_.viagem.entregues, &resposta);
     EXPECT_EQ(nomes, Nomes{"a"});
     EXPECT_EQ(resposta, "yes\ninicio_no_tempo_clean_nos(a,7).\n[a]\nextra\n");
-    jogo_.nodoActual = no("S'O");
-    pedirPercurso(7, *jogo_.prolog, *no("S'O"), jogo_.entregues, &resposta);
+    jogo_.viagem.nodoActual = no("S'O");
+    pedirPercurso(7, *jogo_.prolog, *no("S'O"), jogo_.viagem.entregues, &resposta);
     EXPECT_EQ(linhasResposta(resposta).at(1), "inicio_no_tempo_clean_nos('s\\'o',7).");
 }
 
@@ -173,8 +175,9 @@ TEST_F(Gps, TheKnowledgeBaseIsConsultedFromTheWritingFolder) {
     PastasJogo pastas;
     pastas.escrita = escrita;
     definirPastasJogo(pastas);
-    exportarBaseConhecimento(ficheiroEscrito("bc.pl"), jogo_.grafo->nodos, jogo_.grafo->ramos,
-                             jogo_.restricoes, jogo_.camioes, jogo_.encomendas, jogo_.relogios);
+    exportarBaseConhecimento(ficheiroEscrito("bc.pl"), jogo_.mapa.grafo->nodos, jogo_.mapa.grafo->ramos,
+                             jogo_.mapa.restricoes, jogo_.viagem.camioes, jogo_.viagem.encomendas,
+                             jogo_.mapa.relogios);
     regras("nodo(N, _, _, _), !, writeq([N]), nl");
     const std::string saida = consultar();
     definirPastasJogo(PastasJogo{});
@@ -204,14 +207,15 @@ TEST(GpsNoJogo, RealPlannerOnTheExampleMap) {
         Jogo local;
         Jogo* anterior = jogo;
         jogo = &local;
-        carregarMapa({"mapa.txt", "bc.pl"}, local.grafo->nodos, local.grafo->ramos, local.restricoes,
-                     local.camioes, local.encomendas, local.relogios, local.meteorologia);
-        local.nodoActual = local.grafo->nodo(0);
+        carregarMapa({"mapa.txt", "bc.pl"}, local.mapa.grafo->nodos, local.mapa.grafo->ramos,
+                     local.mapa.restricoes, local.viagem.camioes, local.viagem.encomendas,
+                     local.mapa.relogios, local.mapa.meteorologia);
+        local.viagem.nodoActual = local.mapa.grafo->nodo(0);
         testing::internal::CaptureStdout();
-        consultarGps();
+        consultarGps(*jogo);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.consola) << c.restricao;
         std::vector<std::string> nomes;
-        for (const Nodo* n : local.percurso) nomes.push_back(n->idNodo);
+        for (const Nodo* n : local.viagem.percurso) nomes.push_back(n->idNodo);
         EXPECT_EQ(nomes, c.rota) << c.restricao;
         jogo = anterior;
     }

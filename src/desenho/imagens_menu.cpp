@@ -1,5 +1,5 @@
 // menus/imagens_menu.cpp — decodes a menu or preview image and uploads it with the menu's filters.
-#include "menus/imagens_menu.h"
+#include "desenho/imagens_menu.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-// menus/imagens_menu.h — uploads one menu or preview image (JPEG or BMP, by extension) as a texture.
+// desenho/imagens_menu.h — uploads one menu or preview image (JPEG or BMP, by extension) as a texture.
 #pragma once
 
 #include <string>

@@ -1,20 +1,16 @@
-// janela/autopiloto.cpp — the demo player: map, GPS, packing, driving, unloading, end of game, ranking, menu.
-#include "janela/autopiloto.h"
+// partida/autopiloto.cpp — the demo player: map, GPS, packing, driving, unloading, end of game, ranking,
+// menu.
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "janela/ajuda_baia.h"
-#include "janela/jogo.h"
-#include "janela/relogio.h"
-#include "janela/rota_gps.h"
-#include "janela/torneio_jogador.h"
+#include "carga/carga.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "mundo/pastas.h"
-#include "partida/janela.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -73,107 +69,106 @@ int indiceMapa(const std::string& mapa) {
 }
 
 // The menu's own "play this map" action, as a click on the map would do it.
-void arrancar() {
+Efeitos arrancar(Jogo& jogo) {
     const int n = indiceMapa(piloto.mapa);
-    if (n < 0) return parar(("mapa nao encontrado: " + piloto.mapa).c_str());
+    if (n < 0) {
+        parar(("mapa nao encontrado: " + piloto.mapa).c_str());
+        return {};
+    }
     menu.mapaSeleccionado = n;
     menu.accaoPendente = ENTRADA_MAPA;
-    executarAccaoMenu();
-    if (jogo->estado != ESTADO_PLANEAMENTO) return parar("mapa recusado");
-    linha("mapa %s, %zu encomendas", ficheirosMapas[static_cast<size_t>(n)].c_str(), jogo->encomendas.size());
+    Efeitos efeitos = executarAccaoMenu(jogo);
+    if (jogo.estado != ESTADO_PLANEAMENTO) {
+        parar("mapa recusado");
+        return efeitos;
+    }
+    linha("mapa %s, %zu encomendas", ficheirosMapas[static_cast<size_t>(n)].c_str(),
+          jogo.viagem.encomendas.size());
     piloto.etapa = Etapa::Jogar;
-    piloto.entregues = jogo->entregues.size();
+    piloto.entregues = jogo.viagem.entregues.size();
+    return efeitos;
 }
 
 // After key g left the bay or planning: the next node, or the end of the route (back to planning).
-void linhaPartida() {
-    if (jogo->estado == ESTADO_CONDUCAO && jogo->nodoSeguinte)
-        linha("g: parte para %s (%zu entregues, %zu por entregar)", jogo->nodoSeguinte->idNodo.c_str(),
-              jogo->entregues.size(), jogo->encomendas.size());
+void linhaPartida(const Jogo& jogo) {
+    const Viagem& v = jogo.viagem;
+    if (jogo.estado == ESTADO_CONDUCAO && v.nodoSeguinte)
+        linha("g: parte para %s (%zu entregues, %zu por entregar)", v.nodoSeguinte->idNodo.c_str(),
+              v.entregues.size(), v.encomendas.size());
     else
-        linha("g: percurso acabado (%zu entregues, %zu por entregar)", jogo->entregues.size(),
-              jogo->encomendas.size());
+        linha("g: percurso acabado (%zu entregues, %zu por entregar)", v.entregues.size(),
+              v.encomendas.size());
 }
 
 // Planning: ask the GPS (key d), then key g opens the bay or leaves for the road.
-void planear() {
-    if (jogo->entregues.size() > piloto.entregues) piloto.rotasEmVao = 0;
-    if (++piloto.rotasEmVao > MAX_ROTAS_EM_VAO)
-        return parar("as rotas do GPS nao entregam nada: controlo devolvido");
-    piloto.entregues = jogo->entregues.size();
-    consultarGpsLembrando();
+Efeitos planear(Jogo& jogo) {
+    Viagem& v = jogo.viagem;
+    if (v.entregues.size() > piloto.entregues) piloto.rotasEmVao = 0;
+    if (++piloto.rotasEmVao > MAX_ROTAS_EM_VAO) {
+        parar("as rotas do GPS nao entregam nada: controlo devolvido");
+        return {};
+    }
+    piloto.entregues = v.entregues.size();
+    consultarGpsLembrando(jogo);
     std::string rota;
-    for (const Nodo* n : jogo->percurso) rota += (rota.empty() ? "" : ", ") + n->idNodo;
-    if (jogo->percurso.empty()) return parar("o GPS nao deu percurso: controlo devolvido");
+    for (const Nodo* n : v.percurso) rota += (rota.empty() ? "" : ", ") + n->idNodo;
+    if (v.percurso.empty()) {
+        parar("o GPS nao deu percurso: controlo devolvido");
+        return {};
+    }
     linha("GPS: %s", rota.c_str());
-    confirmarCarga();
-    if (jogo->estado == ESTADO_CARGA)
+    Efeitos efeitos = confirmarCarga(jogo);
+    if (jogo.estado == ESTADO_CARGA)
         linha("g: abre a baia");
     else
-        linhaPartida();
+        linhaPartida(jogo);
+    efeitos.redesenhar = true;
+    return efeitos;
 }
 
 // The bay: the help packs (and unloads at this node), then key g.
-void baia() {
-    if (ajudaCarga.emCurso) return;  // the game tick moves the pieces
+Efeitos baia(Jogo& jogo) {
+    if (ajudaCarga.emCurso) return {};  // the game step moves the pieces
     if (!piloto.arrumando) {
-        const ContextoCarga contexto = contextoCarga();
+        const ContextoCarga contexto = contextoCarga(jogo);
         if (contexto.noActual.empty())
-            linha("carregar %zu encomendas", jogo->encomendas.size());
+            linha("carregar %zu encomendas", jogo.viagem.encomendas.size());
         else
             linha("descarregar em %s", contexto.noActual.c_str());
         iniciarArrumacao(contexto);
         piloto.arrumando = true;
-        return;
+        return {};
     }
     piloto.arrumando = false;
-    confirmarCarga();
-    if (jogo->estado == ESTADO_CARGA) {
+    Efeitos efeitos = confirmarCarga(jogo);
+    if (jogo.estado == ESTADO_CARGA) {
         linha("g: %s", carga.mensagem.c_str());
         if (++piloto.confirmacoes >= MAX_CONFIRMACOES) parar("a baia nao fica pronta: controlo devolvido");
-        return;
+        return efeitos;
     }
     piloto.confirmacoes = 0;
-    linhaPartida();
+    linhaPartida(jogo);
+    return efeitos;
 }
 
-void ranking() {
+Efeitos ranking(bool rankingEmEspera) {
     if (piloto.etapa != Etapa::Ranking) {
-        if (rankingEmEspera())
-            return;  // the tournament's answer is on its way (its time-outs bound the wait)
+        if (rankingEmEspera)
+            return {};  // the tournament's answer is on its way (its time-outs bound the wait)
         piloto.etapa = Etapa::Ranking;
         piloto.ticks = 0;
         linha("ranking com %zu linhas", menu.linhasRanking.size());
-        return;
+        return {};
     }
-    if (++piloto.ticks < TICKS_RANKING) return;
+    if (++piloto.ticks < TICKS_RANKING) return {};
     menu.ecraMenu = ECRA_PRINCIPAL;
-    janela().pedirRedesenho();
     parar("menu principal");
+    Efeitos efeitos;
+    efeitos.redesenhar = true;
+    return efeitos;
 }
 
 }  // namespace
-
-OpcoesArranque lerOpcoesArranque(int argc, char** argv) {
-    OpcoesArranque opcoes;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--demo") {
-            opcoes.demo = true;
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) opcoes.mapa = argv[++i];
-        } else if (arg == "--acelerar" && i + 1 < argc) {
-            char* fim = nullptr;
-            const long n = std::strtol(argv[++i], &fim, 10);
-            if (fim && *fim == '\0' && n >= 1 && n <= 100)
-                opcoes.acelerar = static_cast<int>(n);
-            else
-                opcoes.erro = std::string("--acelerar quer um numero de 1 a 100: ") + argv[i];
-        } else {
-            opcoes.erro = "argumento desconhecido: " + arg;
-        }
-    }
-    return opcoes;
-}
 
 void iniciarAutopiloto(const std::string& mapa) {
     piloto = Autopiloto{};
@@ -192,22 +187,19 @@ bool devolverControlo() {
     return true;
 }
 
-void tickAutopiloto() {
-    if (!piloto.activo) return;
-    switch (jogo->estado) {
+Efeitos passoAutopiloto(Jogo& jogo, bool rankingEmEspera) {
+    if (!piloto.activo) return {};
+    switch (jogo.estado) {
         case ESTADO_MENU:
-            if (piloto.etapa == Etapa::Arrancar)
-                arrancar();
-            else if (menu.ecraMenu == ECRA_RANKING)
-                ranking();
-            break;
+            if (piloto.etapa == Etapa::Arrancar) return arrancar(jogo);
+            if (menu.ecraMenu == ECRA_RANKING) return ranking(rankingEmEspera);
+            return {};
         case ESTADO_PLANEAMENTO:
-            if (!jogo->encomendas.empty()) planear();  // with none left the game ends on its next tick
-            break;
+            // With no parcel left the game ends on its next step.
+            return jogo.viagem.encomendas.empty() ? Efeitos{} : planear(jogo);
         case ESTADO_CARGA:
-            baia();
-            break;
-        default:  // driving: the game's own tick moves the truck
-            break;
+            return baia(jogo);
+        default:  // driving: the game's own step moves the truck
+            return {};
     }
 }

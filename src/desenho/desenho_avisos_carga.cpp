@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "carga/desenho_carga.h"
 #include "carga/paragem.h"
+#include "desenho/desenho_carga.h"
 #include "desenho/paineis.h"
 #include "desenho/tela.h"
 #include "desenho/texto.h"
@@ -80,10 +80,11 @@ double aviso(double topo, double largura, double escala, const std::string& text
 
 }  // namespace
 
-void desenharAvisosCarga() {
+void desenharAvisosCarga(const Jogo& jogo) {
     Cor corParagem;
-    const std::string paragem = textoParagem(corParagem);
-    const std::string tudo = paragem.empty() ? textoTudoCarregado() : std::string();
+    const Nodo* naParagem = jogo.estado == ESTADO_CARGA ? jogo.viagem.nodoSeguinte : nullptr;
+    const std::string paragem = textoParagem(naParagem, jogo.viagem.encomendas, corParagem);
+    const std::string tudo = paragem.empty() ? textoTudoCarregado(jogo.viagem.encomendas) : std::string();
     // "Load every parcel" is answered once they are all in.
     const std::string mensagem =
         !tudo.empty() && carga.mensagem == MENSAGEM_CARREGAR_TUDO ? std::string() : carga.mensagem;

@@ -1,12 +1,10 @@
-// janela/conducao.cpp — the truck drives itself: straight (possibly inclined) roads, roundabout junctions.
-#include "janela/conducao.h"
-
+// partida/conducao.cpp — the truck drives itself: straight (possibly inclined) roads, roundabout junctions.
 #include <algorithm>
 #include <cmath>
 
-#include "janela/jogo.h"
 #include "mundo/constantes.h"
 #include "mundo/geometria.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -18,8 +16,8 @@ constexpr double GRAUS = 180.0 / PI;
 // road the truck is taken to be on it.
 constexpr double TOLERANCIA_ANGULO = 1e-3;
 
-Camiao* camiao() {
-    return jogo && !jogo->camioes.empty() ? jogo->camioes[0].get() : nullptr;
+Camiao* camiao(const Jogo& j) {
+    return !j.viagem.camioes.empty() ? j.viagem.camioes[0].get() : nullptr;
 }
 
 Vec3 posicao(const Nodo& nodo) {
@@ -142,7 +140,7 @@ void passoRotunda(Camiao& t, const Nodo& c, const Nodo& p, double hN) {
             double k = r9;
             t.posicao.x = cx + k * std::cos(hN);
             t.posicao.y = cy + k * std::sin(hN);
-            while (chegouAoNo(c)) {
+            while (chegouAoNo(t, c)) {
                 k = std::nextafter(k, 2 * k + 1);
                 t.posicao.x = cx + k * std::cos(hN);
                 t.posicao.y = cy + k * std::sin(hN);
@@ -208,74 +206,76 @@ void entrarNaRotunda(Camiao& t, const Nodo& n, const Nodo& c) {
 
 // A target whose centre lies inside the junction the truck is driving round has no road to it: every exit
 // leaves it behind. It counts as reached.
-bool alvoDentroDaRotunda(const Nodo& n) {
-    const Nodo* c = jogo->nodoActual;
-    if (!c || c == &n || !chegouAoNo(*c)) return false;
+bool alvoDentroDaRotunda(const Jogo& j, const Nodo& n) {
+    const Nodo* c = j.viagem.nodoActual;
+    if (!c || c == &n || !chegouAoNo(j, *c)) return false;
     return std::hypot(static_cast<double>(n.posX) - c->posX, static_cast<double>(n.posY) - c->posY) <
            FACTOR_CHEGADA * c->raio;
 }
 
 }  // namespace
 
-bool chegouAoNo(const Nodo& nodo) {
-    const Camiao* t = camiao();
-    return t && distancia3D(posicao(nodo), t->posicao) < FACTOR_CHEGADA * nodo.raio;
+bool chegouAoNo(const Camiao& t, const Nodo& nodo) {
+    return distancia3D(posicao(nodo), t.posicao) < FACTOR_CHEGADA * nodo.raio;
 }
 
-void colocarCamiao() {
-    Camiao* t = camiao();
-    if (!t || !jogo->nodoActual || !jogo->nodoAnterior) return;
-    colocarNaEntrada(*t, *jogo->nodoActual, *jogo->nodoAnterior);
+bool chegouAoNo(const Jogo& j, const Nodo& nodo) {
+    const Camiao* t = camiao(j);
+    return t && chegouAoNo(*t, nodo);
+}
+
+void colocarCamiao(Jogo& j) {
+    Camiao* t = camiao(j);
+    if (!t || !j.viagem.nodoActual || !j.viagem.nodoAnterior) return;
+    colocarNaEntrada(*t, *j.viagem.nodoActual, *j.viagem.nodoAnterior);
     t->velocidade = std::min(t->velocidade + 0.1, t->limiteVelocidade);
 }
 
-void passoConducao() {
-    Camiao* t = camiao();
-    if (!t || !jogo->nodoActual || !jogo->nodoSeguinte) return;
-    const Nodo& c = *jogo->nodoActual;
-    const Nodo& n = *jogo->nodoSeguinte;
+void passoConducao(Jogo& j) {
+    Camiao* t = camiao(j);
+    if (!t || !j.viagem.nodoActual || !j.viagem.nodoSeguinte) return;
+    const Nodo& c = *j.viagem.nodoActual;
+    const Nodo& n = *j.viagem.nodoSeguinte;
     // Without a previous node the truck turns as if it had come from C itself (heading +y).
-    const Nodo& p = jogo->nodoAnterior ? *jogo->nodoAnterior : c;
+    const Nodo& p = j.viagem.nodoAnterior ? *j.viagem.nodoAnterior : c;
     const double hN = rumoEntre(c, n);
-    if (!chegouAoNo(c)) {
+    if (!chegouAoNo(*t, c)) {
         passoEstrada(*t, c, n, hN);
     } else {
         passoRotunda(*t, c, p, hN);
     }
 }
 
-void avancarPercurso() {
-    if (jogo->percurso.empty()) {
-        mudarEstado(ESTADO_PLANEAMENTO);  // the node members stay: nodoSeguinte is the node just reached
-        return;
+Efeitos avancarPercurso(Jogo& j) {
+    Viagem& v = j.viagem;
+    if (v.percurso.empty()) {
+        return mudarEstado(
+            j, ESTADO_PLANEAMENTO);  // the node members stay: nodoSeguinte is the node just reached
     }
     // A route node equal to the junction the truck is in (a route that starts where the truck stands, or a
     // node listed twice) is passed over without forgetting the road the truck came in on.
-    Nodo* n = jogo->nodoSeguinte;
-    if (n && n != jogo->nodoActual) {
-        jogo->nodoAnterior = jogo->nodoActual;
-        jogo->nodoActual = n;
+    Nodo* n = v.nodoSeguinte;
+    if (n && n != v.nodoActual) {
+        v.nodoAnterior = v.nodoActual;
+        v.nodoActual = n;
     }
-    jogo->nodoSeguinte = jogo->percurso.front();
-    jogo->percurso.erase(jogo->percurso.begin());
+    v.nodoSeguinte = v.percurso.front();
+    v.percurso.erase(v.percurso.begin());
+    return {};
 }
 
-void tickConducao() {
-    if (!jogo) return;
-    Nodo* n = jogo->nodoSeguinte;
-    if (!n) {
-        avancarPercurso();
-        return;
+Efeitos tickConducao(Jogo& j) {
+    Nodo* n = j.viagem.nodoSeguinte;
+    if (!n) return avancarPercurso(j);
+    Efeitos efeitos;
+    efeitos.redesenhar = true;  // the truck moves
+    if (!chegouAoNo(j, *n) && !alvoDentroDaRotunda(j, *n)) {
+        passoConducao(j);
+        return efeitos;
     }
-    if (!chegouAoNo(*n) && !alvoDentroDaRotunda(*n)) {
-        passoConducao();
-        return;
-    }
-    if (jogo->nodoActual && camiao()) entrarNaRotunda(*camiao(), *n, *jogo->nodoActual);
-    if (n->pontoEntrega) {
-        mudarEstado(
-            ESTADO_CARGA);  // unloading; N stays the target so the next start takes the following node
-    } else {
-        avancarPercurso();
-    }
+    if (j.viagem.nodoActual && camiao(j)) entrarNaRotunda(*camiao(j), *n, *j.viagem.nodoActual);
+    // At a delivery point the bay opens for unloading; N stays the target so the next start takes the
+    // following node.
+    efeitos |= n->pontoEntrega ? mudarEstado(j, ESTADO_CARGA) : avancarPercurso(j);
+    return efeitos;
 }

@@ -1,5 +1,5 @@
-// menus/menu.cpp — the four menu screens, their highlight and the selection pass under the pointer.
-#include "menus/menu.h"
+// desenho/desenho_menu.cpp — the four menu screens, their pictures and the selection pass under the pointer.
+#include "desenho/desenho_menu.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,15 +8,14 @@
 #include <array>
 #include <vector>
 
+#include "desenho/imagens_menu.h"
 #include "desenho/paineis.h"
 #include "desenho/seleccao.h"
 #include "desenho/tela.h"
 #include "desenho/texto.h"
-#include "menus/imagens_menu.h"
+#include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "partida/janela.h"
-
-Menu menu;
 
 namespace {
 
@@ -29,6 +28,10 @@ constexpr std::array<const char*, 15> IMAGENS_MENU = {
     "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
 // The first ten are all the main screen shows.
 constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
+
+// Textures of the menu pictures and of the map previews; 0 = not loaded (drawn untextured).
+std::array<unsigned, IMAGENS_MENU.size()> texturasMenu{};
+std::array<unsigned, 10> texturasMapas{};
 
 // The menu view spans x -800..800 and y -600 (top)..600 (bottom) over the virtual 800 x 600 canvas, which is
 // letter-boxed into the window: the entries keep their places and proportions at any window size.
@@ -56,7 +59,7 @@ void quadTexturado(unsigned textura, const std::array<Canto, 4>& cantos) {
 
 void desenharBotaoMenu(int indice, int codigo, double x, double y) {
     glLoadName(static_cast<GLuint>(codigo));
-    quadTexturado(menu.texturasMenu[static_cast<size_t>(indice)],
+    quadTexturado(texturasMenu[static_cast<size_t>(indice)],
                   {{{x, y, 0, 1}, {x + 400, y, 1, 1}, {x + 400, y + 100, 1, 0}, {x, y + 100, 0, 0}}});
     glLoadName(0);
 }
@@ -114,11 +117,11 @@ constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200};
 
 void desenharPrincipal(bool comTexto) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
-    // With no game to resume the highlight that would mean resume falls on start.
-    if (!menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR) menu.realce = ENTRADA_INICIAR;
+    // With no game to resume the highlight that would mean resume shows on start.
+    const int realce = !menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR ? ENTRADA_INICIAR : menu.realce;
     size_t lugar = 0;
     for (int codigo : entradasDoEcra()) {
-        const bool realcado = menu.realce == codigo;
+        const bool realcado = realce == codigo;
         int imagem = 0;
         switch (codigo) {
             case ENTRADA_CONTINUAR:
@@ -147,16 +150,14 @@ void desenharPrincipal(bool comTexto) {
 void desenharMapas(bool comTexto) {
     legenda(400, -420, 0.4, "ESCOLHA O MAPA", comTexto);
     glLoadName(ENTRADA_SETA_ESQUERDA);
-    quadTexturado(menu.texturasMenu[10],
-                  {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
+    quadTexturado(texturasMenu[10], {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
     const bool haMapa = menu.mapaSeleccionado >= 0 && menu.mapaSeleccionado < numMapas &&
-                        menu.mapaSeleccionado < static_cast<int>(menu.texturasMapas.size());
+                        menu.mapaSeleccionado < static_cast<int>(texturasMapas.size());
     glLoadName(ENTRADA_MAPA);
-    quadTexturado(haMapa ? menu.texturasMapas[static_cast<size_t>(menu.mapaSeleccionado)] : 0,
+    quadTexturado(haMapa ? texturasMapas[static_cast<size_t>(menu.mapaSeleccionado)] : 0,
                   {{{200, -200, 0, 0}, {200, 200, 0, 1}, {600, 200, 1, 1}, {600, -200, 1, 0}}});
     glLoadName(ENTRADA_SETA_DIREITA);
-    quadTexturado(menu.texturasMenu[11],
-                  {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
+    quadTexturado(texturasMenu[11], {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
     glLoadName(0);
     // The map's name under its preview, framed when Enter would start it.
     const std::string nome = haMapa ? nomeMapaCatalogo(menu.mapaSeleccionado) + "  (" +
@@ -186,7 +187,7 @@ void faixa(double x0, double y0, double x1, double y1, float r, float g, float b
 }
 
 void desenharTorneios(bool comTexto) {
-    imagemLarga(menu.texturasMenu[14], 100, -500, 600, -400);
+    imagemLarga(texturasMenu[14], 100, -500, 600, -400);
     legenda(400, -350, 0.3, "Mapa: " + menu.torneiosMapa + "   (setas: outro mapa)", comTexto);
     if (!menu.estadoTorneios.empty()) legenda(400, -250, 0.28, menu.estadoTorneios, comTexto);
     const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
@@ -196,7 +197,7 @@ void desenharTorneios(bool comTexto) {
         const double y = -290 + 95 * static_cast<double>(i);
         const bool escolhido = t.id == menu.torneioEscolhido;
         glLoadName(static_cast<GLuint>(codigo));
-        imagemLarga(menu.texturasMenu[menu.realce == codigo ? 13 : 12], 50, y, 750, y + 85);
+        imagemLarga(texturasMenu[menu.realce == codigo ? 13 : 12], 50, y, 750, y + 85);
         glLoadName(0);
         if (escolhido) {
             glDisable(GL_TEXTURE_2D);
@@ -306,22 +307,18 @@ void desenharEcra(bool comTexto) {
 
 }  // namespace
 
-void prepararMenu() {
-    menu.ecraMenu = ECRA_PRINCIPAL;
-    menu.accaoPendente = 0;
-    listarMapas();
-    for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i)
-        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+void carregarImagensMenuPrincipal() {
+    for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i) texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void carregarImagensMenuRestantes() {
-    for (int i = 0; i < numMapas && i < static_cast<int>(menu.texturasMapas.size()); ++i)
-        menu.texturasMapas[static_cast<size_t>(i)] =  // a map without a preview is shown untextured
+    for (int i = 0; i < numMapas && i < static_cast<int>(texturasMapas.size()); ++i)
+        texturasMapas[static_cast<size_t>(i)] =  // a map without a preview is shown untextured
             imagensMapas[static_cast<size_t>(i)].empty()
                 ? 0
                 : carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
     for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
-        menu.texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+        texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void desenharMenu() {
@@ -339,22 +336,19 @@ void desenharMenu() {
     glColor3f(1, 1, 1);
     glRectd(-w, -h, w, h);
     glEnable(GL_TEXTURE_2D);
-    quadTexturado(menu.texturasMenu[0], {{{-w, -h, 0, 0}, {w, -h, 1, 0}, {w, h, 1, 1}, {-w, h, 0, 1}}});
+    quadTexturado(texturasMenu[0], {{{-w, -h, 0, 0}, {w, -h, 1, 0}, {w, h, 1, 1}, {-w, h, 0, 1}}});
     desenharEcra(true);
 
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
 }
 
-void seleccionarMenu(int x, int y, bool clique) {
+int entradaSobPonteiro(int x, int y) {
     const Tela tela = telaMenu();
     glViewport(tela.x, tela.y, tela.largura, tela.altura);
     // The pass takes the pointer's row within the viewport's height: the window's extra height comes off.
     const std::vector<GLuint> nomes = escolherSobPonteiro(x, y - (janela().altura() - tela.altura),
                                                           projeccaoMenu, [] { desenharEcra(false); });
     // Name 0 marks no entry.
-    const GLuint codigo = nomes.empty() ? 0 : nomes.front();
-    const int antes = menu.realce;
-    aplicarSeleccao(static_cast<int>(codigo), clique);
-    if (menu.realce != antes) janela().pedirRedesenho();
+    return nomes.empty() ? 0 : static_cast<int>(nomes.front());
 }

@@ -2,7 +2,7 @@
 #include <GL/gl.h>
 
 #include "carga/ajuda_carga.h"
-#include "carga/desenho_carga.h"
+#include "desenho/desenho_carga.h"
 #include "desenho/paineis.h"
 
 void desenharLugarAjuda() {

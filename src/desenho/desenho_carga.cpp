@@ -1,6 +1,6 @@
 // carga/desenho_carga.cpp — the cargo-bay screen: dock picture, pieces as coloured cells, clock and
 // message strips, and the selection pass that turns the pointer into a piece or a grid cell.
-#include "carga/desenho_carga.h"
+#include "desenho/desenho_carga.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -19,6 +19,8 @@
 #include "partida/jogo.h"
 
 namespace {
+
+unsigned texturaFundo = 0;  // GL texture of the dock picture; 0 = none (drawn untextured)
 
 // The bay view, x -30..30 and y -20..20 with y upwards, fills the virtual canvas letter-boxed into the
 // window, so cells keep their shape at any window size.
@@ -125,9 +127,8 @@ void contornarPeca(const Encomenda& peca, bool seleccionada) {
 
 // In the selection pass only the cells are drawn: the outlines would make a piece pickable a line's width
 // beyond the cells it is drawn in.
-void desenharPeca(Encomenda& peca, bool seleccionada, bool contornos) {
-    calcularCelulas(peca);
-    const int32_t simbolo = jogo && jogo->grafo ? simboloDoDestino(*jogo->grafo, peca.destino) : -1;
+void desenharPeca(const Encomenda& peca, bool seleccionada, bool contornos) {
+    const int32_t simbolo = jogo && jogo->mapa.grafo ? simboloDoDestino(*jogo->mapa.grafo, peca.destino) : -1;
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(static_cast<float>(peca.x), static_cast<float>(peca.y), 0);
@@ -161,25 +162,25 @@ void acabarFaixa() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void desenharRelogioCarga() {
+void desenharRelogioCarga(const Jogo& jogo) {
     const Tela tela = telaCarga();
     comecarPainel(tela.x + tela.largura / 2 - 100, tela.y, 200, 60, -90, 90, 0, 60);
-    desenharRelogio(carga.segundos, carga.hora, carga.minuto);
+    desenharRelogio(jogo.viagem.tempoDecorrido, jogo.mapa.horaInicial, jogo.mapa.minutoInicial);
     acabarFaixa();
 }
 
 }  // namespace
 
 void carregarFundoCarga() {
+    if (texturaFundo != 0) return;
     glEnable(GL_POINT_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POLYGON_SMOOTH);
     glEnable(GL_NORMALIZE);
-    if (carga.texturaFundo == 0)
-        carregarTextura(false, "images/cargo_dock.jpg", carga.texturaFundo, GL_REPLACE, true);
+    carregarTextura(false, "images/cargo_dock.jpg", texturaFundo, GL_REPLACE, true);
 }
 
-void desenharEcraCarga() {
+void desenharEcraCarga(const Jogo& jogo) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     projeccaoCarga();
     glEnable(GL_TEXTURE_2D);
@@ -190,7 +191,7 @@ void desenharEcraCarga() {
     // The dock picture overhangs the view at the top and bottom. JPEG rows come top first, so the
     // picture's first row goes to the top edge of this y-up view.
     glColor3f(1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, carga.texturaFundo);
+    glBindTexture(GL_TEXTURE_2D, texturaFundo);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);
     glVertex2f(-25, -25);
@@ -205,8 +206,8 @@ void desenharEcraCarga() {
     desenharPecas(true);
     desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
-    desenharRelogioCarga();
-    desenharAvisosCarga();
+    desenharRelogioCarga(jogo);
+    desenharAvisosCarga(jogo);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

@@ -1,0 +1,137 @@
+// partida/estado.cpp — the state machine, ESC and the menu's actions.
+#include <cstdio>
+
+#include "carga/carga.h"
+#include "menus/menu.h"
+#include "mundo/catalogo.h"
+#include "partida/partida.h"
+
+Efeitos& Efeitos::operator|=(const Efeitos& outro) {
+    redesenhar = redesenhar || outro.redesenhar;
+    estadoMudou = estadoMudou || outro.estadoMudou;
+    mapaNovo = mapaNovo || outro.mapaNovo;
+    jogoNovo = jogoNovo || outro.jogoNovo;
+    fimDeJogo = fimDeJogo || outro.fimDeJogo;
+    sair = sair || outro.sair;
+    if (!outro.aviso.empty()) aviso = outro.aviso;  // the newest notice wins
+    if (outro.accaoTorneio != 0) accaoTorneio = outro.accaoTorneio;
+    return *this;
+}
+
+Nodo* noDoCamiao(const Jogo& jogo) {
+    return jogo.viagem.nodoSeguinte ? jogo.viagem.nodoSeguinte : jogo.viagem.nodoActual;
+}
+
+Efeitos mudarEstado(Jogo& jogo, Estado estado) {
+    Efeitos efeitos;
+    switch (estado) {
+        case ESTADO_CARGA:
+            limparMensagemCarga();
+            [[fallthrough]];
+        case ESTADO_MENU:
+        case ESTADO_CONDUCAO:
+        case ESTADO_PLANEAMENTO:
+            jogo.estado = estado;
+            break;
+        default:  // no such state: nothing changes but the projection
+            break;
+    }
+    efeitos.estadoMudou = true;  // the window's projection, re-applied, brings the next frame
+    return efeitos;
+}
+
+Efeitos sairParaMenu(Jogo& jogo) {
+    jogo.estadoGuardado = jogo.estado;
+    Efeitos efeitos = mudarEstado(jogo, ESTADO_MENU);
+    mostrarMenuPrincipal();
+    return efeitos;
+}
+
+namespace {
+
+// Starts catalogue entry n and leaves the menu for planning; a refused map keeps the menu as it is.
+Efeitos jogarMapa(Jogo& jogo, int32_t n) {
+    menu.accaoPendente = 0;
+    Efeitos efeitos = iniciarJogo(jogo, n);
+    if (!efeitos.mapaNovo) return efeitos;
+    menu.mapaSeleccionado = n;
+    mostrarMenuPrincipal();  // what ESC comes back to; no stale highlight for Enter
+    return efeitos;
+}
+
+// The catalogue entry of the map last played, or the selected one when it is no longer listed.
+int32_t indiceMapaJogado(const Jogo& jogo) {
+    for (size_t i = 0; i < ficheirosMapas.size(); ++i) {
+        if (ficheirosMapas[i] == jogo.mapa.nomeMapa) return static_cast<int32_t>(i);
+    }
+    return menu.mapaSeleccionado;
+}
+
+Efeitos mostrar(int ecra, int realce) {
+    menu.ecraMenu = ecra;
+    menu.realce = realce;
+    menu.accaoPendente = 0;
+    Efeitos efeitos;
+    efeitos.redesenhar = true;
+    return efeitos;
+}
+
+}  // namespace
+
+Efeitos executarAccaoMenu(Jogo& jogo) {
+    const int codigo = menu.accaoPendente;
+    Efeitos efeitos;
+    if (codigo < 1 || codigo > 99) return efeitos;
+    efeitos.redesenhar = true;
+    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
+        // A row of the list: the next game's score on this map goes to that tournament. Nothing starts.
+        menu.accaoPendente = 0;
+        efeitos.accaoTorneio = codigo;
+        return efeitos;
+    }
+    switch (codigo) {
+        case ENTRADA_INICIAR:
+            return mostrar(ECRA_MAPAS, ENTRADA_MAPA);
+        case ENTRADA_TORNEIOS:
+            // The list comes from the service: the window fetches it for the selected map.
+            efeitos |= mostrar(ECRA_TORNEIOS, ENTRADA_MENU_PRINCIPAL);
+            efeitos.accaoTorneio = ENTRADA_TORNEIOS;
+            return efeitos;
+        case ENTRADA_CONTINUAR:
+            // A finished game is not resumed: the menu offers a new one instead.
+            if (!jogo.viagem.jogoIniciado) return {};
+            mostrarMenuPrincipal();
+            return mudarEstado(jogo, jogo.estadoGuardado);
+        case ENTRADA_SETA_ESQUERDA:  // back through the maps
+            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) efeitos.accaoTorneio = ENTRADA_TORNEIOS;  // that map's list
+            return efeitos;
+        case ENTRADA_SETA_DIREITA:  // forward through the maps
+            menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) efeitos.accaoTorneio = ENTRADA_TORNEIOS;
+            return efeitos;
+        case ENTRADA_MAPA:
+            return jogarMapa(jogo, menu.mapaSeleccionado);  // refused: the map choice stays on screen
+        case ENTRADA_JOGAR_DE_NOVO:
+            return jogarMapa(jogo, indiceMapaJogado(jogo));
+        case ENTRADA_MENU_PRINCIPAL:
+            mostrarMenuPrincipal();
+            return efeitos;
+        case ENTRADA_JOGADOR:
+        case ENTRADA_GUARDAR_JOGADOR:
+            menu.accaoPendente = 0;
+            efeitos.accaoTorneio = codigo;
+            return efeitos;
+        case ENTRADA_CAMPO_NOME:
+        case ENTRADA_CAMPO_TORNEIO:
+        case ENTRADA_CAMPO_SENHA:
+            menu.accaoPendente = 0;
+            menu.jogador.campo = codigo;  // the keys now type into this field
+            return efeitos;
+        case ENTRADA_SAIR:
+            efeitos.sair = true;
+            return efeitos;
+        default:
+            return {};
+    }
+}

@@ -1,0 +1,46 @@
+// partida/relogio.cpp — the game's clock and step: seconds of driving and loading are the score; the end of
+// a game.
+#include <climits>
+#include <cstdio>
+
+#include "menus/menu.h"
+#include "partida/partida.h"
+
+Efeitos passoRelogio(Jogo& jogo) {
+    Efeitos efeitos;
+    // Planning and the menu cost no game time; driving and the bay do.
+    const bool conta = jogo.estado == ESTADO_CONDUCAO || jogo.estado == ESTADO_CARGA;
+    if (conta && jogo.viagem.tempoDecorrido < INT32_MAX) jogo.viagem.tempoDecorrido += 1;
+    // The bay screen shows the clock and has no other reason to redraw.
+    efeitos.redesenhar = jogo.estado == ESTADO_CARGA;
+    return efeitos;
+}
+
+Efeitos terminarJogo(Jogo& jogo) {
+    std::fputs("FIM DO JOGO\n", stdout);
+    std::fflush(stdout);
+    std::printf("PONTUACAO: %d\n", jogo.viagem.tempoDecorrido);
+    std::fflush(stdout);
+    Efeitos efeitos = mudarEstado(jogo, ESTADO_MENU);
+    efeitos.fimDeJogo = true;
+    // The game is over: nothing is left to resume, and the ranking screen, which waits for the tournament's
+    // answer, leads back to the menu or to a new game on the same map.
+    jogo.viagem.jogoIniciado = menu.jogoEmCurso = false;
+    jogo.estadoGuardado = ESTADO_NENHUM;
+    menu.linhasRanking.clear();
+    menu.rankingPendente = true;
+    menu.pontuacao = jogo.viagem.tempoDecorrido;
+    menu.ecraMenu = ECRA_RANKING;
+    menu.realce = ENTRADA_MENU_PRINCIPAL;
+    menu.accaoPendente = 0;
+    return efeitos;
+}
+
+Efeitos passoJogo(Jogo& jogo, bool rankingEmEspera) {
+    Efeitos efeitos;
+    if (jogo.estado == ESTADO_PLANEAMENTO && jogo.viagem.encomendas.empty()) efeitos |= terminarJogo(jogo);
+    if (jogo.estado == ESTADO_CONDUCAO) efeitos |= tickConducao(jogo);
+    efeitos |= passoAjudaBaia(jogo);
+    efeitos |= passoAutopiloto(jogo, rankingEmEspera || efeitos.fimDeJogo);
+    return efeitos;
+}
