@@ -1,42 +1,28 @@
 #!/usr/bin/env bash
-# verificar_camadas.sh — fails when a file under src/ includes a folder above its own in the module map, or
-# a system library its folder may not call. The map (ARCHITECTURE.md):
-#   mundo <- rota, carga, menus <- partida <- desenho <- janela;  leitores <- desenho;  torneio <- janela.
-# Usage: verificar_camadas.sh [src folder]   (default: the src/ beside this script)
+# verificar_camadas.sh — fails when a file under src/ includes a folder its library does not link, or the
+# headers of a system library its library does not link. The module map is the one the build states with
+# target_link_libraries (src/CMakeLists.txt); CMake writes it out as camadas.txt, one line a folder:
+#   folder|folders it may include (its own first)|system header prefixes it may include
+# Usage: verificar_camadas.sh SRC_FOLDER CAMADAS_TXT
 set -uo pipefail
-src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
+src="${1:?src folder}"
+camadas="${2:?camadas.txt written by the build}"
 
-# Project folders each folder may include (its own included).
-declare -A pastas=(
-  [mundo]="mundo"
-  [rota]="rota mundo"
-  [carga]="carga mundo"
-  [menus]="menus mundo"
-  [partida]="partida rota carga menus mundo"
-  [leitores]="leitores"
-  [desenho]="desenho leitores partida rota carga menus mundo"
-  [torneio]="torneio"
-  [janela]="janela desenho leitores partida rota carga menus torneio mundo"
-)
-# System headers (by prefix) and the only folders that may include them.
-declare -A sistema=(
-  ["GL/"]="desenho janela"
-  ["GL/freeglut"]="desenho janela"
-  ["GL/glut"]="desenho janela"
-  ["AL/"]="janela"
-  ["SWI-Prolog"]="rota"
-  ["jpeglib"]="leitores"
-  ["stdsoap2"]="torneio"
-  ["soapH"]="torneio"
-  ["soapStub"]="torneio"
-)
+declare -A pastas cabecalhos
+todos_cabecalhos=""
+while IFS='|' read -r pasta permitidas sistema; do
+  [ -n "$pasta" ] || continue
+  pastas[$pasta]="$permitidas"
+  cabecalhos[$pasta]="$sistema"
+  todos_cabecalhos="$todos_cabecalhos $sistema"
+done < "$camadas"
 
 falhas=0
 while IFS= read -r ficheiro; do
   relativo="${ficheiro#"$src"/}"
   pasta="${relativo%%/*}"
   if [ -z "${pastas[$pasta]+x}" ]; then
-    echo "$relativo: folder '$pasta' is not in the module map"
+    echo "$relativo: folder '$pasta' is not a library of the module map"
     falhas=$((falhas + 1))
     continue
   fi
@@ -51,20 +37,20 @@ while IFS= read -r ficheiro; do
     esac
     if [ -n "$destino" ] && [ -n "${pastas[$destino]+x}" ]; then
       if [[ " ${pastas[$pasta]} " != *" $destino "* ]]; then
-        echo "$relativo:$numero: '$pasta' may not include '$alvo' ($destino is not below $pasta)"
+        echo "$relativo:$numero: '$pasta' may not include '$alvo' (korva_$pasta does not link korva_$destino)"
         falhas=$((falhas + 1))
       fi
       continue
     fi
-    # The longest matching system prefix decides.
-    regra=""
-    for prefixo in "${!sistema[@]}"; do
-      if [[ "$alvo" == "$prefixo"* ]] && [ "${#prefixo}" -gt "${#regra}" ]; then regra="$prefixo"; fi
+    for prefixo in $todos_cabecalhos; do
+      if [[ "$alvo" == "$prefixo"* ]]; then
+        if [[ " ${cabecalhos[$pasta]} " != *" $prefixo "* ]]; then
+          echo "$relativo:$numero: '$pasta' may not include <$alvo> (korva_$pasta does not link its library)"
+          falhas=$((falhas + 1))
+        fi
+        break
+      fi
     done
-    if [ -n "$regra" ] && [[ " ${sistema[$regra]} " != *" $pasta "* ]]; then
-      echo "$relativo:$numero: '$pasta' may not include <$alvo> (only: ${sistema[$regra]})"
-      falhas=$((falhas + 1))
-    fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$ficheiro")
 done < <(find "$src" -mindepth 2 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | sort)
 

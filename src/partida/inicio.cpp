@@ -45,7 +45,6 @@ Efeitos iniciarMapa(Jogo& jogo, const std::string& caminho) {
     mapa.meteorologia = std::move(lido.meteorologia);
     mapa.horaInicial = mapa.relogios[0]->hora;
     mapa.minutoInicial = mapa.relogios[0]->minuto;
-    mapa.geracao = jogo.mapa.geracao + 1;
     Viagem viagem;
     viagem.encomendas = std::move(lido.encomendas);
     viagem.camioes = std::move(lido.camioes);

@@ -28,7 +28,6 @@ struct MapaDoJogo {
     Lista<Meteorologia> meteorologia;
     int32_t horaInicial = 0;
     int32_t minutoInicial = 0;
-    uint64_t geracao = 0;  // counts map loads: what was built from an older map is stale
 };
 
 // The GPS's last route, kept so the planning panel can measure the player's route against it.
