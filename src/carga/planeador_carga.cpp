@@ -59,6 +59,12 @@ bool tocaBaia(const FormaPeca& forma, const Pose& pose) {
     return !todaAEsquerda(forma, pose, X_FORA);
 }
 
+int maximoX(const FormaPeca& forma, const Pose& pose) {
+    int m = GRELHA_X_MIN;
+    forma.paraCadaCelula(pose, [&](int x, int) { m = std::max(m, x); });
+    return m;
+}
+
 int minimoX(const FormaPeca& forma, const Pose& pose) {
     int m = GRELHA_X_MAX;
     forma.paraCadaCelula(pose, [&](int x, int) { m = std::min(m, x); });
@@ -88,8 +94,11 @@ bool cruza(const FormaPeca& forma, const Pose& pose, const Parcela& outra) {
 
 class Planeador {
   public:
-    Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual);
+    // `manter`: loaded parcels may stay where they are; false: everything in the bay is packed again.
+    Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual,
+              bool manter);
     PlanoCarga planear();
+    bool manteveAlguma() const { return manteve_; }
 
   private:
     GrelhaCarga real_;       // the grid as the rules will see it after the steps planned so far
@@ -99,6 +108,7 @@ class Planeador {
     PlanoCarga plano_;
     BuscaBaia busca_, buscaSaida_, buscaSimulacao_;
     int colocadas_ = 0;
+    bool manter_ = true, manteve_ = false;
 
     void seguir(Parcela& p, const std::vector<Pose>& caminho);
     bool retirar(Parcela& p);
@@ -111,8 +121,9 @@ class Planeador {
     void falhar(const std::string& problema);
 };
 
-Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual)
-    : real_(baia.grelha), noActual_(noActual) {
+Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual,
+                     bool manter)
+    : real_(baia.grelha), noActual_(noActual), manter_(manter) {
     // The game's parcels are the pieces before the blocks.
     const size_t parcelas = baia.pecas.size() - std::min(baia.pecas.size(), baia.blocos.size());
     for (size_t i = 0; i < parcelas; ++i) {
@@ -152,20 +163,28 @@ void Planeador::seguir(Parcela& p, const std::vector<Pose>& caminho) {
     if (!caminho.empty()) p.pose = caminho.back();
 }
 
-// Takes a parcel out of the bay to the nearest place clear of the door approach (or at least out of the bay).
+// Takes a parcel out of the bay to a place clear of the door approach (or at least out of the bay). The
+// staging area fills from its far side towards the door, nearest first among places as far from the door:
+// parcels parked next to the approach would wall off the rest of the staging area, and the parcels after
+// them would then be left in front of the door, shutting in those still in the bay.
 bool Planeador::retirar(Parcela& p) {
     GrelhaCarga grelha = real_;
     marcarPose(grelha, p.forma, p.pose, 0);
     busca_.desde(grelha, p.forma, p.pose);
-    int destino = -1;
+    int destino = -1, foraDaBaia = -1, melhorX = X_ESPERA + 1;
     for (const int indice : busca_.ordem()) {
         const Pose pose = poseDe(indice);
         if (todaAEsquerda(p.forma, pose, X_ESPERA)) {
-            destino = indice;
-            break;
+            const int x = maximoX(p.forma, pose);
+            if (x < melhorX) {
+                melhorX = x;
+                destino = indice;
+            }
+        } else if (foraDaBaia < 0 && todaAEsquerda(p.forma, pose, X_FORA)) {
+            foraDaBaia = indice;
         }
-        if (destino < 0 && todaAEsquerda(p.forma, pose, X_FORA)) destino = indice;
     }
+    if (destino < 0) destino = foraDaBaia;
     if (destino < 0) return false;
     seguir(p, busca_.caminhoAte(poseDe(destino)));
     return true;
@@ -219,9 +238,12 @@ bool Planeador::manterOuRetirarCarregadas() {
         p->ordemColocacao = colocadas_++;
         ultimaParagem = std::max(ultimaParagem, p->paragem);
     }
-    bool coerente = true;
+    bool coerente = manter_;
     for (int s = 0; s <= ultimaParagem && coerente; ++s) coerente = simularParagem(s, nullptr, {}, true);
-    if (coerente) return true;
+    if (coerente) {
+        manteve_ = !carregadas.empty();
+        return true;
+    }
 
     for (Parcela* p : carregadas) p->fase = Fase::PorCarregar;
     for (;;) {
@@ -350,7 +372,13 @@ PlanoCarga Planeador::planear() {
 
 PlanoCarga planearCarga(const Carga& baia, const std::vector<std::string>& paragens,
                         const std::string& noActual) {
-    return Planeador(baia, paragens, noActual).planear();
+    // Parcels a player left in the bay may leave too little room for the rest: then everything is packed
+    // again from the start.
+    Planeador primeiro(baia, paragens, noActual, true);
+    PlanoCarga plano = primeiro.planear();
+    if (plano.completo || !primeiro.manteveAlguma()) return plano;
+    PlanoCarga deNovo = Planeador(baia, paragens, noActual, false).planear();
+    return deNovo.completo ? std::move(deNovo) : std::move(plano);
 }
 
 const LugarCarga* lugarNoPlano(const PlanoCarga& plano, const Encomenda* peca) {

@@ -33,7 +33,8 @@ struct PlanoCarga {
 // Plans from the bay as it stands now. `paragens` are destination names in delivery order; a parcel whose
 // destination is not among them rides behind every listed stop. When `noActual` is not empty the truck
 // stands at that node: its parcels are taken out of the bay and left in the staging area, and the others
-// are loaded. Parcels already loaded stay where they are when that still lets every stop unload in turn.
+// are loaded. Parcels already loaded stay where they are when that still lets every stop unload in turn
+// and leaves room for the others; otherwise the bay is packed again.
 // Deterministic: the same bay and stops give the same plan.
 PlanoCarga planearCarga(const Carga& baia, const std::vector<std::string>& paragens,
                         const std::string& noActual = {});

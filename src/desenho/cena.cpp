@@ -13,10 +13,12 @@
 
 #include "desenho/camara.h"
 #include "desenho/cena_compilada.h"
+#include "desenho/ceu.h"
 #include "desenho/escala.h"
 #include "desenho/fonte.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
+#include "desenho/passos.h"
 #include "desenho/simbolos.h"
 #include "desenho/terreno.h"
 #include "desenho/texto.h"
@@ -83,7 +85,12 @@ void desenharFachadasEstrada(float w, float comprimento, float h) {
     glDisable(GL_BLEND);
 }
 
-void desenharEstrada(const Nodo& a, const Nodo& b, float w, bool soFachadas) {
+// The two parts of the city drawn in separate passes: the opaque pavement and the facades with their
+// see-through tops, which need what lies behind them drawn first.
+enum class Parte { Piso, Fachadas };
+
+void desenharEstrada(const Nodo& a, const Nodo& b, float w, Parte parte) {
+    const bool piso = parte == Parte::Piso;
     const float d = std::sqrt(quadrado(b.posX - a.posX) + quadrado(b.posY - a.posY));
     // Discs that touch or overlap leave no slope: the road is then drawn level between them.
     const float livre = d - a.raio - b.raio;
@@ -94,19 +101,22 @@ void desenharEstrada(const Nodo& a, const Nodo& b, float w, bool soFachadas) {
     glPushMatrix();
     glTranslatef(a.posX, a.posY, a.posZ);
     glRotated(anguloEntre(a.posX, a.posY, b.posX, b.posY) * GRAUS, 0, 0, 1);
-    if (!soFachadas) desenharPiso(w, a.raio);
+    if (piso) desenharPiso(w, a.raio);
     glTranslatef(0, a.raio, 0);
     glRotated(sigma * GRAUS, 1, 0, 0);
-    if (!soFachadas) desenharPiso(w, inclinado);
-    glPushMatrix();
-    // The shear keeps the facades vertical in the world and exactly 0.75 high whatever the slope.
-    GLfloat cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
-    glMultMatrixf(cisalhamento);
-    desenharFachadasEstrada(w, inclinado, ALTURA_FACHADA * std::cos(sigma));
-    glPopMatrix();
+    if (piso) {
+        desenharPiso(w, inclinado);
+    } else {
+        // The shear keeps the facades vertical in the world and exactly 0.75 high whatever the slope.
+        GLfloat cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
+        glMultMatrixf(cisalhamento);
+        desenharFachadasEstrada(w, inclinado, ALTURA_FACHADA * std::cos(sigma));
+        glPopMatrix();
+        return;
+    }
     glTranslatef(0, inclinado, 0);
     glRotated(-sigma * GRAUS, 1, 0, 0);
-    if (!soFachadas) desenharPiso(w, b.raio);
+    desenharPiso(w, b.raio);
     glPopMatrix();
 }
 
@@ -318,28 +328,55 @@ void colocarModeloCamiao(const Camiao& t) {
     glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
 }
 
-void desenharEstradas(bool soFachadas) {
+void desenharEstradas(Parte parte) {
     const Grafo& grafo = *jogo->mapa.grafo;
     for (const auto& ramo : grafo.ramos) {
         const Nodo* a = grafo.nodo(ramo->indiceNodo1);
         const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b)
-            desenharEstrada(*a, *b, ramo->largura, soFachadas);  // a road with an unknown end: not drawn
+        if (a && b) desenharEstrada(*a, *b, ramo->largura, parte);  // a road with an unknown end: not drawn
     }
 }
 
-// The parts of junction i that never change: facades, disc and mark.
-void desenharNodoFixo(const Nodo& n, int i) {
+// Junction i's facades round its disc.
+void desenharFachadasDoNodo(const Nodo& n, int i) {
     glPushMatrix();
     glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
     glColor3f(1, 1, 1);
     desenharFachadasNodo(i);
+    glPopMatrix();
+}
+
+// Junction i's disc and the mark on it.
+void desenharDiscoDoNodo(const Nodo& n, int i) {
+    glPushMatrix();
+    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
     glColor3f(1, 1, 1);
     desenharDisco(n.raio, true);
     glDisable(GL_TEXTURE_2D);
     desenharMarcaNodo(n, simboloDoNodo(*jogo->mapa.grafo, i));
     glEnable(GL_TEXTURE_2D);
     glPopMatrix();
+}
+
+// The parts of junction i that never change: facades, disc and mark.
+void desenharNodoFixo(const Nodo& n, int i) {
+    desenharFachadasDoNodo(n, i);
+    desenharDiscoDoNodo(n, i);
+}
+
+// Every road's pavement, then every junction's disc and mark: the opaque city, no blending.
+void desenharPisos() {
+    const Grafo& grafo = *jogo->mapa.grafo;
+    desenharEstradas(Parte::Piso);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharDiscoDoNodo(*grafo.nodos[i], static_cast<int>(i));
+}
+
+// Every facade along the roads and round the junctions.
+void desenharFachadas() {
+    const Grafo& grafo = *jogo->mapa.grafo;
+    desenharEstradas(Parte::Fachadas);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i)
+        desenharFachadasDoNodo(*grafo.nodos[i], static_cast<int>(i));
 }
 
 // The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
@@ -360,7 +397,7 @@ void desenharLuzesJanelas() {
     const Grafo& grafo = *jogo->mapa.grafo;
     passagemLuzes = true;
     texturaFachadas = texturaLuzesCasas.textura;
-    desenharEstradas(true);
+    desenharEstradas(Parte::Fachadas);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
         bool temRamos = false;
@@ -376,11 +413,11 @@ void desenharLuzesJanelas() {
     passagemLuzes = false;
 }
 
-// The compiled scene: the ground, all roads, the windows' lights, one list per junction and one per
+// The compiled scene: the ground, the pavement and discs, the facades, the windows' lights, one list per
 // label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
 struct CenaCompilada {
-    ListaCompilada chao, estradas, luzes, camiao;
-    std::vector<ListaCompilada> nodos, etiquetas;
+    ListaCompilada chao, pisos, fachadas, luzes, camiao;
+    std::vector<ListaCompilada> etiquetas;
 };
 
 CenaCompilada& cenaCompilada() {
@@ -425,26 +462,41 @@ void verificarAssinatura() {
     }
 }
 
-// The scene under the scene transform, tinted: straight, or through the compiled lists.
-void desenharCenaTingida(bool compilada) {
+// A list's drawing, through its compiled list or straight.
+template <class Desenho>
+void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
+    if (compilada)
+        lista.chamar(desenho);
+    else
+        desenho();
+}
+
+// The opaque city under the scene transform, tinted: pavement, discs and the truck. Drawn before the
+// ground and the sky, so the depth test spares the ground under the roads and behind the truck.
+void desenharOpacoTingido(bool compilada) {
+    CenaCompilada& cena = cenaCompilada();
+    glColor3f(1, 1, 1);
+    chamar(cena.pisos, compilada, desenharPisos);
+    marcarPasso(Passo::Estradas);
+    glColor3f(1, 1, 1);
+    if (!jogo->viagem.camioes.empty()) {
+        glPushMatrix();
+        colocarModeloCamiao(*jogo->viagem.camioes[0]);
+        chamar(cena.camiao, compilada, [] { modeloCamiao.desenharModelo(); });
+        glPopMatrix();
+    }
+    marcarPasso(Passo::Camiao);
+}
+
+// The facades (their tops see-through, so over the ground and the sky), the windows' lights after dark and
+// the labels, under the scene transform, tinted.
+void desenharTranslucidoTingido(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
     const Grafo& grafo = *jogo->mapa.grafo;
-    if (compilada && cena.nodos.size() != grafo.nodos.size()) {  // a new map: the only time these change size
-        cena.nodos.resize(grafo.nodos.size());
+    if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
         cena.etiquetas.resize(grafo.nodos.size());
-    }
     glColor3f(1, 1, 1);
-    if (compilada)
-        cena.estradas.chamar([] { desenharEstradas(false); });
-    else
-        desenharEstradas(false);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
-        const Nodo& n = *grafo.nodos[i];
-        if (compilada)
-            cena.nodos[i].chamar([i, &n] { desenharNodoFixo(n, static_cast<int>(i)); });
-        else
-            desenharNodoFixo(n, static_cast<int>(i));
-    }
+    chamar(cena.fachadas, compilada, desenharFachadas);
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
@@ -452,22 +504,11 @@ void desenharCenaTingida(bool compilada) {
         glDisable(GL_LIGHTING);
         glDepthMask(GL_FALSE);
         glColor4f(1, 1, 1, noite);
-        if (compilada)
-            cena.luzes.chamar(desenharLuzesJanelas);
-        else
-            desenharLuzesJanelas();
+        chamar(cena.luzes, compilada, desenharLuzesJanelas);
         glPopAttrib();
     }
+    marcarPasso(Passo::Fachadas);
     glColor3f(1, 1, 1);
-    if (!jogo->viagem.camioes.empty()) {
-        glPushMatrix();
-        colocarModeloCamiao(*jogo->viagem.camioes[0]);
-        if (compilada)
-            cena.camiao.chamar([] { modeloCamiao.desenharModelo(); });
-        else
-            modeloCamiao.desenharModelo();
-        glPopMatrix();
-    }
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
         const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
@@ -477,6 +518,25 @@ void desenharCenaTingida(bool compilada) {
         else
             desenharEtiqueta(n, conteudo);
     }
+    marcarPasso(Passo::Etiquetas);
+}
+
+// Runs `desenho` under the scene transform with the scene's tint.
+template <class Desenho>
+void sobTransformacaoCena(Desenho&& desenho) {
+    glPushMatrix();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    // Everything here keeps its own colours; the time of day's tint comes from the light (luz_do_dia.h).
+    tingirSemLuz();
+    glEnable(GL_TEXTURE_2D);
+    glTranslatef(0, 0, 0.05f);
+    glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
+    if (!cenaImediata) verificarAssinatura();
+    desenho(!cenaImediata);
+    glPopAttrib();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glPopMatrix();
 }
 
 }  // namespace
@@ -527,17 +587,19 @@ void desenharNodo(int i) {
 }
 
 void desenharCena() {
-    glPushMatrix();
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
-    // Everything here keeps its own colours; the time of day's tint comes from the light (luz_do_dia.h).
-    tingirSemLuz();
-    glEnable(GL_TEXTURE_2D);
-    glTranslatef(0, 0, 0.05f);
-    glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
-    if (!cenaImediata) verificarAssinatura();
-    desenharCenaTingida(!cenaImediata);
-    glPopAttrib();
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glPopMatrix();
+    sobTransformacaoCena(desenharOpacoTingido);
+    sobTransformacaoCena(desenharTranslucidoTingido);
+}
+
+void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
+    comecarLuzDoDia();
+    sobTransformacaoCena(desenharOpacoTingido);
+    desenharChao();
+    marcarPasso(Passo::Chao);
+    acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
+    desenharCeu(jogoDesenhado, ceu);
+    marcarPasso(Passo::Ceu);
+    comecarLuzDoDia();
+    sobTransformacaoCena(desenharTranslucidoTingido);
+    acabarLuzDoDia();
 }

@@ -10,6 +10,7 @@
 #include "desenho/desenho_menu.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/paineis.h"
+#include "desenho/passos.h"
 #include "partida/janela.h"
 #include "partida/partida.h"
 
@@ -46,18 +47,13 @@ void desenharVista3d(const Jogo& jogo) {
     aplicarOpcoes(true);
     const AngulosCeu ceu = colocarCamara(jogo);
     glColor3f(1, 1, 1);
-    comecarLuzDoDia();
-    desenharChao();
-    acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-    desenharCeu(jogo, ceu);
-    comecarLuzDoDia();
-    desenharCena();
-    acabarLuzDoDia();
+    desenharMundo(jogo, ceu);
     aplicarOpcoes(false);  // the panels draw filled
     desenharPainelTempo();
     const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
     if (planeamento) desenharPainelPercurso(linhasQualidadeRota(jogo));
     desenharAviso(planeamento ? larguraPainelPercurso(janela().largura()) : 0);
+    marcarPasso(Passo::Paineis);
 }
 
 }  // namespace

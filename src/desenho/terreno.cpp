@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "desenho/luz_do_dia.h"
 #include "desenho/textura.h"
@@ -17,6 +19,98 @@ namespace {
 
 constexpr double ESCALA = 5;        // world units per map unit
 constexpr double MARGEM_MAPA = 10;  // map units of fine grid round the outermost junctions
+// How far (map units) a cell's two triangles may stray from the heights sampled inside it: tight on a road
+// or disc and just beside it (the road, drawn just above, must never sink into the ground), looser on the
+// verges and the open ground.
+constexpr double TOLERANCIA_REDE = 0.01;
+constexpr double TOLERANCIA_LONGE = 0.1;
+constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
+// A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
+// from them on this many samples a side.
+constexpr int AMOSTRAS_LONGE = 8;
+
+// The ground as a quadtree of square cells over a grid of 2^k steps: a cell splits until its two
+// triangles follow the heights sampled inside it. Heights are sampled once per grid point and kept.
+class Quadtree {
+  public:
+    Quadtree(const CampoAlturas& campo, double x0, double y0, double passo, int lado)
+        : campo_(campo),
+          x0_(x0),
+          y0_(y0),
+          passo_(passo),
+          lado_(lado),
+          alturas_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1),
+                   std::numeric_limits<double>::quiet_NaN()),
+          apertado_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1), false),
+          canto_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1), false) {}
+
+    struct Celula {
+        int i, j, s;  // grid corner and side, in grid steps
+    };
+
+    // Height at grid point (i, j), clamped to the grid.
+    double h(int i, int j) {
+        i = std::clamp(i, 0, lado_), j = std::clamp(j, 0, lado_);
+        const size_t k = indice(i, j);
+        if (std::isnan(alturas_[k])) {
+            double borda = 0;
+            double v = campo_.altura(x0_ + i * passo_, y0_ + j * passo_, borda);
+            if (std::isnan(v)) v = 0;  // a map without a number anywhere lies flat
+            alturas_[k] = v;
+            apertado_[k] = !(borda > BORDA_APERTADA);
+        }
+        return alturas_[k];
+    }
+    size_t indice(int i, int j) const {
+        return static_cast<size_t>(j) * static_cast<size_t>(lado_ + 1) + static_cast<size_t>(i);
+    }
+    bool canto(int i, int j) const { return canto_[indice(i, j)]; }
+
+    void dividir(int i, int j, int s) {
+        if (s > 1 && precisaDividir(i, j, s)) {
+            const int m = s / 2;
+            dividir(i, j, m);
+            dividir(i + m, j, m);
+            dividir(i, j + m, m);
+            dividir(i + m, j + m, m);
+            return;
+        }
+        folhas_.push_back({i, j, s});
+        for (auto [a, b] : {std::pair{i, j}, {i + s, j}, {i, j + s}, {i + s, j + s}})
+            canto_[indice(a, b)] = true;
+    }
+    const std::vector<Celula>& folhas() const { return folhas_; }
+
+  private:
+    // Height of the cell's own triangles (a b d, a d c: split along the diagonal from its first corner) at
+    // the fraction (u, v) of its side.
+    static double plano(double a, double b, double c, double d, double u, double v) {
+        return u >= v ? a + u * (b - a) + v * (d - b) : a + v * (c - a) + u * (d - c);
+    }
+
+    bool precisaDividir(int i, int j, int s) {
+        const double x0 = x0_ + i * passo_, y0 = y0_ + j * passo_, lado = s * passo_;
+        const bool rede = campo_.tocaRede(x0, y0, x0 + lado, y0 + lado);
+        const double a = h(i, j), b = h(i + s, j), c = h(i, j + s), d = h(i + s, j + s);
+        const int passo = rede ? 1 : std::max(1, s / AMOSTRAS_LONGE);
+        for (int q = 0; q <= s; q += passo)
+            for (int p = 0; p <= s; p += passo) {
+                const double u = static_cast<double>(p) / s, v = static_cast<double>(q) / s;
+                const double erro = std::fabs(h(i + p, j + q) - plano(a, b, c, d, u, v));
+                if (erro > (apertado_[indice(i + p, j + q)] ? TOLERANCIA_REDE : TOLERANCIA_LONGE))
+                    return true;
+            }
+        return false;
+    }
+
+    const CampoAlturas& campo_;
+    double x0_, y0_, passo_;
+    int lado_;
+    std::vector<double> alturas_;
+    std::vector<bool> apertado_;  // the grid points on or just beside a road or disc
+    std::vector<bool> canto_;     // the grid points that are the corner of some leaf: the mesh's vertices
+    std::vector<Celula> folhas_;
+};
 
 }  // namespace
 
@@ -32,19 +126,21 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
         x0 = std::min(x0, n->posX - r), x1 = std::max(x1, n->posX + r);
         y0 = std::min(y0, n->posY - r), y1 = std::max(y1, n->posY + r);
     }
-    // A map far larger than the game's own stays drawable: the grid never passes 400 x 400 cells.
+    // A map far larger than the game's own stays drawable: the grid's step never makes it pass 400 x 400
+    // cells. The quadtree's square grid has the next power of two of steps a side, centred on the map.
     const double passo = std::max(PASSO_TERRENO, std::max(x1 - x0, y1 - y0) / 400);
-    const int nx = static_cast<int>(std::ceil((x1 - x0) / passo)) + 1;
-    const int ny = static_cast<int>(std::ceil((y1 - y0) / passo)) + 1;
+    int lado = 1;
+    while (lado * passo < std::max(x1 - x0, y1 - y0)) lado *= 2;
+    x0 = (x0 + x1) / 2 - lado * passo / 2, y0 = (y0 + y1) / 2 - lado * passo / 2;
+    x1 = x0 + lado * passo, y1 = y0 + lado * passo;
+
+    Quadtree arvore(campo, x0, y0, passo, lado);
+    arvore.dividir(0, 0, lado);
 
     MalhaTerreno m;
-    std::vector<double> alturas(static_cast<size_t>(nx) * static_cast<size_t>(ny));
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-            alturas[static_cast<size_t>(j * nx + i)] = campo.altura(x0 + i * passo, y0 + j * passo);
-    const auto h = [&](int i, int j) {
-        return alturas[static_cast<size_t>(std::clamp(j, 0, ny - 1) * nx + std::clamp(i, 0, nx - 1))];
-    };
+    const size_t folhas = arvore.folhas().size();
+    m.vertices.reserve(folhas * 4), m.normais.reserve(folhas * 4), m.coordenadas.reserve(folhas * 3);
+    m.indices.reserve(folhas * 9);
     const auto vertice = [&m](double x, double y, double z, double nxv, double nyv, double nzv) {
         const double comp = std::sqrt(nxv * nxv + nyv * nyv + nzv * nzv);
         for (double v : {x, y, z}) m.vertices.push_back(static_cast<float>(v));
@@ -52,33 +148,63 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
         m.coordenadas.push_back(static_cast<float>(x / 10));
         m.coordenadas.push_back(static_cast<float>(y / 10));
     };
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            // Normal from the neighbours' heights, in world units.
-            const double gx = (h(i + 1, j) - h(i - 1, j)) / (2 * passo);
-            const double gy = (h(i, j + 1) - h(i, j - 1)) / (2 * passo);
-            vertice(ESCALA * (x0 + i * passo), ESCALA * (y0 + j * passo), ESCALA * h(i, j) - FOLGA_ESTRADA,
-                    -gx, -gy, 1);
+    // One vertex per grid point that is some leaf's corner (or a fan's centre), made when first used.
+    std::vector<std::uint32_t> numero(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1),
+                                      UINT32_MAX);
+    const auto v = [&](int i, int j) {
+        std::uint32_t& k = numero[arvore.indice(i, j)];
+        if (k == UINT32_MAX) {
+            k = static_cast<std::uint32_t>(m.vertices.size() / 3);
+            // Normal from the neighbouring grid points' heights, in world units.
+            const double gx = (arvore.h(i + 1, j) - arvore.h(i - 1, j)) / (2 * passo);
+            const double gy = (arvore.h(i, j + 1) - arvore.h(i, j - 1)) / (2 * passo);
+            vertice(ESCALA * (x0 + i * passo), ESCALA * (y0 + j * passo),
+                    ESCALA * arvore.h(i, j) - FOLGA_ESTRADA, -gx, -gy, 1);
         }
-    for (int j = 0; j + 1 < ny; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
-            const auto a = static_cast<std::uint32_t>(j * nx + i);
-            const auto b = a + 1, c = a + static_cast<std::uint32_t>(nx), d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, d, a, d, c});  // counter-clockwise seen from above
+        return k;
+    };
+    std::vector<std::uint32_t> contorno;
+    for (const Quadtree::Celula& c : arvore.folhas()) {
+        // The leaf's outline counter-clockwise from its first corner, with every corner of a smaller
+        // neighbour on its sides, so neighbours share their edges exactly: no crack, no T-junction.
+        contorno.clear();
+        const int i = c.i, j = c.j, s = c.s;
+        for (int p = 0; p < s; ++p)
+            if (p == 0 || arvore.canto(i + p, j)) contorno.push_back(v(i + p, j));
+        for (int q = 0; q < s; ++q)
+            if (q == 0 || arvore.canto(i + s, j + q)) contorno.push_back(v(i + s, j + q));
+        for (int p = s; p > 0; --p)
+            if (p == s || arvore.canto(i + p, j + s)) contorno.push_back(v(i + p, j + s));
+        for (int q = s; q > 0; --q)
+            if (q == s || arvore.canto(i, j + q)) contorno.push_back(v(i, j + q));
+        if (contorno.size() == 4) {
+            const std::uint32_t a = contorno[0], b = contorno[1], d = contorno[2], cc = contorno[3];
+            m.indices.insert(m.indices.end(), {a, b, d, a, d, cc});  // counter-clockwise seen from above
+            continue;
         }
+        const std::uint32_t centro = v(i + s / 2, j + s / 2);
+        for (size_t k = 0; k < contorno.size(); ++k)
+            m.indices.insert(m.indices.end(), {centro, contorno[k], contorno[(k + 1) % contorno.size()]});
+    }
 
     // The skirt: the grid's border, counter-clockwise, joined to a far ring at the smooth surface's height.
     std::vector<std::uint32_t> borda;
-    for (int i = 0; i < nx - 1; ++i) borda.push_back(static_cast<std::uint32_t>(i));
-    for (int j = 0; j < ny - 1; ++j) borda.push_back(static_cast<std::uint32_t>(j * nx + nx - 1));
-    for (int i = nx - 1; i > 0; --i) borda.push_back(static_cast<std::uint32_t>((ny - 1) * nx + i));
-    for (int j = ny - 1; j > 0; --j) borda.push_back(static_cast<std::uint32_t>(j * nx));
+    for (int i = 0; i < lado; ++i)
+        if (arvore.canto(i, 0)) borda.push_back(v(i, 0));
+    for (int j = 0; j < lado; ++j)
+        if (arvore.canto(lado, j)) borda.push_back(v(lado, j));
+    for (int i = lado; i > 0; --i)
+        if (arvore.canto(i, lado)) borda.push_back(v(i, lado));
+    for (int j = lado; j > 0; --j)
+        if (arvore.canto(0, j)) borda.push_back(v(0, j));
     const double cx = ESCALA * (x0 + x1) / 2, cy = ESCALA * (y0 + y1) / 2;
     const auto primeiroLonge = static_cast<std::uint32_t>(m.vertices.size() / 3);
-    for (std::uint32_t v : borda) {
-        const double x = m.vertices[v * 3], y = m.vertices[v * 3 + 1];
+    for (std::uint32_t b : borda) {
+        const double x = m.vertices[b * 3], y = m.vertices[b * 3 + 1];
         const double d = std::max(1e-6, std::hypot(x - cx, y - cy));
-        const double fx = cx + (x - cx) / d * ALCANCE_TERRENO, fy = cy + (y - cy) / d * ALCANCE_TERRENO;
+        // Always outward, however far the grid reaches: a ring inside the grid would fold the skirt back.
+        const double alcance = d + ALCANCE_TERRENO;
+        const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
         vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - FOLGA_ESTRADA, 0, 0, 1);
     }
     const auto n = static_cast<std::uint32_t>(borda.size());

@@ -73,8 +73,6 @@ void tickJogo(int) {
     recolherRanking();
     Efeitos efeitos = passoJogo(*jogo, rankingEmEspera());
     if (passarTempoAviso(PERIODO_JOGO_MS)) efeitos.redesenhar = true;  // the notice's time is up
-    // The planning view's labels face a camera that may have moved.
-    if (jogo->estado == ESTADO_PLANEAMENTO) efeitos.redesenhar = true;
     executar(efeitos);
 }
 

@@ -136,8 +136,8 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
     if (!numero) {
         linha("Fila de pontuações: " + erro + "; a pontuação é enviada sem ficar guardada");
         envioFinal = std::make_unique<EnvioPontuacao>(
-            enderecoTorneio(), PedidoPontuacao{utilizador, *mapa, torneioPara(*mapa), pontuacao},
-            nomeEnviado);
+            enderecoTorneio(), PedidoPontuacao{utilizador, *mapa, torneioPara(*mapa), pontuacao}, nomeEnviado,
+            tarefa(0).senhaMd5);
         return;
     }
     envioSemFila = false;

@@ -13,6 +13,11 @@ namespace {
 // surface over the verge.
 constexpr double PLANO = 0.75;
 constexpr double VERGA = 2.0;
+// How far past its own half-width a road or disc shapes the ground.
+constexpr double ALCANCE = PLANO + VERGA;
+// The bucket grid: at most this many buckets a side, none smaller than this many map units.
+constexpr int MAX_BALDES = 256;
+constexpr double CELULA_MINIMA = 4.0;
 
 double suavizar(double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -21,7 +26,7 @@ double suavizar(double t) {
 
 }  // namespace
 
-CampoAlturas::CampoAlturas(const Grafo& grafo) {
+CampoAlturas::CampoAlturas(const Grafo& grafo, bool indexar) {
     const auto finito = [](const Nodo& n) {
         return std::isfinite(n.posX) && std::isfinite(n.posY) && std::isfinite(n.posZ) &&
                std::isfinite(n.raio);
@@ -38,6 +43,82 @@ CampoAlturas::CampoAlturas(const Grafo& grafo) {
         trocos_.push_back(
             {a->posX, a->posY, b->posX, b->posY, r->largura / 2.0, a->posZ, b->posZ, a->raio, b->raio});
     }
+
+    // The bucket grid over every troco's reach. A troco of no sensible size (no number, or past any map)
+    // goes into no bucket: it is still found, by the slow path, when no bucket holds the point.
+    const auto alcance = [](const Troco& t) { return std::max(0.0, t.meiaLargura) + ALCANCE; };
+    const auto indexavel = [&alcance](const Troco& t) {
+        const double r = alcance(t);
+        return std::isfinite(r) && r < 1e5 && std::fabs(t.ax) < 1e6 && std::fabs(t.ay) < 1e6 &&
+               std::fabs(t.bx) < 1e6 && std::fabs(t.by) < 1e6;
+    };
+    if (!indexar) {
+        soLentos_ = true;
+        return;
+    }
+    double x1 = 0, y1 = 0;
+    bool algum = false;
+    for (const Troco& t : trocos_) {
+        if (!indexavel(t)) {
+            soLentos_ = true;
+            continue;
+        }
+        const double r = alcance(t);
+        const double ax = std::min(t.ax, t.bx) - r, bx = std::max(t.ax, t.bx) + r;
+        const double ay = std::min(t.ay, t.by) - r, by = std::max(t.ay, t.by) + r;
+        if (!algum) x0_ = ax, y0_ = ay, x1 = bx, y1 = by, algum = true;
+        x0_ = std::min(x0_, ax), y0_ = std::min(y0_, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    }
+    if (!algum) return;
+    celula_ = std::max({CELULA_MINIMA, (x1 - x0_) / MAX_BALDES, (y1 - y0_) / MAX_BALDES});
+    nx_ = std::max(1, static_cast<int>(std::ceil((x1 - x0_) / celula_)));
+    ny_ = std::max(1, static_cast<int>(std::ceil((y1 - y0_) / celula_)));
+    baldes_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
+    for (size_t k = 0; k < trocos_.size(); ++k) {
+        const Troco& t = trocos_[k];
+        if (!indexavel(t)) continue;
+        const double r = alcance(t);
+        int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+        faixa(std::min(t.ax, t.bx) - r, std::max(t.ax, t.bx) + r, x0_, nx_, i0, i1);
+        faixa(std::min(t.ay, t.by) - r, std::max(t.ay, t.by) + r, y0_, ny_, j0, j1);
+        const double dx = t.bx - t.ax, dy = t.by - t.ay, c2 = dx * dx + dy * dy;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                // Only the buckets the corridor really crosses: the bucket's centre within reach plus half
+                // its diagonal of the axis.
+                const double cx = x0_ + (i + 0.5) * celula_, cy = y0_ + (j + 0.5) * celula_;
+                const double u =
+                    c2 > 0 ? std::clamp(((cx - t.ax) * dx + (cy - t.ay) * dy) / c2, 0.0, 1.0) : 0.0;
+                if (std::hypot(cx - t.ax - u * dx, cy - t.ay - u * dy) > r + celula_ * 0.7072) continue;
+                baldes_[static_cast<size_t>(j * nx_ + i)].push_back(static_cast<std::uint32_t>(k));
+            }
+    }
+}
+
+bool CampoAlturas::faixa(double a, double b, double origem, int n, int& i0, int& i1) const {
+    const double fa = std::floor((a - origem) / celula_), fb = std::floor((b - origem) / celula_);
+    if (!(fb >= 0 && fa <= n - 1)) return false;  // also false for no number
+    i0 = static_cast<int>(std::max(fa, 0.0));
+    i1 = static_cast<int>(std::min(fb, static_cast<double>(n - 1)));
+    return true;
+}
+
+bool CampoAlturas::tocaRede(double x0, double y0, double x1, double y1) const {
+    if (soLentos_) return true;
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    if (!faixa(x0, x1, x0_, nx_, i0, i1) || !faixa(y0, y1, y0_, ny_, j0, j1)) return false;
+    const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2, meiaDiagonal = std::hypot(x1 - x0, y1 - y0) / 2;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            for (std::uint32_t k : baldes_[static_cast<size_t>(j * nx_ + i)]) {
+                const Troco& t = trocos_[k];
+                const double dx = t.bx - t.ax, dy = t.by - t.ay, c2 = dx * dx + dy * dy;
+                const double u =
+                    c2 > 0 ? std::clamp(((mx - t.ax) * dx + (my - t.ay) * dy) / c2, 0.0, 1.0) : 0.0;
+                const double d = std::hypot(mx - t.ax - u * dx, my - t.ay - u * dy);
+                if (d <= std::max(0.0, t.meiaLargura) + ALCANCE + meiaDiagonal) return true;
+            }
+    return false;
 }
 
 double CampoAlturas::suave(double x, double y) const {
@@ -52,14 +133,32 @@ double CampoAlturas::suave(double x, double y) const {
 }
 
 double CampoAlturas::altura(double x, double y) const {
+    double borda = 0;
+    return altura(x, y, borda);
+}
+
+double CampoAlturas::altura(double x, double y, double& borda) const {
+    borda = 1e300;
+    if (trocos_.empty()) return suave(x, y);
+    // The nearest road or disc: among the bucket's when it holds any (one farther than its reach leaves
+    // the smooth surface, whichever it is), else among all.
+    const std::vector<std::uint32_t>* balde = nullptr;
+    if (!soLentos_) {
+        int i = 0, i1 = 0, j = 0, j1 = 0;
+        if (!faixa(x, x, x0_, nx_, i, i1) || !faixa(y, y, y0_, ny_, j, j1)) return suave(x, y);
+        balde = &baldes_[static_cast<size_t>(j * nx_ + i)];
+        if (balde->empty()) return suave(x, y);
+    }
+    const size_t quantos = balde ? balde->size() : trocos_.size();
     double melhorBorda = 1e300, melhorAltura = 0;
-    for (const Troco& t : trocos_) {
+    for (size_t k = 0; k < quantos; ++k) {
+        const Troco& t = trocos_[balde ? (*balde)[k] : k];
         const double dx = t.bx - t.ax, dy = t.by - t.ay;
         const double comprimento2 = dx * dx + dy * dy;
         double u = 0;
         if (comprimento2 > 0) u = std::clamp(((x - t.ax) * dx + (y - t.ay) * dy) / comprimento2, 0.0, 1.0);
         const double px = t.ax + u * dx, py = t.ay + u * dy;
-        const double borda = std::hypot(x - px, y - py) - t.meiaLargura;
+        const double borda = std::sqrt((x - px) * (x - px) + (y - py) * (y - py)) - t.meiaLargura;
         if (borda >= melhorBorda) continue;
         // Along the road: flat inside each end's disc, a straight slope between the discs.
         const double comprimento = std::sqrt(comprimento2), s = u * comprimento;
@@ -74,9 +173,12 @@ double CampoAlturas::altura(double x, double y) const {
         melhorBorda = borda;
         melhorAltura = z;
     }
+    borda = melhorBorda;
+    const double peso = suavizar((melhorBorda - PLANO) / VERGA);
+    if (peso <= 0) return melhorAltura;  // on the road, its disc or the level strip beside them
     const double longe = suave(x, y);
-    if (trocos_.empty()) return longe;
-    return melhorAltura + (longe - melhorAltura) * suavizar((melhorBorda - PLANO) / VERGA);
+    if (peso >= 1) return longe;
+    return melhorAltura + (longe - melhorAltura) * peso;
 }
 
 bool naRede(const Grafo& grafo, double x, double y, double folga) {

@@ -267,8 +267,7 @@ Efeitos avancarPercurso(Jogo& j) {
 Efeitos tickConducao(Jogo& j) {
     Nodo* n = j.viagem.nodoSeguinte;
     if (!n) return avancarPercurso(j);
-    Efeitos efeitos;
-    efeitos.redesenhar = true;  // the truck moves
+    Efeitos efeitos;  // the step asks for a frame when the truck moved (passoJogo)
     if (!chegouAoNo(j, *n) && !alvoDentroDaRotunda(j, *n)) {
         passoConducao(j);
         return efeitos;

@@ -5,14 +5,15 @@
 
 #include "menus/menu.h"
 #include "partida/partida.h"
+#include "partida/redesenho.h"
 
 Efeitos passoRelogio(Jogo& jogo) {
     Efeitos efeitos;
     // Planning and the menu cost no game time; driving and the bay do.
     const bool conta = jogo.estado == ESTADO_CONDUCAO || jogo.estado == ESTADO_CARGA;
     if (conta && jogo.viagem.tempoDecorrido < INT32_MAX) jogo.viagem.tempoDecorrido += 1;
-    // The bay screen shows the clock and has no other reason to redraw.
-    efeitos.redesenhar = jogo.estado == ESTADO_CARGA;
+    // The bay screen and the driving view show the clock's seconds.
+    efeitos.redesenhar = conta;
     return efeitos;
 }
 
@@ -37,10 +38,13 @@ Efeitos terminarJogo(Jogo& jogo) {
 }
 
 Efeitos passoJogo(Jogo& jogo, bool rankingEmEspera) {
+    const QuadroMostrado antes = quadroMostrado(jogo);
     Efeitos efeitos;
     if (jogo.estado == ESTADO_PLANEAMENTO && jogo.viagem.encomendas.empty()) efeitos |= terminarJogo(jogo);
     if (jogo.estado == ESTADO_CONDUCAO) efeitos |= tickConducao(jogo);
     efeitos |= passoAjudaBaia(jogo);
     efeitos |= passoAutopiloto(jogo, rankingEmEspera || efeitos.fimDeJogo);
+    // A still picture costs nothing: the 3D views are drawn again only when what they show moved.
+    if (!(quadroMostrado(jogo) == antes)) efeitos.redesenhar = true;
     return efeitos;
 }

@@ -22,7 +22,12 @@ inline constexpr int TEMPO_TRANSFERENCIA_S = 10;
 // A reply longer than this is refused (a ranking of thousands of rows still fits).
 inline constexpr size_t TAMANHO_MAXIMO_RESPOSTA = 1 << 20;
 
-// One client for one call: it owns the toolkit's message context and so every byte received.
+// A fault text (the reason, the detail) is cut to this many bytes before it is shown.
+inline constexpr size_t TAMANHO_MAXIMO_FALHA = 200;
+
+// One client for one call: it owns the toolkit's message context and so every byte received. An https
+// endpoint's certificate is checked against the CA file set by definirCaTorneio, else KORVA_TORNEIO_CA,
+// else the system's CAs, and must name the endpoint's host.
 class ClienteTorneio {
   public:
     explicit ClienteTorneio(const std::string& endpoint);
@@ -31,16 +36,30 @@ class ClienteTorneio {
     ClienteTorneio& operator=(const ClienteTorneio&) = delete;
 
     WsApiSoap12Proxy& proxy() { return *proxy_; }
-    // Re-arms the player's header before each call (the toolkit forgets it after one).
+    // Re-arms the player's header and credentials before each call (the toolkit forgets them after one).
     void prepararChamada();
     const std::string& endpoint() const { return endpoint_; }
+    // The player's credentials, sent with every call as HTTP Basic (a closed tournament needs them). They
+    // go only over https or to this machine's own loopback address; elsewhere a call fails unsent.
+    void definirCredenciais(int utilizador, const std::string& senha);
+    bool temCredenciais() const { return !utilizador_.empty(); }
+    // False when credentials are set and the endpoint would carry them in the clear off this machine.
+    bool credenciaisSeguras() const;
+    // Why the TLS set-up failed, or "" (then calls fail with this reason).
+    const std::string& erroTls() const { return erroTls_; }
 
   private:
     friend void identificarJogador(ClienteTorneio& cliente, const std::string& nome);
-    std::string endpoint_;   // the proxy points into this text
-    std::string cabecalho_;  // and into this one
+    std::string endpoint_;            // the proxy points into this text
+    std::string cabecalho_;           // and into this one
+    std::string utilizador_, senha_;  // and into these
+    std::string erroTls_;
     std::unique_ptr<WsApiSoap12Proxy> proxy_;
 };
+
+// The CA file an https endpoint's certificate is checked against (empty: KORVA_TORNEIO_CA, else the
+// system's CAs).
+void definirCaTorneio(const std::string& ficheiro);
 
 // A client for the configured endpoint (enderecoTorneio) or the one given; null when it cannot be made.
 std::unique_ptr<ClienteTorneio> criarClienteTorneio();
@@ -65,13 +84,14 @@ struct RespostaTorneio {
     bool recusada = false;
 };
 
-// What one score carries on the wire.
-struct PedidoPontuacao {
+// What one score carries on the wire (setResultados). Tournament 0 is the map's open tournament.
+struct Submissao {
     int utilizador = UTILIZADOR_TORNEIO;
     int mapa = MAPA_TORNEIO;
     int torneio = ID_TORNEIO;
     double pontuacao = 0;
 };
+using PedidoPontuacao = Submissao;
 
 // One tournament of a map, as getTorneio lists it.
 struct TorneioListado {
@@ -97,10 +117,12 @@ std::string codificarNomeCabecalho(const std::string& nome);
 std::optional<std::string> descodificarNomeCabecalho(const std::string& texto);
 
 // Submits the score and turns the ranking rows into lines; prints nothing. A null client is a failed call
-// with no report.
+// with no report. A reply without the response element (an empty Body, a cut envelope) is a failure.
+RespostaTorneio submeterResultados(ClienteTorneio* cliente, const Submissao& submissao);
+// The game's fixed player, map and tournament.
 RespostaTorneio submeterResultados(ClienteTorneio* cliente, double pontuacao);
-RespostaTorneio submeterResultados(ClienteTorneio* cliente, const PedidoPontuacao& pedido);
-// getTorneio: the map's tournaments. A null client is a failed call with no report.
+// getTorneio: the map's tournaments. A null client is a failed call with no report. Like every call, it
+// fails unsent when the client's credentials would go in the clear off this machine.
 RespostaTorneios listarTorneios(ClienteTorneio* cliente, int utilizador, int mapa);
 // login: the player's number when the service accepts the password's MD5, 0 when it refuses it; nothing
 // (with the report in `falha`) when the call itself failed.
@@ -110,5 +132,9 @@ std::optional<int> entrarTorneio(ClienteTorneio* cliente, int utilizador, const 
 bool torneioAberto(const TorneioListado& torneio, long long agora);
 // The game's submission: the ranking lines, empty on failure, with the fault report on standard output.
 std::vector<std::string> enviarResultados(ClienteTorneio* cliente, double pontuacao);
-// One ranking line: the score through single precision as "%8.2f", the name (may be absent), the position.
+// One ranking line: the score through single precision as "%8.2f", the name (may be absent, control
+// characters removed), the position.
 std::string linhaRanking(double pontuacao, const char* nome, int posicao);
+// The text as UTF-8 without control characters (C0, DEL, C1), cut to `maximo` bytes at a character
+// boundary. Bytes that are not UTF-8 are read as Latin-1, as the toolkit hands texts over.
+std::string textoSeguro(const char* texto, size_t maximo = std::string::npos);

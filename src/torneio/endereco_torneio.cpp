@@ -20,7 +20,7 @@ std::string escolher(const std::string& url, const char* origem) {
 }  // namespace
 
 bool enderecoTorneioValido(const std::string& url) {
-    const std::string esquema = "http://";
+    const std::string esquema = url.rfind("https://", 0) == 0 ? "https://" : "http://";
     if (url.size() > TAMANHO_MAXIMO_ENDERECO || url.compare(0, esquema.size(), esquema) != 0) return false;
     if (url.size() == esquema.size() || url[esquema.size()] == '/' || url[esquema.size()] == ':')
         return false;

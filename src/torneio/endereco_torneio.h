@@ -8,7 +8,8 @@ inline constexpr const char* ENDERECO_TORNEIO_PADRAO = "http://localhost:8080/WS
 // Longest endpoint URL accepted; the toolkit keeps host and path in fixed fields.
 inline constexpr size_t TAMANHO_MAXIMO_ENDERECO = 1000;
 
-// True for an http URL with a host and no blanks or control characters, no longer than the limit above.
+// True for an http or https URL with a host and no blanks or control characters, no longer than the limit
+// above.
 bool enderecoTorneioValido(const std::string& url);
 // The endpoint the game submits to: the one set by definirEnderecoTorneio, else the environment variable
 // KORVA_TORNEIO, else the default. An invalid setting is reported on standard output and the default used.

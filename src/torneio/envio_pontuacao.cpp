@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 
 #include "torneio/fila_pontuacoes.h"
 
@@ -59,6 +60,13 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
     identificarJogador(*cliente, tarefa.nomeJogador);
 
     if (!tarefa.senhaMd5.empty()) {
+        cliente->definirCredenciais(tarefa.utilizador, tarefa.senhaMd5);
+        if (!cliente->credenciaisSeguras()) {
+            linhaConsola(
+                "A senha do jogador só segue por https ou para este computador; as pontuações "
+                "ficam guardadas");
+            return resultado;
+        }
         std::string falha;
         const std::optional<int> entrada =
             entrarTorneio(cliente.get(), tarefa.utilizador, tarefa.senhaMd5, falha);
@@ -139,27 +147,39 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
     return resultado;
 }
 
+// The credentials are read on the caller's thread: they make the score the player's (a closed tournament
+// needs them); without them the game submits as its fixed player.
 EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao)
-    : EnvioPontuacao(std::move(endpoint),
-                     PedidoPontuacao{UTILIZADOR_TORNEIO, MAPA_TORNEIO, ID_TORNEIO, pontuacao}) {}
+    : EnvioPontuacao(std::move(endpoint), pontuacao, credenciaisTorneio()) {}
 
-EnvioPontuacao::EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std::string nomeJogador)
+EnvioPontuacao::EnvioPontuacao(std::string endpoint, double pontuacao,
+                               const std::optional<CredenciaisTorneio>& credenciais)
+    : EnvioPontuacao(std::move(endpoint),
+                     Submissao{credenciais ? credenciais->utilizador : UTILIZADOR_TORNEIO, MAPA_TORNEIO,
+                               credenciais ? credenciais->torneio : ID_TORNEIO, pontuacao},
+                     credenciais ? credenciais->nome : "", credenciais ? credenciais->senha : "") {}
+
+EnvioPontuacao::EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std::string nomeJogador,
+                               std::string senhaMd5)
     : estado_(std::make_shared<Estado>()) {
-    fio_ = std::thread(
-        [estado = estado_, endpoint = std::move(endpoint), pedido, nome = std::move(nomeJogador)] {
-            RespostaTorneio resposta;
-            {
-                std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
-                if (cliente) identificarJogador(*cliente, nome);
-                resposta = submeterResultados(cliente.get(), pedido);
+    fio_ = std::thread([estado = estado_, endpoint = std::move(endpoint), pedido,
+                        nome = std::move(nomeJogador), senha = std::move(senhaMd5)] {
+        RespostaTorneio resposta;
+        {
+            std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
+            if (cliente) {
+                identificarJogador(*cliente, nome);
+                if (!senha.empty()) cliente->definirCredenciais(pedido.utilizador, senha);
             }
-            estado->resultado.torneio = pedido.torneio;
-            estado->resultado.desfecho = resposta.sucesso    ? DesfechoEnvio::Enviada
-                                         : resposta.recusada ? DesfechoEnvio::Recusada
-                                                             : DesfechoEnvio::Guardada;
-            estado->resultado.resposta = std::move(resposta);
-            estado->terminado.store(true, std::memory_order_release);
-        });
+            resposta = submeterResultados(cliente.get(), pedido);
+        }
+        estado->resultado.torneio = pedido.torneio;
+        estado->resultado.desfecho = resposta.sucesso    ? DesfechoEnvio::Enviada
+                                     : resposta.recusada ? DesfechoEnvio::Recusada
+                                                         : DesfechoEnvio::Guardada;
+        estado->resultado.resposta = std::move(resposta);
+        estado->terminado.store(true, std::memory_order_release);
+    });
 }
 
 EnvioPontuacao::EnvioPontuacao(TarefaFila tarefa) : estado_(std::make_shared<Estado>()) {

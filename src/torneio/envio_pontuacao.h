@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "torneio/cliente_torneio.h"
+#include "torneio/credenciais_torneio.h"
 
 // What the queue's sending did to the score the caller waits for.
 enum class DesfechoEnvio {
@@ -24,7 +26,8 @@ struct TarefaFila {
     std::string ficheiroFila;
     std::string nomeJogador;  // named to the service in a header; empty: none
     int utilizador = UTILIZADOR_TORNEIO;
-    std::string senhaMd5;   // not empty: login before the first score
+    std::string senhaMd5;   // not empty: login before the first score, and HTTP Basic on every call (only
+                            // over https or to this machine: elsewhere nothing is sent and all stays)
     int64_t aguardada = 0;  // the queue number of the score whose answer is awaited; 0: none
 };
 
@@ -40,10 +43,13 @@ struct ResultadoEnvio {
 // shared between threads. The owner polls `terminado` and then reads `resposta` / `resultado`.
 class EnvioPontuacao {
   public:
-    // One score to the endpoint, with the seeded player, map and tournament; no queue.
+    // One score to the endpoint, no queue: with the player's credentials (credenciaisTorneio, read on the
+    // caller's thread) when set, which name the player and tournament, else the seeded player, map 1 and
+    // tournament 1.
     EnvioPontuacao(std::string endpoint, double pontuacao);
-    // One score as given, with no queue.
-    EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std::string nomeJogador = {});
+    // One score as given, with no queue; `senhaMd5` not empty: sent with the player's credentials.
+    EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std::string nomeJogador = {},
+                   std::string senhaMd5 = {});
     // Sends the queue in `tarefa.ficheiroFila`, oldest first. Only one sending of a queue file runs at a
     // time, in this process or another: a second waits for the first (a lock beside the file).
     explicit EnvioPontuacao(TarefaFila tarefa);
@@ -59,6 +65,9 @@ class EnvioPontuacao {
     const ResultadoEnvio& resultado() const;
 
   private:
+    EnvioPontuacao(std::string endpoint, double pontuacao,
+                   const std::optional<CredenciaisTorneio>& credenciais);
+
     struct Estado;
     std::shared_ptr<Estado> estado_;  // shared with the thread, which may outlive this object
     std::thread fio_;

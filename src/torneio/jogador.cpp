@@ -2,12 +2,15 @@
 // refuses the whole file, so a hand-edited mistake is named rather than half applied).
 #include "torneio/jogador.h"
 
+#include <fcntl.h>
 #include <nettle/md5.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -99,6 +102,23 @@ int32_t utilizadorDe(const Jogador* jogador) {
 
 JogadorLido lerJogador(const std::string& caminho) {
     JogadorLido lido;
+    // The file may hold the password's hash: one that other users can read, or a link, is refused.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno != ENOENT) lido.erro = std::strerror(errno);
+        return lido;
+    }
+    struct stat estado {};
+    const bool regular = ::fstat(fd, &estado) == 0 && S_ISREG(estado.st_mode);
+    ::close(fd);
+    if (!regular) {
+        lido.erro = "não é um ficheiro comum";
+        return lido;
+    }
+    if (estado.st_mode & 077) {
+        lido.erro = "outros utilizadores podem lê-lo; use chmod 600";
+        return lido;
+    }
     bool grande = false;
     const std::optional<std::string> texto = lerPequeno(caminho, MAXIMO_BYTES, &grande);
     if (!texto) {

@@ -38,7 +38,8 @@ struct JogadorLido {
 // The number the player's scores carry: their own once they have a name, else UTILIZADOR_OMISSAO.
 int32_t utilizadorDe(const Jogador* jogador);
 
-// Reads the player file; a missing file is no player and no error.
+// Reads the player file; a missing file is no player and no error. A file other users may read (mode
+// not 0600 or stricter), or a link, is refused.
 JogadorLido lerJogador(const std::string& caminho);
 // Writes it atomically with mode 0600. False with the reason in `erro`.
 bool gravarJogador(const std::string& caminho, const Jogador& jogador, std::string& erro);

@@ -4,10 +4,14 @@
 //   Runs in the game's run folder. For each shipped map and a generated 300-node map it draws N frames of
 //   the planning view and N of the driving view at 800 x 600 in a hidden window and prints the CPU time
 //   per frame (the whole process, so Mesa's rendering threads count) as median and 95th percentile, the
-//   wall time and the first frame after the map load. Then it starts the game itself (a child process)
-//   to time the first menu frame from process start, and leaves one game in the planning view for a few
-//   seconds to see what share of a core it uses. With --imagens it writes each view as PPM, with the
-//   labels at a fixed angle, for comparing frames across changes.
+//   wall time and the first frame after the map load; beside them, in the same window, an empty frame
+//   (clear and swap) and a frame of the sky alone, and each view's ratio to the sky alone (the figure to
+//   steer by, as absolute times vary between machines). Then a table of the passes of each view (sky,
+//   ground, roads, facades, truck, labels, panels), each waited for to its end. Then it starts the game
+//   itself (a child process) to time the first menu frame from process start, and leaves one game in the
+//   planning view, one on the bay screen and one in the menu for ten seconds each to see what share of a
+//   core they use. With --imagens it writes each view as PPM at noon and at 23:00, with the labels at a
+//   fixed angle, for comparing frames across changes.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <fcntl.h>
@@ -33,10 +37,13 @@
 #include "../rota/gerador_mapas.h"
 #pragma GCC diagnostic pop
 #include "desenho/camara.h"
+#include "desenho/ceu.h"
+#include "desenho/passos.h"
 #include "janela/janela_glut.h"
 #include "janela/jogo.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
+#include "mundo/constantes.h"
 
 namespace {
 
@@ -68,7 +75,22 @@ struct Medida {
     std::string mapa, vista;
     size_t nodos = 0, ramos = 0;
     double mediana = 0, p95 = 0, parede = 0, primeiro = 0;
+    double ceu = 0;                   // the sky-only frame's median on the same map, for the ratio
+    std::vector<double> passos = {};  // ms of CPU per pass (Passo order), median over the pass frames
 };
+
+constexpr int NUM_PASSOS = static_cast<int>(Passo::Total);
+constexpr int QUADROS_PASSOS = 40;
+
+// The pass marker: waits for the renderer, then charges the CPU time since the last mark to the pass.
+std::vector<double> passosQuadro(NUM_PASSOS, 0.0);
+double ultimaMarca = 0;
+void marcarTempo(Passo acabado) {
+    glFinish();
+    const double agora = cpuMs();
+    passosQuadro[static_cast<size_t>(acabado)] += agora - ultimaMarca;
+    ultimaMarca = agora;
+}
 
 void escreverPpm(const fs::path& ficheiro) {
     std::vector<unsigned char> pixeis(static_cast<size_t>(LARGURA * ALTURA * 3));
@@ -91,6 +113,40 @@ double quadro(double& paredeMs) {
     return cpuMs() - cpu;
 }
 
+// Sets the game clock to `hora`:00 with the sky of that hour, as a game started then would have it.
+void porHora(int32_t hora) {
+    jogo->mapa.horaInicial = hora;  // the sky follows the start hour
+    jogo->mapa.minutoInicial = 0;
+    jogo->viagem.tempoDecorrido = 0;
+}
+
+// The limits of the same window: nothing but clear and swap, and the sky alone in the current view.
+double quadroVazio() {
+    const double cpu = cpuMs();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+    glFinish();
+    return cpuMs() - cpu;
+}
+
+double quadroCeu() {
+    const double cpu = cpuMs();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    desenharCeu(*jogo, colocarCamara(*jogo));
+    glutSwapBuffers();
+    glFinish();
+    return cpuMs() - cpu;
+}
+
+template <class Quadro>
+double medianaDe(int quadros, Quadro&& q) {
+    for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) q();
+    std::vector<double> cpu;
+    for (int i = 0; i < quadros; ++i) cpu.push_back(q());
+    return percentil(cpu, 0.5);
+}
+
 Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std::string& pastaImagens) {
     mudarEstado(estado);
     redimensionar(LARGURA, ALTURA);
@@ -107,11 +163,35 @@ Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std
     m.mediana = percentil(cpu, 0.5);
     m.p95 = percentil(cpu, 0.95);
     m.parede = percentil(paredes, 0.5);
-    if (!pastaImagens.empty()) {
+
+    // The passes, each waited for to its end (so their sum exceeds a frame drawn in one go).
+    std::vector<std::vector<double>> porPasso(NUM_PASSOS);
+    definirMarcadorPassos(marcarTempo);
+    for (int i = 0; i < QUADROS_PASSOS; ++i) {
+        std::fill(passosQuadro.begin(), passosQuadro.end(), 0.0);
+        glFinish();
+        ultimaMarca = cpuMs();
         desenharQuadro();
         glFinish();
-        escreverPpm(fs::path(pastaImagens) /
-                    (mapa + "_" + (estado == ESTADO_PLANEAMENTO ? "planeamento" : "conducao") + ".ppm"));
+        for (int p = 0; p < NUM_PASSOS; ++p)
+            porPasso[static_cast<size_t>(p)].push_back(passosQuadro[static_cast<size_t>(p)]);
+    }
+    definirMarcadorPassos(nullptr);
+    for (const auto& v : porPasso) m.passos.push_back(percentil(v, 0.5));
+
+    if (!pastaImagens.empty()) {
+        const int32_t hora = jogo->mapa.horaInicial, minuto = jogo->mapa.minutoInicial;
+        const int32_t decorrido = jogo->viagem.tempoDecorrido;
+        for (const auto& [h, nome] : {std::pair{12, "dia"}, std::pair{23, "noite"}}) {
+            porHora(h);
+            desenharQuadro();
+            glFinish();
+            escreverPpm(fs::path(pastaImagens) /
+                        (mapa + "_" + (estado == ESTADO_PLANEAMENTO ? "planeamento" : "conducao") + "_" +
+                         nome + ".ppm"));
+        }
+        jogo->mapa.horaInicial = hora, jogo->mapa.minutoInicial = minuto;
+        jogo->viagem.tempoDecorrido = decorrido;
     }
     return m;
 }
@@ -157,8 +237,22 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
             std::fprintf(stderr, "mapa %s recusado\n", caminho.c_str());
             continue;
         }
+        prepararCeu(*jogo);  // what the game's window loads when a map starts
+        const size_t primeira = medidas.size();
         for (Estado estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
             medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
+        // The limits, in the planning view of this map (the sky box costs the same from any camera).
+        mudarEstado(ESTADO_PLANEAMENTO);
+        Medida vazio{nomeMapa(caminho), "vazio", jogo->mapa.grafo->nodos.size(),
+                     jogo->mapa.grafo->ramos.size()};
+        vazio.mediana = medianaDe(quadros, quadroVazio);
+        Medida ceu{nomeMapa(caminho), "só céu", jogo->mapa.grafo->nodos.size(),
+                   jogo->mapa.grafo->ramos.size()};
+        ceu.mediana = medianaDe(quadros, quadroCeu);
+        for (size_t k = primeira; k < medidas.size(); ++k) medidas[k].ceu = ceu.mediana;
+        vazio.ceu = ceu.ceu = ceu.mediana;
+        medidas.push_back(vazio);
+        medidas.push_back(ceu);
     }
     return medidas;
 }
@@ -177,14 +271,20 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
     _exit(0);
 }
 
-// Child: the game started on map n, left in the planning view in its own main loop.
-[[noreturn]] void filhoOcioso(int n, char* programa) {
+// Child: the game started on map n and left in state `estado` (planning, the bay or the menu) in its own
+// main loop.
+[[noreturn]] void filhoOcioso(int n, int numeroEstado, char* programa) {
+    const auto estado = static_cast<Estado>(numeroEstado);
     int argc = 1;
     char* argv[] = {programa, nullptr};
     abrirJanelaJogo(argc, argv);
     menu.mapaSeleccionado = n;
     menu.accaoPendente = ENTRADA_MAPA;
     executarAccaoMenu();
+    if (estado == ESTADO_MENU)
+        sairParaMenu();
+    else if (estado != ESTADO_PLANEAMENTO)
+        mudarEstado(estado);
     glutMainLoop();
     _exit(0);
 }
@@ -238,9 +338,10 @@ double ticksCpu(pid_t pid) {
     return std::stod(campos[11]) + std::stod(campos[12]);  // utime + stime of every thread
 }
 
-// Share of one core used by the game left in the planning view of map n, over `segundos` seconds.
-double medirOcioso(int n, double segundos) {
-    const pid_t pid = lancar({"bench_cena", "--ocioso-filho", std::to_string(n)});
+// Share of one core used by the game left in state `estado` on map n, over `segundos` seconds.
+double medirOcioso(int n, Estado estado, double segundos) {
+    const pid_t pid =
+        lancar({"bench_cena", "--ocioso-filho", std::to_string(n), std::to_string(static_cast<int>(estado))});
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // start-up and the first frames
     const double t0 = ticksCpu(pid);
     const auto inicio = Relogio::now();
@@ -248,8 +349,8 @@ double medirOcioso(int n, double segundos) {
     const double t1 = ticksCpu(pid);
     const double parede = desde(inicio) / 1000;
     kill(pid, SIGKILL);
-    int estado = 0;
-    waitpid(pid, &estado, 0);
+    int fim = 0;
+    waitpid(pid, &fim, 0);
     if (t0 < 0 || t1 < 0) return -1;
     return (t1 - t0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / parede;
 }
@@ -264,7 +365,8 @@ int main(int argc, char** argv) {
     fs::current_path(KORVA_RUN_DIR);
     if (argc >= 3 && std::strcmp(argv[1], "--arranque-filho") == 0)
         filhoArranque(std::atoi(argv[2]), argv[0]);
-    if (argc >= 3 && std::strcmp(argv[1], "--ocioso-filho") == 0) filhoOcioso(std::atoi(argv[2]), argv[0]);
+    if (argc >= 4 && std::strcmp(argv[1], "--ocioso-filho") == 0)
+        filhoOcioso(std::atoi(argv[2]), std::atoi(argv[3]), argv[0]);
 
     int quadros = 200;
     std::string pastaImagens;
@@ -284,14 +386,20 @@ int main(int argc, char** argv) {
 
     // The child processes come first, while this process has no window of its own yet.
     std::vector<double> arranques;
-    double ocioso = -1;
+    struct Ocioso {
+        const char* nome;
+        Estado estado;
+        double nucleo;
+    };
+    std::vector<Ocioso> ociosos = {
+        {"planeamento", ESTADO_PLANEAMENTO, -1}, {"baía", ESTADO_CARGA, -1}, {"menu", ESTADO_MENU, -1}};
     if (!soQuadros) {
         for (int i = 0; i < 5; ++i) arranques.push_back(medirArranque());
         listarMapas();
         int grande = 0;
         for (int n = 0; n < numMapas; ++n)
             if (nomeMapa(ficheirosMapas[static_cast<size_t>(n)]) == "cidade_grande") grande = n;
-        ocioso = medirOcioso(grande, 4);
+        for (Ocioso& o : ociosos) o.nucleo = medirOcioso(grande, o.estado, 10);
     }
 
     // The table goes to the real standard output; the game's own console lines go nowhere.
@@ -300,16 +408,35 @@ int main(int argc, char** argv) {
     const std::vector<Medida> medidas = medirMapas(quadros, pastaImagens, soMapa);
 
     std::fprintf(saida, "\n%d quadros por vista, 800 x 600; ms de CPU do processo por quadro\n\n", quadros);
-    std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s\n", "mapa", "nós", "ramos", "vista", "mediana",
-                 "p95", "parede", "1.º quadro");
-    for (const Medida& m : medidas)
-        std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f\n", m.mapa.c_str(), m.nodos,
-                     m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede, m.primeiro);
+    std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s %7s\n", "mapa", "nós", "ramos", "vista",
+                 "mediana", "p95", "parede", "1.º quadro", "÷ céu");
+    for (const Medida& m : medidas) {
+        if (m.vista == "vazio" || m.vista == "só céu")
+            std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8s %9s %10s %7.2f\n", m.mapa.c_str(), m.nodos,
+                         m.ramos, m.vista.c_str(), m.mediana, "", "", "", m.mediana / m.ceu);
+        else
+            std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f %7.2f\n", m.mapa.c_str(),
+                         m.nodos, m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede, m.primeiro,
+                         m.mediana / m.ceu);
+    }
+    std::fprintf(saida, "\npassos (ms de CPU, cada um esperado até ao fim; mediana de %d quadros)\n\n",
+                 QUADROS_PASSOS);
+    std::fprintf(saida, "%-16s %-12s", "mapa", "vista");
+    for (const char* nome : NOMES_PASSOS) std::fprintf(saida, " %9s", nome);
+    std::fprintf(saida, "\n");
+    for (const Medida& m : medidas) {
+        if (m.passos.empty()) continue;
+        std::fprintf(saida, "%-16s %-12s", m.mapa.c_str(), m.vista.c_str());
+        for (double p : m.passos) std::fprintf(saida, " %9.2f", p);
+        std::fprintf(saida, "\n");
+    }
     if (soQuadros) return 0;
     std::fprintf(saida,
                  "\narranque até ao primeiro quadro do menu: mediana %.0f ms (min %.0f, máx %.0f) em %zu\n",
                  percentil(arranques, 0.5), *std::min_element(arranques.begin(), arranques.end()),
                  *std::max_element(arranques.begin(), arranques.end()), arranques.size());
-    std::fprintf(saida, "jogo parado no planeamento (cidade_grande): %.1f %% de um núcleo\n", ocioso * 100);
+    for (const Ocioso& o : ociosos)
+        std::fprintf(saida, "jogo parado (%s, cidade_grande, 10 s): %.1f %% de um núcleo\n", o.nome,
+                     o.nucleo * 100);
     return 0;
 }

@@ -27,6 +27,10 @@ class ServicoBench {
         c.porta = 0;
         c.ficheiroBase = (pasta_ / "torneio.db").string();
         c.maximoLigacoes = 64;
+        // Every client here is on 127.0.0.1: the per-address limits, made for people, would measure
+        // themselves instead of the service.
+        c.maximoPorEndereco = 64;
+        c.submissoesPorMinuto = 0;
         servico_ = std::make_unique<ServicoTorneio>(c);
         fio_ = std::thread([this] { servico_->executar(); });
         endpoint = "http://127.0.0.1:" + std::to_string(servico_->porta()) + CAMINHO_SERVICO;

@@ -87,6 +87,38 @@ TEST_F(AjudaCargaTest, LoadsEverythingOneStepPerTickAndOutlinesEachParcelsPlace)
     EXPECT_FALSE(iniciarArrumacao(contexto));  // nothing left to do
 }
 
+// The bay stands still while the route changes under the outline (a new order of the stops, then the truck
+// at one of them): each time the outline shows where a plan for the new route puts the parcel.
+TEST_F(AjudaCargaTest, TheOutlineFollowsARouteChangeWithTheBayUntouched) {
+    alternarLugarAjuda();
+    Encomenda* p = encomendas[0].get();  // bound for a
+    seleccionar(p);
+    auto lugarPlaneado = [&](const ContextoCarga& c) {
+        const PlanoCarga plano = planearCarga(carga, c.paragens, c.noActual);
+        const LugarCarga* l = lugarNoPlano(plano, p);
+        Encomenda copia = *p;
+        copia.x = l->x;
+        copia.y = l->y;
+        copia.orientacao = l->orientacao;
+        calcularCelulas(copia);
+        return celulasDe(copia);
+    };
+    const ContextoCarga primeiro{{"a", "b", "c"}, ""}, ultimo{{"b", "c", "a"}, ""}, emA{{"b", "c"}, "a"};
+    actualizarLugarAjuda(primeiro);
+    ASSERT_TRUE(ajudaCarga.temLugar);
+    const Celulas antes = contorno();
+    EXPECT_EQ(antes, lugarPlaneado(primeiro));
+
+    actualizarLugarAjuda(ultimo);
+    ASSERT_TRUE(ajudaCarga.temLugar);
+    EXPECT_NE(contorno(), antes);  // the first stop's parcel no longer waits by the door
+    EXPECT_EQ(contorno(), lugarPlaneado(ultimo));
+
+    actualizarLugarAjuda(emA);
+    ASSERT_TRUE(ajudaCarga.temLugar);
+    EXPECT_EQ(contorno(), celulasDe(*p));  // not loaded at its own stop: it stays where it is
+}
+
 TEST_F(AjudaCargaTest, APieceDraggedIntoTheWayMakesItPlanAgain) {
     ASSERT_TRUE(iniciarArrumacao(contexto));
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(passoArrumacao(contexto));

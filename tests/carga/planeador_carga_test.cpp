@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "carga/busca_baia.h"
 #include "janela_teste.h"
 #include "mundo/mapa.h"
 
@@ -73,6 +76,75 @@ class PlaneadorCargaTest : public ::testing::Test {
             EXPECT_EQ(lugarDe(*l.peca), Lugar(l.x, l.y, l.orientacao)) << l.peca->idEmissor;
         }
         return movidas;
+    }
+
+    // A player's hand packing: some parcels dragged, by legal moves only, to random places inside the bay
+    // that they can reach from where they stand.
+    static void arrastarAlgumasParaDentro(std::mt19937& aleatorio, int parcelas) {
+        const int arrastadas = static_cast<int>(aleatorio() % static_cast<unsigned>(parcelas + 1));
+        for (int n = 0; n < arrastadas; ++n) {
+            Encomenda* peca = carga.pecas[aleatorio() % static_cast<unsigned>(parcelas)];
+            const FormaPeca forma = FormaPeca::de(peca->forma);
+            const Pose inicio{peca->x, peca->y, peca->orientacao / 90 % 4};
+            GrelhaCarga grelha = carga.grelha;
+            marcarPose(grelha, forma, inicio, 0);
+            BuscaBaia busca;
+            busca.desde(grelha, forma, inicio);
+            std::vector<Pose> dentro;
+            for (const int indice : busca.ordem()) {
+                const Pose pose = poseDe(indice);
+                bool carregada = true;
+                forma.paraCadaCelula(pose, [&](int x, int y) {
+                    carregada = carregada && x >= DENTRO_X_MIN && x <= DENTRO_X_MAX && y >= DENTRO_Y_MIN &&
+                                y <= DENTRO_Y_MAX;
+                });
+                if (carregada) dentro.push_back(pose);
+            }
+            if (dentro.empty()) continue;
+            const std::vector<Pose> caminho = busca.caminhoAte(dentro[aleatorio() % dentro.size()]);
+            for (size_t i = 1; i < caminho.size(); ++i) {
+                const PassoCarga passo{peca,
+                                       caminho[i].x == caminho[i - 1].x && caminho[i].y == caminho[i - 1].y,
+                                       caminho[i].x, caminho[i].y};
+                ASSERT_TRUE(aplicarPasso(passo));
+            }
+        }
+    }
+
+    // Generated bay number k from its own seed, loaded and unloaded stop by stop (see the test below).
+    // Returns its number of stops and of blocks dragged inside.
+    std::pair<int, int> baiaGerada(unsigned semente, int k) {
+        std::mt19937 aleatorio(semente);
+        const bool so = k % 3 == 0;
+        const int parcelas =
+            so ? 18 + static_cast<int>(aleatorio() % 10) : 1 + static_cast<int>(aleatorio() % 27);
+        const int numParagens = so ? 1 : 1 + static_cast<int>(aleatorio() % 12);
+        SCOPED_TRACE(testing::Message() << "bay " << k << " (seed " << semente << "): " << parcelas
+                                        << " parcels, " << numParagens << " stops");
+        encomendas.clear();
+        entregues.clear();
+        std::vector<std::string> paragens;
+        for (int s = 0; s < numParagens; ++s) paragens.push_back("n" + std::to_string(s));
+        for (int i = 0; i < parcelas; ++i) {
+            const std::string destino =
+                i < numParagens ? paragens[static_cast<size_t>(i)] : paragens[aleatorio() % paragens.size()];
+            parcela(destino, 1 + static_cast<int>(aleatorio() % 8), aleatorio() % 4 == 0);
+        }
+        preparar();
+        int blocosDentro = 0;
+        for (const auto& bloco : carga.blocos) {
+            if (aleatorio() % 4 == 0) continue;  // this one stays in the staging area
+            int x = 0, y = 0;
+            do {
+                x = DENTRO_X_MIN + static_cast<int>(aleatorio() % (BAIA_X_MAX - DENTRO_X_MIN));
+                y = DENTRO_Y_MIN + static_cast<int>(aleatorio() % (BAIA_Y_MAX - DENTRO_Y_MIN));
+            } while (carga.celula(x, y) != 0);
+            por(bloco.get(), x, y);
+            ++blocosDentro;
+        }
+        if (k % 3 == 2) arrastarAlgumasParaDentro(aleatorio, parcelas);
+        if (!HasFatalFailure()) carregarEEntregar(paragens);
+        return {numParagens, blocosDentro};
     }
 
     // Loads everything with the planner, then drives through the stops: at each one the planner takes that
@@ -156,6 +228,31 @@ TEST_F(PlaneadorCargaTest, GeneratedBaysArePackedAndUnloadedStopByStop) {
     }
 }
 
+// Many generated bays from one fixed seed (bay k is replayed from its own seed, the k-th of the run): 1 to 27
+// parcels of every shape, flammable ones, 1 to 12 stops, one bay in three unloaded at a single stop, most
+// grey blocks dragged onto random free cells inside the bay, and in one bay in three some parcels dragged in
+// by hand before the planner starts.
+TEST_F(PlaneadorCargaTest, ManyGeneratedBaysWithBlocksInsideAndSingleStops) {
+    // First a bay of a longer run (seed 4242) that caught a fault the bays below let through: a parcel
+    // placed with a way out that ignored the parcels of its own stop.
+    std::mt19937 outraCorrida(4242);
+    outraCorrida.discard(1541);
+    baiaGerada(outraCorrida(), 1541);
+    if (HasFatalFailure()) return;
+
+    constexpr int BAIAS = 400;
+    std::mt19937 sementes(20261216);
+    int umaParagem = 0, blocosDentro = 0;
+    for (int k = 0; k < BAIAS; ++k) {
+        const auto [paragens, blocos] = baiaGerada(sementes(), k);
+        umaParagem += paragens == 1;
+        blocosDentro += blocos;
+        if (HasFatalFailure()) return;
+    }
+    std::printf("%d generated bays, %d of them single-stop, %d blocks inside\n", BAIAS, umaParagem,
+                blocosDentro);
+}
+
 TEST_F(PlaneadorCargaTest, SamePlanForTheSameBayAndEmptyPlanForNoParcels) {
     preparar();
     const PlanoCarga vazio = planearCarga(carga, {"a"});
@@ -231,6 +328,35 @@ TEST_F(PlaneadorCargaTest, SealedParcelIsReportedNotForced) {
     EXPECT_NE(plano.problema.find("a"), std::string::npos) << plano.problema;
     repetir(plano);
     EXPECT_TRUE(presa->dentro);
+}
+
+// The backward search (every place from which a goal can be reached) hands out paths the rules can play
+// forwards: each step one cell in the same orientation, or one quarter turn clockwise on the same cell.
+TEST_F(PlaneadorCargaTest, BackwardSearchPathsAreMovesTheRulesAllow) {
+    preparar();
+    for (int forma = 1; forma <= 7; ++forma) {
+        SCOPED_TRACE("shape " + std::to_string(forma));
+        const FormaPeca peca = FormaPeca::de(forma);
+        const Pose alvo{-2, 0, 1};  // one place in the middle of the bay, turned once
+        BuscaBaia busca;
+        busca.ate(carga.grelha, peca, [&](const Pose& p) { return p == alvo; });
+        for (const Pose inicio :
+             {Pose{-2, 0, 0}, Pose{-2, 0, 2}, Pose{-2, 0, 3}, Pose{2, 3, 0}, Pose{-8, -3, 2}}) {
+            ASSERT_TRUE(busca.alcancada(inicio)) << inicio.x << "," << inicio.y << "," << inicio.quarto;
+            const std::vector<Pose> caminho = busca.caminhoDesde(inicio);
+            ASSERT_FALSE(caminho.empty());
+            EXPECT_EQ(caminho.front(), inicio);
+            EXPECT_EQ(caminho.back(), alvo);
+            for (size_t i = 1; i < caminho.size(); ++i) {
+                const Pose& a = caminho[i - 1];
+                const Pose& b = caminho[i];
+                const bool roda = a.x == b.x && a.y == b.y && b.quarto == (a.quarto + 1) % 4;
+                const bool anda = a.quarto == b.quarto && std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+                EXPECT_TRUE(roda || anda) << "step " << i << " from " << a.x << "," << a.y << "," << a.quarto
+                                          << " to " << b.x << "," << b.y << "," << b.quarto;
+            }
+        }
+    }
 }
 
 TEST_F(PlaneadorCargaTest, StopsFollowTheRouteThenTheNearestDestinations) {

@@ -162,6 +162,7 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
     for (const std::string& mapa : mapas) {
         SCOPED_TRACE(mapa);
         ASSERT_TRUE(iniciarMapa("mapas/" + mapa));
+        prepararCeu(*jogo);
         const Grafo& g = *jogo->mapa.grafo;
         jogo->viagem.percurso = percursoLongo(g, g.indiceNodo(jogo->viagem.nodoActual->idNodo));
         ASSERT_GE(jogo->viagem.percurso.size(), 2u);

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
 
 #include "desenho/luz_do_dia.h"
 #include "desenho/terreno.h"
@@ -115,6 +119,120 @@ TEST(Terreno, HostileMapsGiveAFiniteBoundedMesh) {
         for (float v : m.vertices) ASSERT_TRUE(std::isfinite(v));
         for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size() / 3);
     }
+}
+
+// A hilly town: a jittered 5 x 5 grid of junctions 20 apart at random heights and sizes, roads of random
+// widths between grid neighbours.
+Grafo vila(unsigned semente) {
+    std::mt19937 rng(semente);
+    const auto u = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    Grafo g;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            nodo(g, static_cast<float>(i * 20 + u(-5, 5)), static_cast<float>(j * 20 + u(-5, 5)),
+                 static_cast<float>(u(0, 6)), static_cast<float>(u(1.5, 3)));
+    for (int k = 0; k < 25; ++k) {
+        if (k % 5 < 4) ramo(g, k, k + 1, static_cast<float>(u(1, 2.5)));
+        if (k < 20) ramo(g, k, k + 5, static_cast<float>(u(1, 2.5)));
+    }
+    return g;
+}
+
+TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
+    const Grafo g = vila(7);
+    const MalhaTerreno m = construirTerreno(g);
+    const CampoAlturas campo(g);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ao(0, 1), lado(-0.48, 0.48);
+    for (int k = 0; k < 300; ++k) {
+        const auto& r = g.ramos[static_cast<size_t>(k) % g.ramos.size()];
+        const Nodo& a = *g.nodos[static_cast<size_t>(r->indiceNodo1)];
+        const Nodo& b = *g.nodos[static_cast<size_t>(r->indiceNodo2)];
+        const double dx = b.posX - a.posX, dy = b.posY - a.posY, c = std::hypot(dx, dy), u = ao(rng),
+                     l = lado(rng);
+        const double x = a.posX + u * dx - l * r->largura * dy / c,
+                     y = a.posY + u * dy + l * r->largura * dx / c;
+        const double estrada = 5 * campo.altura(x, y) + 0.05, chao = alturaMalha(m, 5 * x, 5 * y);
+        ASSERT_TRUE(std::isfinite(chao)) << x << "," << y;
+        EXPECT_LT(chao, estrada) << x << "," << y;
+        EXPECT_GT(chao, estrada - 0.5) << x << "," << y;
+    }
+    // On every disc, at its centre and half way to its rim: the junction's own height, under the disc.
+    for (const auto& n : g.nodos)
+        for (double f : {0.0, 0.5})
+            EXPECT_NEAR(alturaMalha(m, 5 * (n->posX + f * n->raio), 5 * n->posY), 5 * n->posZ - FOLGA_ESTRADA,
+                        0.06);
+}
+
+// Every edge between two triangles is shared by exactly those two, walked once each way; the only open
+// edges are on the far ring. So neighbouring cells of different sizes meet without a crack.
+TEST(Terreno, CellsOfEverySizeMeetWithoutACrackAndOnlyTheFarRingIsOpen) {
+    std::vector<Grafo> grafos;
+    grafos.push_back(colinas());
+    grafos.push_back(vila(3));
+    grafos.emplace_back();
+    for (const Grafo& g : grafos) {
+        const MalhaTerreno m = construirTerreno(g);
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> arestas;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t a = m.indices[t + static_cast<size_t>(k)];
+                const std::uint32_t b = m.indices[t + static_cast<size_t>((k + 1) % 3)];
+                ASSERT_NE(a, b) << "degenerate triangle " << t / 3;
+                const int vezes = ++arestas[std::pair{a, b}];
+                ASSERT_EQ(vezes, 1) << "edge walked twice the same way";
+            }
+        // The far ring lies ALCANCE_TERRENO from the middle of everything.
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (size_t v = 0; v < m.vertices.size(); v += 3) {
+            x0 = std::min(x0, m.vertices[v]), x1 = std::max(x1, m.vertices[v]);
+            y0 = std::min(y0, m.vertices[v + 1]), y1 = std::max(y1, m.vertices[v + 1]);
+        }
+        const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+        int abertas = 0;
+        for (const auto& [aresta, n] : arestas) {
+            if (arestas.count(std::pair{aresta.second, aresta.first})) continue;
+            ++abertas;
+            for (std::uint32_t v : {aresta.first, aresta.second}) {
+                const double d = std::hypot(m.vertices[v * 3] - cx, m.vertices[v * 3 + 1] - cy);
+                ASSERT_GT(d, ALCANCE_TERRENO - 100) << "an open edge inside the ground at vertex " << v;
+            }
+        }
+        EXPECT_GT(abertas, 3);
+    }
+}
+
+// Ground takes big cells where it is flat and fine ones only where roads meet it on a slope: a level map
+// is two triangles and its skirt; a road climbing between two junctions is lined with small cells while
+// the open ground round it stays coarse.
+TEST(Terreno, TheMeshIsFineOnlyWhereTheGroundNeedsIt) {
+    Grafo plano;
+    nodo(plano, 0, 0, 0, 2);
+    nodo(plano, 40, 0, 0, 2);
+    ramo(plano, 0, 1, 2);
+    EXPECT_LT(construirTerreno(plano).indices.size() / 3, 40u);
+
+    Grafo subida;
+    nodo(subida, 0, 0, 0, 2);
+    nodo(subida, 40, 0, 4, 2);
+    ramo(subida, 0, 1, 2);
+    const MalhaTerreno m = construirTerreno(subida);
+    // The finest grid over the map alone: 60 x 22 map units at 0.5, two triangles a cell.
+    const size_t grelha = static_cast<size_t>(60 / PASSO_TERRENO * 22 / PASSO_TERRENO * 2);
+    EXPECT_LT(m.indices.size() / 3, grelha / 2);
+    // Triangles a square map unit whose middle is within 4 map units of the road, against those farther
+    // (out to 60 map units from the first junction: the skirt aside).
+    int perto = 0, longe = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        double x = 0, y = 0;
+        for (int k = 0; k < 3; ++k)
+            x += m.vertices[m.indices[t + static_cast<size_t>(k)] * 3] / 15.0,
+                y += m.vertices[m.indices[t + static_cast<size_t>(k)] * 3 + 1] / 15.0;
+        if (std::hypot(x, y) > 60) continue;  // the skirt
+        (x > -4 && x < 44 && std::fabs(y) < 4 ? perto : longe)++;
+    }
+    const double areaPerto = 48.0 * 8, areaLonge = std::numbers::pi * 60 * 60 - areaPerto;
+    EXPECT_GT(perto / areaPerto, 5 * longe / areaLonge);
 }
 
 TEST(LuzDoDia, TheClockTintsDayDawnDuskAndNight) {

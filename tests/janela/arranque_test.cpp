@@ -224,11 +224,13 @@ TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing)
     tickJogo(0);  // no parcels: the game ends and its score goes out
     ASSERT_TRUE(esperarRanking());
     testing::internal::GetCapturedStdout();
-    // The list asked the service first (getTorneio), then the score went out (setResultados).
+    // The list asked the service (getTorneio) and the score went out (setResultados) to the chosen
+    // tournament. The list is fetched on its own thread, so the two may arrive in either order.
     const auto pedidos = torneio.pedidos();
     ASSERT_EQ(pedidos.size(), 2u);
-    EXPECT_NE(pedidos[0].find("<ns1:getTorneio>"), std::string::npos);
-    EXPECT_NE(pedidos[1].find("<ns1:torneio>9</ns1:torneio>"), std::string::npos);
+    const bool listaPrimeiro = pedidos[0].find("<ns1:getTorneio>") != std::string::npos;
+    EXPECT_NE(pedidos[listaPrimeiro ? 0 : 1].find("<ns1:getTorneio>"), std::string::npos);
+    EXPECT_NE(pedidos[listaPrimeiro ? 1 : 0].find("<ns1:torneio>9</ns1:torneio>"), std::string::npos);
     EXPECT_EQ(menu.rankingMapa, "a");
     prepararJogador();
 }

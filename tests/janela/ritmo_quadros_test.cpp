@@ -1,5 +1,5 @@
 // tests/janela/ritmo_quadros_test.cpp — frame pacing: at most 60 frames a second, frames asked for by the
-// timers that move something, and the real window drawing no faster than its timers when left alone.
+// timers only when something they show moved, and the real window left alone drawing (almost) nothing.
 #include "janela/ritmo_quadros.h"
 
 #include <GL/freeglut.h>
@@ -16,6 +16,7 @@
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
+#include "partida/redesenho.h"
 
 namespace {
 
@@ -42,17 +43,59 @@ TEST_F(TemporizadoresPedemQuadros, TheGameTickAsksInTheThreeDStatesAndTheClockOn
         Estado estado;
         int tick, relogio;
     } casos[] = {
-        {ESTADO_PLANEAMENTO, 1, 0}, {ESTADO_CONDUCAO, 1, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
+        {ESTADO_PLANEAMENTO, 0, 0}, {ESTADO_CONDUCAO, 2, 0}, {ESTADO_CARGA, 0, 1}, {ESTADO_MENU, 0, 0}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(static_cast<int>(caso.estado));
         jogo->estado = caso.estado;
         jogo->viagem.percurso.clear();  // the truck stands: driving has nowhere to go
         janelaTeste.limpar();
         tickJogo(0);
-        EXPECT_EQ(janelaTeste.redesenhos, caso.tick);
+        // A frame asked for, or the projection applied again by a change of state (the window's reshape
+        // draws a frame): planning left alone asks for nothing; driving with nowhere to go goes back to
+        // planning, which both asks and reshapes.
+        EXPECT_EQ(janelaTeste.redesenhos + janelaTeste.projeccoes, caso.tick);
         janelaTeste.limpar();
         tickRelogio(0);
         EXPECT_EQ(janelaTeste.redesenhos, caso.relogio);
+    }
+}
+
+// A still 3D view is drawn once and not again: the tick asks for a frame only when what the view shows
+// moved (the truck, the clock's seconds, the route), and a state change shows the new state once.
+TEST_F(TemporizadoresPedemQuadros, AStillViewIsNotDrawnAgainUntilSomethingItShowsMoves) {
+    mapa("exemplo.txt", MAPA_EXEMPLO);
+    ASSERT_TRUE(iniciarJogo(0));
+    jogo->estado = ESTADO_PLANEAMENTO;
+    tickJogo(0);  // the first frame of this view
+    const auto ticks = [this](int n) {
+        janelaTeste.limpar();
+        for (int k = 0; k < n; ++k) tickJogo(0);
+        return janelaTeste.redesenhos;
+    };
+    EXPECT_EQ(ticks(20), 0) << "a second of planning left alone";
+    // What the step compares: each thing the view shows that moves by itself changes the answer.
+    const QuadroMostrado antes = quadroMostrado(*jogo);
+    const struct {
+        const char* oque;
+        void (*mudar)(Viagem&);
+    } casos[] = {
+        {"the truck moves", [](Viagem& v) { v.camioes[0]->posicao.x += 0.01; }},
+        {"the truck turns", [](Viagem& v) { v.camioes[0]->rumo += 1; }},
+        {"the truck tilts", [](Viagem& v) { v.camioes[0]->inclinacao += 1; }},
+        {"the clock shows another second", [](Viagem& v) { v.tempoDecorrido += 1; }},
+        {"the route grows", [](Viagem& v) { v.percurso.push_back(v.nodoActual); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.oque);
+        Viagem& v = jogo->viagem;
+        const auto x = v.camioes[0]->posicao.x, r = v.camioes[0]->rumo, i = v.camioes[0]->inclinacao;
+        const auto t = v.tempoDecorrido;
+        const auto p = v.percurso;
+        caso.mudar(v);
+        EXPECT_FALSE(quadroMostrado(*jogo) == antes);
+        v.camioes[0]->posicao.x = x, v.camioes[0]->rumo = r, v.camioes[0]->inclinacao = i;
+        v.tempoDecorrido = t, v.percurso = p;
+        EXPECT_TRUE(quadroMostrado(*jogo) == antes);
     }
 }
 
@@ -80,24 +123,27 @@ unsigned long rodar(int ms) {
     glutReshapeWindow(160, 120);
     rodar(300);  // the window maps, draws its first frame and loads the rest
 
-    // At most a late reshape or expose of the new window; a busy loop would draw dozens.
+    // A still picture costs nothing: left alone, the menu, the planning view and the bay screen draw at
+    // most one frame in a second (the bay's clock shows seconds); a busy loop or a redraw on every 50 ms
+    // tick would draw dozens.
     const unsigned long menu1s = rodar(1000);
     menu.mapaSeleccionado = 0;
     menu.accaoPendente = ENTRADA_MAPA;
     executarAccaoMenu();
-    rodar(200);
-    // The labels turn on the 50 ms tick: about 20 frames a second, never a busy loop (nor more than 60).
-    // At least 2 shows it still animates, even in a slow (sanitized, shared) build where a frame is long.
+    rodar(300);  // the new view's first frames
     const unsigned long planeamento1s = rodar(1000);
-    std::fprintf(stderr, "frames in a quiet second: menu %lu, planning %lu (state %d)\n", menu1s,
-                 planeamento1s, static_cast<int>(jogo->estado));
-    const bool bem =
-        menu1s <= 2 && jogo->estado == ESTADO_PLANEAMENTO && planeamento1s <= 23 && planeamento1s >= 2;
+    const bool emPlaneamento = jogo->estado == ESTADO_PLANEAMENTO;
+    mudarEstado(ESTADO_CARGA);
+    rodar(300);
+    const unsigned long baia1s = rodar(1000);
+    std::fprintf(stderr, "frames in a quiet second: menu %lu, planning %lu, bay %lu\n", menu1s, planeamento1s,
+                 baia1s);
+    const bool bem = menu1s <= 1 && emPlaneamento && planeamento1s <= 1 && baia1s <= 1;
     std::fflush(stderr);
     std::_Exit(bem ? 0 : 1);
 }
 
-TEST(JanelaReal, LeftAloneTheMenuStaysStillAndThePlanningViewFollowsItsTick) {
+TEST(JanelaReal, LeftAloneTheMenuThePlanningViewAndTheBayDrawAtMostOneFrameASecond) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
     if (!fs::exists(fs::path(KORVA_RUN_DIR) / "mapas")) GTEST_SKIP() << "no run folder " << KORVA_RUN_DIR;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

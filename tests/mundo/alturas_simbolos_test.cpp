@@ -2,9 +2,11 @@
 // the road network, and the shapes handed to delivery points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "mundo/alturas.h"
 #include "mundo/mundo.h"
@@ -59,6 +61,39 @@ TEST(Alturas, GroundCarriesEveryJunctionAndRoadAtItsOwnHeight) {
     EXPECT_NEAR(campo.altura(8, 8), campo.suave(8, 8), 1e-9);  // past every verge
 }
 
+// Two junction discs that overlap: a point in both takes the height of the disc it lies deeper inside
+// (further from that disc's rim), not that of the nearer centre nor of the first or last junction listed.
+TEST(Alturas, OverlappingDiscsGiveThePointTheDiscItIsDeeperIn) {
+    for (const bool invertida : {false, true}) {
+        Grafo g;
+        if (invertida) nodo(g, "Q", 5, 0, 2, 2);
+        nodo(g, "P", 0, 0, 0, 4);
+        if (!invertida) nodo(g, "Q", 5, 0, 2, 2);
+        const CampoAlturas campo(g);
+        EXPECT_NEAR(campo.altura(3, 0), 0, 1e-9) << invertida;  // 1 inside P's rim, on Q's: nearer Q's centre
+        EXPECT_NEAR(campo.altura(3.4, 0), 0, 1e-9) << invertida;  // 0.6 inside P, 0.4 inside Q
+        EXPECT_NEAR(campo.altura(3.6, 0), 2, 1e-9) << invertida;  // 0.4 inside P, 0.6 inside Q
+        EXPECT_NEAR(campo.altura(4.5, 0.5), 2, 1e-9) << invertida;
+    }
+}
+
+// Just past a road's edge the ground keeps the road's height for a flat margin; the blend into the smooth
+// surface only starts beyond it, and ends a verge further.
+TEST(Alturas, AFlatMarginRunsAlongTheRoadPastItsEdge) {
+    const Grafo g = colina();
+    const CampoAlturas campo(g);
+    // Road A-B is 2 wide (edges at y = -1 and 1); at x = 10 it stands at height 2.
+    for (double y : {1.05, 1.4, 1.7, -1.3, -1.7}) EXPECT_NEAR(campo.altura(10, y), 2, 1e-9) << y;
+    // Past margin and verge: the smooth surface alone.
+    EXPECT_NEAR(campo.altura(10, 3.8), campo.suave(10, 3.8), 1e-9);
+    // In the verge: strictly between the two.
+    const double meio = campo.altura(10, 2.75), suave = campo.suave(10, 2.75);
+    EXPECT_GT(std::fabs(meio - 2), 1e-3);
+    EXPECT_GT(std::fabs(meio - suave), 1e-3);
+    EXPECT_LT(std::min(2.0, suave), meio);
+    EXPECT_LT(meio, std::max(2.0, suave));
+}
+
 TEST(Alturas, OpenSpaceIsTheRoadsAndDiscsAndNothingBeside) {
     const Grafo g = colina();
     EXPECT_TRUE(naRede(g, 0, 0));       // disc centre
@@ -81,6 +116,71 @@ TEST(Alturas, JunctionsAtNoNumberShapeNoGroundAndBreakNothing) {
         EXPECT_TRUE(std::isfinite(campo.altura(x, y))) << x << "," << y;
     EXPECT_NEAR(campo.altura(10, 0), 2, 1e-9);
     EXPECT_EQ(CampoAlturas(Grafo{}).altura(3, 4), 0);  // no junctions: flat at 0
+}
+
+// A town of hills: a jittered 8 x 8 grid of junctions 20 apart at random heights and sizes, grid roads of
+// random widths and a few diagonals, some discs nearly touching.
+Grafo vila(unsigned semente) {
+    std::mt19937 rng(semente);
+    const auto u = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    Grafo g;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+            nodo(g, "n", static_cast<float>(i * 20 + u(-6, 6)), static_cast<float>(j * 20 + u(-6, 6)),
+                 static_cast<float>(u(0, 6)), static_cast<float>(u(1, 4)));
+    for (int k = 0; k < 64; ++k) {
+        if (k % 8 < 7) ramo(g, k, k + 1, static_cast<float>(u(0.5, 3)));
+        if (k < 56) ramo(g, k, k + 8, static_cast<float>(u(0.5, 3)));
+        if (k % 8 < 7 && k < 56 && u(0, 1) < 0.2) ramo(g, k, k + 9, static_cast<float>(u(0.5, 3)));
+    }
+    return g;
+}
+
+TEST(Alturas, TheBucketsGiveTheSameHeightsAsLookingAtEveryRoad) {
+    for (unsigned semente : {1u, 2u, 3u}) {
+        const Grafo g = vila(semente);
+        const CampoAlturas rapido(g), referencia(g, false);
+        std::mt19937 rng(semente);
+        std::uniform_real_distribution<double> onde(-40, 190);
+        for (int k = 0; k < 20000; ++k) {
+            const double x = onde(rng), y = onde(rng);
+            ASSERT_NEAR(rapido.altura(x, y), referencia.altura(x, y), 1e-9) << x << "," << y;
+        }
+        // Far outside the map, and on every junction and road's middle.
+        for (auto [x, y] : {std::pair{-500.0, 3.0}, {1e4, -1e4}, {80.0, 1e6}})
+            EXPECT_NEAR(rapido.altura(x, y), referencia.altura(x, y), 1e-9) << x << "," << y;
+        for (const auto& r : g.ramos) {
+            const Nodo& a = *g.nodos[static_cast<size_t>(r->indiceNodo1)];
+            const Nodo& b = *g.nodos[static_cast<size_t>(r->indiceNodo2)];
+            const double x = (a.posX + b.posX) / 2.0, y = (a.posY + b.posY) / 2.0;
+            ASSERT_NEAR(rapido.altura(x, y), referencia.altura(x, y), 1e-9) << x << "," << y;
+        }
+    }
+}
+
+TEST(Alturas, WhereNoRoadReachesTheGroundIsTheSmoothSurface) {
+    const Grafo g = vila(4);
+    const CampoAlturas campo(g);
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<double> onde(-40, 190), lado(0.5, 12);
+    int longe = 0, perto = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const double x0 = onde(rng), y0 = onde(rng), s = lado(rng);
+        if (campo.tocaRede(x0, y0, x0 + s, y0 + s)) {
+            ++perto;
+            continue;
+        }
+        ++longe;
+        for (double fy : {0.0, 0.3, 0.7, 1.0})
+            for (double fx : {0.0, 0.5, 1.0})
+                ASSERT_NEAR(campo.altura(x0 + fx * s, y0 + fy * s), campo.suave(x0 + fx * s, y0 + fy * s),
+                            1e-9)
+                    << x0 << "," << y0 << " side " << s;
+    }
+    EXPECT_GT(longe, 100);
+    EXPECT_GT(perto, 100);
+    EXPECT_TRUE(campo.tocaRede(g.nodos[0]->posX, g.nodos[0]->posY, g.nodos[0]->posX, g.nodos[0]->posY));
+    EXPECT_FALSE(campo.tocaRede(1000, 1000, 1010, 1010));
 }
 
 TEST(Simbolos, DeliveryPointsTakeTheShapesInNodeOrderAndWrapRound) {

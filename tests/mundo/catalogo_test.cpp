@@ -96,6 +96,27 @@ TEST_F(Catalogo, NamesAreSplitAtTheFirstTwoDots) {
     }
 }
 
+// Several map files of one base name: the "txt" one, else the first in name order, whatever order the
+// folder lists them in.
+TEST_F(Catalogo, OneMapPerBaseNameTxtFirstElseTheFirstByName) {
+    const struct {
+        Nomes ficheiros;
+        const char* mapa;
+    } casos[] = {
+        {{"serra.zz", "serra.bak", "serra.antigo", "serra.jpg"}, "mapas/serra.antigo"},
+        {{"serra.old", "serra.mapa"}, "mapas/serra.mapa"},
+        {{"serra.zz", "serra.txt", "serra.antigo", "serra.jpg"}, "mapas/serra.txt"},
+        {{"serra.txt.bak", "serra.a", "serra.txt"}, "mapas/serra.txt"},
+    };
+    for (const auto& c : casos) {
+        fs::remove_all("mapas");
+        ficheiros(c.ficheiros);
+        listar();
+        EXPECT_EQ(usadas(ficheirosMapas), Nomes{c.mapa}) << c.mapa;
+        EXPECT_EQ(numMapas, 1) << c.mapa;
+    }
+}
+
 TEST_F(Catalogo, EntryTypes) {
     ficheiros({});
     fs::create_directory("mapas/pasta.velha");

@@ -58,6 +58,21 @@ TEST_F(Pastas, ARunFolderKeepsEverythingRelativeToWhereTheGameStarts) {
     EXPECT_EQ(pastas.mapas, (Caminhos{"mapas"}));
     EXPECT_TRUE(pastas.candidatasEscrita.empty());
 
+    // Made real, a run folder writes where the game works: it stays in the folder it was started in, makes
+    // no folder of its own and warns of nothing.
+    PastasJogo usadas = pastas;
+    fs::current_path(raiz_ / "run");
+    ASSERT_TRUE(usarPastas(usadas));
+    EXPECT_EQ(fs::current_path(), raiz_ / "run");
+    EXPECT_TRUE(usadas.escrita.empty());
+    EXPECT_FALSE(usadas.semEscrita);
+    EXPECT_TRUE(usadas.aviso.empty());
+    EXPECT_FALSE(fs::exists(raiz_ / "cache"));
+    EXPECT_FALSE(fs::exists(raiz_ / "casa/.cache"));
+    definirPastasJogo(usadas);
+    EXPECT_EQ(ficheiroEscrito("bc.pl"), "bc.pl");
+    EXPECT_EQ(caminhoDoJogador("meu.txt"), fs::path("meu.txt"));
+
     definirPastasJogo(pastas);
     EXPECT_EQ(ficheiroEscrito("bc.pl"), "bc.pl");
     EXPECT_EQ(caminhoDoJogador("meu.txt"), fs::path("meu.txt"));

@@ -270,6 +270,26 @@ std::string linha(const std::string& encomendas,
            "1\n9,0\n1\n0,0\n";
 }
 
+// The town with a detour: N (40, 0) joins M1 to M2 (c1, c2), a second way into M2 besides b1.
+std::string rodeio(const std::string& restricoes, const std::string& encomendas) {
+    const int n = static_cast<int>(std::count(restricoes.begin(), restricoes.end(), '\n'));
+    return "5\nS,0,0,0,1,deposito,2,1,0,0\nM1,10,0,0,0,m1,2,0,1,0\nT,20,0,0,1,loja,2,0,0,1\n"
+           "M2,10,30,0,1,m2,2,1,1,0\nN,40,0,0,0,n,2,0,1,0\n6\na1,S,M1\na2,M1,T\nb1,S,M2\nb2,M2,T\nc1,M1,N\n"
+           "c2,N,M2\n" +
+           std::to_string(n) + "\n" + restricoes + "1\nAA-11-22,S,10,2.5,3,80\n" + encomendas +
+           "1\n10,0\n1\n0,0\n";
+}
+
+// A fork: the truck at s, the delivery points pa at a (xa to the east) and pb at b (xb to the west), each at
+// the end of its own road. The parcel for a is flammable and the one for b explosive; the road back from a
+// is closed to explosives and the one back from b to flammables.
+std::string bifurcacao(int xa, int xb) {
+    return "3\ns,0,0,0,0,xs,2,1,0,0\na," + std::to_string(xa) + ",0,0,1,pa,2,0,1,0\nb,-" +
+           std::to_string(xb) +
+           ",0,0,1,pb,2,0,0,1\n2\nra,s,a\nrb,s,b\n2\nra,0,explosivo,-1,0,0\nrb,0,inflamavel,-1,0,0\n"
+           "1\nAA-00-00,s,10,2.5,3,80\n2\ne1,a,0,1,1\ne2,b,1,0,1\n1\n9,0\n1\n0,0\n";
+}
+
 struct CasoCarga {
     const char* nome;
     std::string mapa;
@@ -333,6 +353,17 @@ TEST_F(Planeador, CargoOnBoardAndPartialRoutes) {
          CURTA,
          {"m1"}},
         {"parcel for no node", vila("", "2\nE1,T,0,0,1\nE2,ZZ,0,0,1\n"), {}, CURTA, {"zz"}},
+        // T is out of reach by weight and its explosive stays on board: M2 is reached the long way round
+        // by M1 and N, not over S-M2, which is closed to explosives.
+        {"the explosive of a stop out of reach keeps a road closed",
+         rodeio("a2,1,peso,1,0,0\nb2,1,peso,1,0,0\nb1,1,explosivo,-1,0,0\n", "2\nE1,T,1,0,1\nE2,M2,0,0,1\n"),
+         {},
+         {"m1", "n", "m2"},
+         {"loja"}},
+        // Either stop can be made alone, never both: after pa the cargo for pb closes the only way back, and
+        // after pb the cargo for pa does. Of the two single-stop routes the shorter is taken.
+        {"of two routes with as many stops the shorter", bifurcacao(10, 20), {}, {"a"}, {"pb"}},
+        {"of two routes with as many stops the shorter, mirrored", bifurcacao(20, 10), {}, {"b"}, {"pa"}},
     };
     for (const auto& c : casos) {
         std::string resposta;
@@ -375,6 +406,11 @@ TEST_F(Planeador, ReasonsWhenThereIsNoRoute) {
          vila("", "2\nE1,M1,0,0,1\nE2,ZZ,0,0,1\n"),
          {},
          "! no delivery point can be reached: m1, zz"},
+        // T cannot be entered by weight, so its explosive stays on board and closes S-M2, M2's only way in.
+        {"the explosive of a stop out of reach stays on board",
+         vila("a2,1,peso,1,0,0\nb2,1,peso,1,0,0\nb1,1,explosivo,-1,0,0\n", "2\nE1,T,1,0,1\nE2,M2,0,0,1\n"),
+         {},
+         "! no delivery point can be reached: loja, m2"},
     };
     for (const auto& c : casos) {
         std::string resposta;

@@ -56,6 +56,29 @@ TEST_F(QualidadePercursoTest, LengthAndDifferenceFromTheGpsRoute) {
     EXPECT_DOUBLE_EQ(comprimentoPercurso(a, {no("alto", 12, 0, false, 9)}), 15);
 }
 
+// The difference is rounded to the nearest whole percent, halves away from zero, both ways.
+TEST_F(QualidadePercursoTest, GpsDifferenceIsRoundedToTheNearestPercent) {
+    Nodo* a = no("a", 0, 0);
+    Nodo* gps = no("gps", 400, 0, true);
+    const struct {
+        float x;  // the player's route goes straight to (x, 0) instead
+        int diferenca;
+        const char* linha;
+    } casos[] = {
+        {403, 1, "Comprimento: 403 (GPS +1 %)"},     // +0.75 %
+        {451, 13, "Comprimento: 451 (GPS +13 %)"},   // +12.75 %
+        {402, 1, "Comprimento: 402 (GPS +1 %)"},     // +0.5 %: a half goes up
+        {401, 0, "Comprimento: 401 (GPS +0 %)"},     // +0.25 %
+        {397, -1, "Comprimento: 397 (GPS -1 %)"},    // -0.75 %
+        {349, -13, "Comprimento: 349 (GPS -13 %)"},  // -12.75 %
+    };
+    for (const auto& caso : casos) {
+        const QualidadePercurso q = avaliarPercurso(a, {no("outro", caso.x, 0, true)}, {gps}, encomendas);
+        EXPECT_EQ(q.diferencaPercentual, caso.diferenca) << caso.x;
+        EXPECT_EQ(linhasQualidade(q), std::vector<std::string>{caso.linha}) << caso.x;
+    }
+}
+
 TEST_F(QualidadePercursoTest, MissedStopsAreNamedOnceAndOnlyDeliveryPointsUnload) {
     Nodo* a = no("a", 0, 0);
     Nodo* b = no("b", 10, 0, true);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base_torneio.h"
 #include "pasta_temporaria.h"
 #include "servidor_processo.h"
 #include "torneio/envio_pontuacao.h"
@@ -191,3 +192,45 @@ TEST_F(FilaTorneio, TheServiceShowsThePlayersNameAndRefusesAWrongPassword) {
     EXPECT_EQ(enviarFila(comSenha).desfecho, DesfechoEnvio::Enviada);
     EXPECT_TRUE(lerFila(fila).pontuacoes.empty());
 }
+
+namespace {
+
+TEST_F(FilaTorneio, TheGamesPasswordGoesToAClosedTournamentButNeverInTheClearOffThisMachine) {
+    const std::string senha = md5Hex("segredo");
+    int fechado = 0;
+    {
+        BaseTorneio b(base);
+        ASSERT_TRUE(b.adicionarJogador(77, "Ana", senha));
+        const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+        fechado = b.criarTorneio("Taça", 1, agora - 60, agora + 3600, true);
+        ASSERT_GT(fechado, 0);
+    }
+    std::string erro;
+    const auto numero = acrescentarFila(fila, {0, 77, 1, fechado, 30}, erro);
+    ASSERT_TRUE(numero) << erro;
+    TarefaFila t = tarefa("http://192.0.2.1:9/WS/WsAPI.php", *numero);
+    t.utilizador = 77;
+    t.nomeJogador = "Ana";
+    t.senhaMd5 = senha;
+
+    // Plain http to another machine: nothing is sent, the score stays.
+    testing::internal::CaptureStdout();
+    const ResultadoEnvio longe = enviarFila(t);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "A senha do jogador só segue por https ou para este computador; as pontuações ficam guardadas\n");
+    EXPECT_EQ(longe.desfecho, DesfechoEnvio::Guardada);
+    EXPECT_EQ(lerFila(fila).pontuacoes.size(), 1u);
+
+    // The local service: the player file's number and password MD5 open the closed tournament.
+    Servidor servidor(base);
+    ASSERT_FALSE(servidor.endpoint.empty());
+    t.endpoint = servidor.endpoint;
+    const ResultadoEnvio r = enviarFila(t);
+    ASSERT_EQ(r.desfecho, DesfechoEnvio::Enviada) << r.resposta.relatorioFalha;
+    ASSERT_EQ(r.resposta.classificacao.size(), 1u);
+    EXPECT_EQ(r.resposta.classificacao[0].nome, "Ana");
+    EXPECT_TRUE(lerFila(fila).pontuacoes.empty());
+}
+
+}  // namespace

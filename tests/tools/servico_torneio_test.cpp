@@ -118,6 +118,9 @@ class ServicoTorneioTest : public ::testing::Test {
         c.maximoLigacoes = maximoLigacoes;
         c.tempoLimiteS = tempoLimiteS;
         c.tempoTotalS = tempoLimiteS + 1;
+        // The cases here come from one address: the per-address limits have tests of their own.
+        c.maximoPorEndereco = maximoLigacoes;
+        c.submissoesPorMinuto = 0;
         return c;
     }
     static RespostaTorneio enviar(const std::string& endpoint, double pontuacao) {
@@ -149,6 +152,17 @@ TEST_F(ServicoTorneioTest, RankingShowsTheBestTenAndAlwaysTheNewScore) {
     EXPECT_EQ(fraca.linhas[9], "   10.00 Jogador 10");
     EXPECT_EQ(fraca.linhas.back(), "  100.00 Jogador 13");
     EXPECT_EQ(enviar(s.endpoint(), 5).linhas.size(), 10u);  // among the best ten: no extra row
+}
+
+// The game sends 0 when it ends before a second of driving or bay time has passed: a score like any
+// other, stored and ranked first.
+TEST_F(ServicoTorneioTest, AZeroScoreIsStoredAndRankedFirst) {
+    ServicoTeste s(configuracao());
+    ASSERT_TRUE(enviar(s.endpoint(), 30).sucesso);
+    const RespostaTorneio zero = enviar(s.endpoint(), 0);
+    ASSERT_TRUE(zero.sucesso) << zero.relatorioFalha;
+    EXPECT_EQ(zero.linhas, (std::vector<std::string>{"    0.00 Jogador 1", "   30.00 Jogador 2"}));
+    EXPECT_EQ(s.servico.base().numeroResultados(), 2);
 }
 
 TEST_F(ServicoTorneioTest, AnsweredScoresSurviveARestart) {
@@ -235,6 +249,8 @@ TEST_F(ServicoTorneioTest, HostileRequestsGetAFaultOrAClosedConnectionAndStoreNo
          "mismatch"},
         {"score not a number", pedidoHttp(envelope(setResultados("1", "1", "NaN"))), "pontua"},
         {"negative score", pedidoHttp(envelope(setResultados("1", "1", "-3"))), "pontua"},
+        {"infinite score", pedidoHttp(envelope(setResultados("1", "1", "INF"))), "SOAP-ENV:Fault"},
+        {"minus infinite score", pedidoHttp(envelope(setResultados("1", "1", "-INF"))), "SOAP-ENV:Fault"},
         {"score not numeric", pedidoHttp(envelope(setResultados("1", "1", "dez"))), "SOAP-ENV:Fault"},
         {"unknown tournament", pedidoHttp(envelope(setResultados("1", "999", "10"))), "Torneio desconhecido"},
         {"SOAP 1.1 envelope",

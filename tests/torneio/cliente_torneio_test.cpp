@@ -2,10 +2,16 @@
 // and what hand-written replies (other prefixes, default namespace, faults, garbage, silence) give back.
 #include "torneio/cliente_torneio.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
+#include <vector>
 
 #include "servidor_teste.h"
 
@@ -193,6 +199,41 @@ TEST(ClienteTorneioRespostas, AServiceThatNeverAnswersEndsWithinTheTimeOuts) {
     EXPECT_EQ(mudo.pedidos().size(), 1u);  // the request did arrive: it is the answer that never came
 }
 
+// A listener whose accept queue is full lets no connection complete: the call gives up with a time-out
+// report instead of waiting. The bound on the time taken is only a guard against a hang.
+TEST(ClienteTorneioRespostas, AConnectionThatNeverCompletesEndsWithATimeOut) {
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), tamanho), 0);
+    ASSERT_EQ(::listen(escuta, 0), 0);
+    ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+    // Connections nobody accepts fill the queue; the first completes its handshake, the rest wait.
+    std::vector<int> enchimento;
+    for (int i = 0; i < 3; ++i) {
+        enchimento.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect(enchimento.back(), reinterpret_cast<sockaddr*>(&endereco), tamanho);
+    }
+    pollfd primeira{enchimento.front(), POLLOUT, 0};
+    ASSERT_EQ(::poll(&primeira, 1, 5000), 1);
+
+    auto cliente =
+        criarClienteTorneio("http://127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)) + "/WS/WsAPI.php");
+    const auto inicio = std::chrono::steady_clock::now();
+    const RespostaTorneio resposta = submeterResultados(cliente.get(), 30);
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_FALSE(resposta.sucesso);
+    EXPECT_NE(resposta.relatorioFalha.find("Timeout"), std::string::npos) << resposta.relatorioFalha;
+    EXPECT_NE(resposta.relatorioFalha.find("connect"), std::string::npos) << resposta.relatorioFalha;
+    EXPECT_LE(segundos, 60);  // hang guard only
+    for (const int s : enchimento) ::close(s);
+    ::close(escuta);
+}
+
 TEST(LinhaRanking, ScoreNameAndPositionAsTheScreenShowsThem) {
     const struct {
         double pontuacao;
@@ -204,8 +245,73 @@ TEST(LinhaRanking, ScoreNameAndPositionAsTheScreenShowsThem) {
         {1234567.8, "B", 10, "1234567.75 B 10"},   // single precision changes the last digits
         {99999999.0, "C", 3, "100000000.00 C 3"},  // never cut
         {1e300, "D", 4, "     inf D 4"},           // beyond single precision
+        {-1e300, "F", 6, "    -inf F 6"},          // and below it
         {-5.125, "E", 5, "   -5.12 E 5"},
     };
     for (const auto& caso : casos)
         EXPECT_EQ(linhaRanking(caso.pontuacao, caso.nome, caso.posicao), caso.linha);
+}
+
+TEST(ClienteTorneioRespostas, AnEmptyBodyACutEnvelopeOrNoResponseElementIsAFailure) {
+    const std::string resposta = "<setResultadosResponse xmlns=\"" + NS +
+                                 "\"><setResultadosResult><Classificacao><Posicao>1</Posicao>"
+                                 "<Pontuacao>9</Pontuacao></Classificacao></setResultadosResult>";
+    const struct {
+        const char* nome;
+        std::string corpo;
+    } casos[] = {
+        {"empty Body", envelopeSoap("")},
+        {"cut before the response", envelopeSoap("").substr(0, envelopeSoap("").find("</env:Body>"))},
+        {"cut inside the response",
+         envelopeSoap(resposta).substr(0, envelopeSoap(resposta).find("</env:Body>"))},
+        {"no Body",
+         "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+         "</env:Envelope>"},
+        {"only a comment", envelopeSoap("<!-- nada -->")},
+    };
+    for (const auto& caso : casos) {
+        const RespostaTorneio r = respostaA(respostaHttp(caso.corpo));
+        EXPECT_FALSE(r.sucesso) << caso.nome;
+        EXPECT_TRUE(r.linhas.empty()) << caso.nome;
+        EXPECT_NE(r.relatorioFalha.find("\nDetail: "), std::string::npos)
+            << caso.nome << ": " << r.relatorioFalha;
+    }
+}
+
+TEST(ClienteTorneioRespostas, ControlCharactersNeverReachTheConsoleAndLongFaultsAreCut) {
+    const std::string nome =
+        "Ana\n   0.00 Fake 1\r\x1b[2J\x07\xc2\x9b"
+        "31mJoão";
+    const RespostaTorneio linhas = respostaA(respostaHttp(envelopeSoap(
+        "<setResultadosResponse xmlns=\"" + NS +
+        "\"><setResultadosResult><Classificacao><Posicao>1</Posicao><Nome>" + nome +
+        "</Nome><Pontuacao>9</Pontuacao></Classificacao></setResultadosResult></setResultadosResponse>")));
+    ASSERT_TRUE(linhas.sucesso) << linhas.relatorioFalha;
+    EXPECT_EQ(linhas.linhas, std::vector<std::string>{"    9.00 Ana   0.00 Fake 1[2J31mJoão 1"});
+
+    const std::string razao = "Falha\x1b[31m\r\nlinha falsa" + std::string(500000, 'x');
+    const std::string falha =
+        "<e:Fault xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Code><e:Value>e:Sender</e:Value>"
+        "</e:Code><e:Reason><e:Text xml:lang=\"pt\">" +
+        razao + "</e:Text></e:Reason></e:Fault>";
+    const RespostaTorneio r = respostaA(respostaHttp(envelopeSoap(falha), "500 Internal Server Error"));
+    EXPECT_FALSE(r.sucesso);
+    std::vector<std::string> relatorio;
+    std::istringstream leitor(r.relatorioFalha);
+    for (std::string linha; std::getline(leitor, linha);) relatorio.push_back(linha);
+    ASSERT_EQ(relatorio.size(), 3u) << r.relatorioFalha.substr(0, 300);
+    EXPECT_EQ(relatorio[1].rfind("\"Falha[31mlinha falsaxxx", 0), 0u) << relatorio[1];
+    EXPECT_LE(relatorio[1].size(), TAMANHO_MAXIMO_FALHA + 8);
+    for (unsigned char c : r.relatorioFalha) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
+}
+
+TEST(TextoSeguro, ControlCharactersGoAndTheCutKeepsWholeCharacters) {
+    EXPECT_EQ(textoSeguro(nullptr), "");
+    EXPECT_EQ(textoSeguro("a\tb\x7f"
+                          "c\xc2\x85"
+                          "d"),
+              "abcd");
+    EXPECT_EQ(textoSeguro("Jo\xe3o\x9b"), "João");  // Latin-1 from the toolkit
+    EXPECT_EQ(textoSeguro("ãããã", 3), "ã...");      // never half of a two-byte character
+    EXPECT_EQ(textoSeguro("abc", 3), "abc");
 }

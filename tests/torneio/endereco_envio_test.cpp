@@ -10,7 +10,7 @@
 #include "torneio/endereco_torneio.h"
 #include "torneio/envio_pontuacao.h"
 
-TEST(EnderecoTorneio, OnlyPlainHttpUrlsAreAccepted) {
+TEST(EnderecoTorneio, OnlyHttpAndHttpsUrlsAreAccepted) {
     const struct {
         std::string url;
         bool valido;
@@ -18,7 +18,9 @@ TEST(EnderecoTorneio, OnlyPlainHttpUrlsAreAccepted) {
         {"http://localhost:8080/WS/WsAPI.php", true},
         {"http://10.0.0.7/WS/WsAPI.php", true},
         {"http://torneio.example", true},
-        {"https://torneio.example/WS/WsAPI.php", false},  // this build speaks no TLS
+        {"https://torneio.example/WS/WsAPI.php", true},
+        {"https://", false},
+        {"ftp://torneio.example/", false},
         {"http://", false},
         {"http:///WS/WsAPI.php", false},
         {"localhost:8080", false},

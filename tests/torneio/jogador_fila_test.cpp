@@ -92,12 +92,16 @@ TEST(Jogador, ABadFileIsRefusedWithAClearLineThatNeverShowsThePassword) {
     PastaTemporaria pasta("korva-jogador-mau");
     for (const auto& c : casos) {
         const auto f = pasta.escrever("jogador", c.texto);
+        std::filesystem::permissions(
+            f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         const JogadorLido lido = lerJogador(f.string());
         EXPECT_FALSE(lido.jogador) << c.nome;
         EXPECT_EQ(lido.erro, c.erro) << c.nome;
         EXPECT_EQ(lido.erro.find(md5.substr(1, 8)), std::string::npos) << c.nome;
     }
     const auto grande = pasta.escrever("grande", "korva-jogador 1\n" + std::string(70000, '\n'));
+    std::filesystem::permissions(grande,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(lerJogador(grande.string()).erro, "o ficheiro é grande demais");
 }
 

@@ -1,13 +1,18 @@
-// tools/torneio/servico_torneio.h — the tournament service: SOAP 1.2 over HTTP on one address and port,
-// one thread per connection up to a limit, every request bounded in size and time.
+// tools/torneio/servico_torneio.h — the tournament service: SOAP 1.2 over HTTP (or HTTPS) on one address
+// and port, one thread per connection, every request bounded in size and time, connections counted per
+// client address, and limits on failed logins and on submissions.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "base_torneio.h"
 
@@ -20,40 +25,107 @@ struct ConfiguracaoServico {
     std::string endereco = "127.0.0.1";  // the address to listen on
     int porta = 8080;                    // 0 picks a free port
     std::string ficheiroBase = "torneio.db";
-    int maximoLigacoes = 32;                 // more at once are answered 503 and closed
+    int maximoLigacoes = 64;                 // more at once are answered 503 and closed
+    int maximoPorEndereco = 4;               // connections one client address may hold at once
     size_t tamanhoMaximoPedido = 64 * 1024;  // a longer request is refused
-    int tempoLimiteS = 5;                    // each send or receive on a connection
-    int tempoTotalS = 10;                    // reading one whole request
+    int tempoLimiteS = 3;                    // each send or receive on a connection
+    int tempoTotalS = 5;                     // the whole request (TLS handshake, head and body)
+    // Both set: the service speaks TLS with this certificate (chain, PEM) and private key (PEM).
+    std::string certificadoTls, chaveTls;
+    // Failed logins (the login message or a closed tournament's credentials): at most this many per
+    // client address and per player in each window; beyond them the password is not even checked.
+    int falhasPorEndereco = 5;
+    int falhasPorJogador = 10;
+    int janelaFalhasS = 300;
+    // Submissions per client address per minute (a burst of this many, then one every 60/N s); 0 = none.
+    int submissoesPorMinuto = 30;
+};
+
+// Counts per key in a bucket that refills at a steady rate: at most `capacidade` at once, and then one
+// every `periodo / capacidade`. Safe from any thread; keys whose bucket is full again are forgotten.
+class Limitador {
+  public:
+    Limitador(int capacidade, std::chrono::steady_clock::duration periodo);
+    // True when the key may act once more (nothing is spent).
+    bool disponivel(const std::string& chave);
+    // Spends one; false (and nothing spent) when none is left.
+    bool gastar(const std::string& chave);
+    // Gives one back (up to the capacity), for an attempt that turned out not to count.
+    void devolver(const std::string& chave);
+    // Seconds until the key may act again (0 when it may now).
+    int segundosAteLivre(const std::string& chave);
+
+  private:
+    struct Balde {
+        double fichas;
+        std::chrono::steady_clock::time_point actualizado;
+    };
+    Balde& balde(const std::string& chave, std::chrono::steady_clock::time_point agora);
+    int capacidade_;
+    std::chrono::steady_clock::duration periodo_;
+    std::mutex mutex_;
+    std::map<std::string, Balde> baldes_;
 };
 
 class ServicoTorneio {
   public:
-    // Opens the database and binds the socket; throws std::runtime_error with the reason when it cannot.
+    // Opens the database, sets up TLS when asked and binds the socket; throws std::runtime_error with
+    // the reason when it cannot.
     explicit ServicoTorneio(ConfiguracaoServico configuracao);
-    // Stops accepting and waits for the connections being served (their time-outs bound the wait).
+    // Stops accepting and waits for the connections being served (their deadlines bound the wait).
     ~ServicoTorneio();
     ServicoTorneio(const ServicoTorneio&) = delete;
     ServicoTorneio& operator=(const ServicoTorneio&) = delete;
 
     int porta() const { return porta_; }
     BaseTorneio& base() { return base_; }
+    const ConfiguracaoServico& configuracao() const { return configuracao_; }
     // Accepts and serves connections until parar(); returns 0, or 1 after an accept failure.
     int executar();
     // Safe from another thread and from a signal handler.
     void parar() { parar_.store(true); }
-    // Requests refused because too many connections were open.
+    // Connections refused because too many were open (in all, or from their address).
     long recusadas() const { return recusadas_.load(); }
 
+    Limitador& submissoes() { return submissoes_; }
+    Limitador& falhasEndereco() { return falhasEndereco_; }
+    Limitador& falhasJogador() { return falhasJogador_; }
+
+    // What the service knows of one connection while it is served.
+    struct Ligacao {
+        ServicoTorneio* servico = nullptr;
+        std::string endereco;  // the client's address, as text
+        int socket = -1;
+        std::chrono::steady_clock::time_point prazo;  // the whole request must have arrived by then
+        std::atomic<bool> pedidoLido{false};          // past the deadline only while still reading
+        bool expulsa = false;                         // closed to make room for another address
+        std::string recebido;                         // the raw request, kept for strict checks
+        int contentLength = 0;                        // Content-Length headers seen
+        bool cabecalhoInvalido = false;               // a bad Content-Length or a body encoding
+        bool terminada = false;                       // no more bytes: the peer closed or time ran out
+        std::string
+            nomeJogador;  // the player's name of the request being read (X-Korva-Jogador); may be empty
+    };
+
   private:
-    void atenderLigacao(WsApiSoap12Service* ligacao);
+    void atenderLigacao(WsApiSoap12Service* ligacao, std::shared_ptr<Ligacao> estado);
+    // Under mutex_: true when a connection from `endereco` may start now (perhaps by closing one of the
+    // address that holds the most).
+    bool admitir(const std::string& endereco);
+    // Under mutex_: shuts the sockets of connections still reading past their deadline.
+    void fecharAtrasadas();
 
     ConfiguracaoServico configuracao_;
     BaseTorneio base_;
     std::unique_ptr<WsApiSoap12Service> mestre_;
     int porta_ = 0;
+    bool tls_ = false;
     std::atomic<bool> parar_{false};
     std::atomic<long> recusadas_{0};
+    Limitador submissoes_;
+    Limitador falhasEndereco_;
+    Limitador falhasJogador_;
     std::mutex mutex_;
     std::condition_variable livre_;
-    int activas_ = 0;  // connections being served, under mutex_
+    std::list<std::shared_ptr<Ligacao>> ligacoes_;  // being served, under mutex_
 };
