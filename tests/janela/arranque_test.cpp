@@ -119,6 +119,9 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
 }
 
 TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
+    // The tournament list below runs on its own thread: the exit test must not fork beside it (a fork
+    // copies a lock that thread may hold, and the child then waits on it for ever under load).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     mapa("a.txt", MAPA_EXEMPLO);
     mapa("b.txt", MAPA_EXEMPLO);
     mapa("c.txt", MAPA_EXEMPLO);
