@@ -24,8 +24,9 @@
 %   counts from its hour:minute to the end of that day, every day. At inicio it forbids driving the road from
 %   its first node to its second; at fim, from its second to its first. largura, altura and peso forbid when
 %   the truck's figure (the first camiao/6 fact) exceeds the value; a value "_" forbids nothing. explosivo
-%   and inflamavel forbid on the legs driven while some parcel of that kind is on board. Any other kind
-%   (velocidade too) forbids nothing.
+%   and inflamavel forbid on the legs driven while some parcel of that kind is on board. sentido (a one-way
+%   road: at fim, driven only from its first node to its second) always forbids. Any other kind (velocidade
+%   too) forbids nothing.
 % - Names are written with writeq, so a name that needs quotes comes back quoted.
 
 :- use_module(library(yall)).
@@ -253,6 +254,7 @@ rota_proibe(altura, Valor, camiao(_, _, Altura), _) :- number(Valor), number(Alt
 rota_proibe(peso, Valor, camiao(Peso, _, _), _) :- number(Valor), number(Peso), Peso > Valor.
 rota_proibe(explosivo, _, _, Bits) :- Bits /\ 1 =\= 0.
 rota_proibe(inflamavel, _, _, Bits) :- Bits /\ 2 =\= 0.
+rota_proibe(sentido, _, _, _).
 
 % ---------------------------------------------------------------------------------------------------------
 % Shortest paths (Dijkstra with a pairing heap)

@@ -9,6 +9,7 @@ PACOTES=(
   swi-prolog-core gsoap libgsoap-dev libssl-dev openssl libcrypt-dev libsqlite3-dev nettle-dev
   libgtest-dev libbenchmark-dev xvfb xauth x11-utils python3
   zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps imagemagick
+  libosmium2-dev libprotozero-dev libexpat1-dev libbz2-dev liblz4-dev libboost-dev
 )
 
 em_falta=()

@@ -44,10 +44,10 @@ inline constexpr int VALOR_PAREDE = 1;           // grid value of a wall or of t
 inline constexpr size_t TAMANHO_MENSAGEM = 100;  // the message line holds at most 99 characters
 
 // The three messages of key g on the bay screen.
-inline constexpr const char* MENSAGEM_CARREGAR_TUDO = "TEM DE CARREGAR TODAS AS ENCOMENDAS";
-inline constexpr const char* MENSAGEM_DESCARREGAR_AQUI = "DESCARREGUE AQUI AS ENCOMENDAS DESTE NO";
+inline constexpr const char* MENSAGEM_CARREGAR_TUDO = "Tem de carregar todas as encomendas antes de partir";
+inline constexpr const char* MENSAGEM_DESCARREGAR_AQUI = "Descarregue aqui as encomendas desta paragem";
 inline constexpr const char* MENSAGEM_CARREGAR_OUTRAS =
-    "CARREGUE TODAS AS ENCOMENDAS QUE NAO PERTENCEM A ESTE NO";
+    "Volte a carregar as encomendas que não são desta paragem";
 
 // The one bay of the game (global `carga`), prepared anew at every game start.
 struct Carga {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "carga/carga.h"
+#include "mundo/nomes_lugares.h"
 
 namespace {
 
@@ -50,11 +51,19 @@ std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor&
     }
     if (!paraAqui) return {};
     cor = paraAqui->cor;
-    const std::string& nome = n->idPontoEntrega.empty() ? n->idNodo : n->idPontoEntrega;
-    return "Paragem: " + nome + " — descarregue as peças " + nomeCorPecas(cor);
+    return "Paragem: " + nomeLugar(*n) + " — descarregue as peças " + nomeCorPecas(cor);
 }
 
 std::string textoTudoCarregado(const Lista<Encomenda>& encomendas) {
     if (encomendas.empty() || !todasDentro(encomendas)) return {};
     return "Tudo carregado: g para partir";
+}
+
+AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem,
+                              const std::string& tudo) {
+    const bool respondida = !tudo.empty() && mensagem == MENSAGEM_CARREGAR_TUDO;
+    if (!mensagem.empty() && !respondida) return {mensagem, false, AvisoCarga::Tipo::Mensagem};
+    if (!tudo.empty()) return {tudo, false, AvisoCarga::Tipo::Carregado};
+    if (!paragem.empty()) return {paragem, true, AvisoCarga::Tipo::Paragem};
+    return {};
 }

@@ -17,3 +17,16 @@ std::string textoParagem(const Nodo* n, const Lista<Encomenda>& encomendas, Cor&
 
 // A line for the screen once every parcel of `encomendas` is loaded (empty otherwise, and with none).
 std::string textoTudoCarregado(const Lista<Encomenda>& encomendas);
+
+// The one notice the bay screen shows, and whether it carries the stop's colour mark.
+struct AvisoCarga {
+    std::string texto;
+    bool marcaParagem = false;
+    enum class Tipo { Nenhum, Paragem, Mensagem, Carregado } tipo = Tipo::Nenhum;
+};
+
+// One notice at a time, the newest over the older: key g's `mensagem` (the last thing the player did) over
+// "all loaded" over the stop banner. A "load every parcel" message that is already answered (everything is
+// loaded) gives way. Empty texts are absent notices.
+AvisoCarga escolherAvisoCarga(const std::string& paragem, const std::string& mensagem,
+                              const std::string& tudo);

@@ -9,11 +9,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "desenho/camara.h"
 #include "desenho/cena_compilada.h"
 #include "desenho/ceu.h"
+#include "desenho/colocacao_etiquetas.h"
 #include "desenho/escala.h"
 #include "desenho/fonte.h"
 #include "desenho/luz_do_dia.h"
@@ -24,6 +26,7 @@
 #include "desenho/texto.h"
 #include "desenho/textura.h"
 #include "mundo/geometria.h"
+#include "mundo/nomes_lugares.h"
 #include "mundo/simbolos.h"
 #include "partida/jogo.h"
 
@@ -164,7 +167,7 @@ void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
 // What a label shows, in stroke-font units about its anchor: a dark plate, for a delivery point its colour
 // as a bar and its shape, and the name. Fixed for a map, so it may be compiled.
 void conteudoEtiqueta(const Nodo& n, int32_t simbolo) {
-    const std::string& texto = n.idPontoEntrega;
+    const std::string texto = nomeLugar(n);
     const auto largura = static_cast<float>(larguraTexto(texto));
     const float simboloLargura = simbolo >= 0 ? 150.0f : 0.0f, folga = 35;
     const float x0 = -largura / 2 - folga - simboloLargura / 2, x1 = largura / 2 + folga + simboloLargura / 2;
@@ -205,16 +208,20 @@ void conteudoEtiqueta(const Nodo& n, int32_t simbolo) {
 // Turns the label of junction n to face the viewer at a readable size on screen: replaces the model-view
 // matrix (pushed here; the caller pops it) by the eye frame at the label's anchor, in stroke-font units.
 // False, with nothing pushed, when the anchor is behind the viewer. Called in the junction's frame.
-bool voltarEtiqueta(const Nodo& n) {
+bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float h = n.pontoEntrega ? 2.0f : 1.3f;  // map units above the junction
-    const float ex = m[8] * h + m[12], ey = m[9] * h + m[13], ez = m[10] * h + m[14];
+    float ex = m[8] * h + m[12], ey = m[9] * h + m[13];
+    const float ez = m[10] * h + m[14];
     if (ez > -2) return false;  // behind the viewer or nearly in the eye
     GLint vista[4];
     glGetIntegerv(GL_VIEWPORT, vista);
     // Eye units per pixel at depth 1, so the capitals keep their height in pixels at any distance.
     const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    // The placement's shift (colocacao_etiquetas.h), from pixels to eye units at the label's depth.
+    ex += static_cast<float>(dx * -ez / pixeisPorUnidade);
+    ey += static_cast<float>(dy * -ez / pixeisPorUnidade);
     const double pixeis = n.pontoEntrega ? 16 : 11;
     const auto s = static_cast<float>(-ez * pixeis / (119.05 * pixeisPorUnidade));
     glPushMatrix();
@@ -381,10 +388,10 @@ void desenharFachadas() {
 
 // The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
 template <class Conteudo>
-void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo) {
+void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo, double dx = 0, double dy = 0) {
     glPushMatrix();
     glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
-    if (voltarEtiqueta(n)) {
+    if (voltarEtiqueta(n, dx, dy)) {
         conteudo();
         glPopMatrix();
     }
@@ -462,6 +469,63 @@ void verificarAssinatura() {
     }
 }
 
+// Left and right ends of junction n's label plate in stroke-font units about its anchor (conteudoEtiqueta's
+// plate), measured once per map.
+std::pair<float, float> extremosEtiqueta(const Grafo& grafo, size_t i) {
+    static const Grafo* medido = nullptr;
+    static std::vector<std::pair<float, float>> extremos;
+    if (medido != &grafo || extremos.size() != grafo.nodos.size()) {
+        medido = &grafo;
+        extremos.assign(grafo.nodos.size(), {0.0f, 0.0f});
+        for (size_t k = 0; k < grafo.nodos.size(); ++k) {
+            const Nodo& n = *grafo.nodos[k];
+            if (!n.pontoEntrega) continue;
+            const float simbolo = simboloDoNodo(grafo, static_cast<int32_t>(k)) >= 0 ? 150.0f : 0.0f;
+            const float meia = static_cast<float>(larguraTexto(nomeLugar(n))) / 2 + 35 + simbolo / 2;
+            extremos[k] = {-meia, meia};
+        }
+    }
+    return extremos[i];
+}
+
+// Where each delivery point's label stands on screen this frame: the next stop first, then the others;
+// moved or hidden so that none covers another, the route panel, the clock or the hint strip.
+std::vector<EtiquetaColocada> colocarEtiquetasDaCena(const Grafo& grafo) {
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    GLdouble modelo[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(campoVisao / 2 / GRAUS));
+    const Viagem& v = jogo->viagem;
+    const Nodo* proxima = v.nodoSeguinte        ? v.nodoSeguinte
+                          : !v.percurso.empty() ? v.percurso.front()
+                                                : nullptr;
+    std::vector<EtiquetaPedida> pedidas(grafo.nodos.size());
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        if (!n.pontoEntrega) continue;
+        // The anchor as voltarEtiqueta finds it: 2 map units above the junction, in the scene's transform.
+        const double h = 2.0;
+        const double ex = modelo[0] * n.posX + modelo[4] * n.posY + modelo[8] * (n.posZ + h) + modelo[12];
+        const double ey = modelo[1] * n.posX + modelo[5] * n.posY + modelo[9] * (n.posZ + h) + modelo[13];
+        const double ez = modelo[2] * n.posX + modelo[6] * n.posY + modelo[10] * (n.posZ + h) + modelo[14];
+        if (ez > -2) continue;
+        const double ax = vista[2] / 2.0 + ex / -ez * pixeisPorUnidade;
+        const double ay = vista[3] / 2.0 + ey / -ez * pixeisPorUnidade;
+        const double escala = 16 / 119.05;  // pixels per stroke unit for a delivery point's label
+        const auto [x0, x1] = extremosEtiqueta(grafo, i);
+        pedidas[i].rect = {ax + x0 * escala, ay - 45 * escala, ax + x1 * escala, ay + 165 * escala};
+        pedidas[i].prioridade = &n == proxima ? 3 : 2;
+    }
+    std::vector<Rectangulo> proibidas = {{0, 0, static_cast<double>(vista[2]), 30}, {0, 0, 200, 90}};
+    if (jogo->estado == ESTADO_PLANEAMENTO) {
+        const double painel = std::max(vista[2] / 4, 1);
+        proibidas.push_back(
+            {vista[2] - painel, 0, static_cast<double>(vista[2]), static_cast<double>(vista[3])});
+    }
+    return colocarEtiquetas(pedidas, vista[2], vista[3], proibidas);
+}
+
 // A list's drawing, through its compiled list or straight.
 template <class Desenho>
 void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
@@ -509,14 +573,18 @@ void desenharTranslucidoTingido(bool compilada) {
     }
     marcarPasso(Passo::Fachadas);
     glColor3f(1, 1, 1);
+    const std::vector<EtiquetaColocada> lugares = colocarEtiquetasDaCena(grafo);
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
+        if (!n.pontoEntrega || !lugares[i].visivel) continue;  // a plain junction is its disc
         const int32_t simbolo = simboloDoNodo(grafo, static_cast<int32_t>(i));
         const auto conteudo = [&n, simbolo] { conteudoEtiqueta(n, simbolo); };
+        const double dx = lugares[i].dx, dy = lugares[i].dy;
         if (compilada)
-            desenharEtiqueta(n, [&] { cena.etiquetas[i].chamar(conteudo); });
+            desenharEtiqueta(
+                n, [&] { cena.etiquetas[i].chamar(conteudo); }, dx, dy);
         else
-            desenharEtiqueta(n, conteudo);
+            desenharEtiqueta(n, conteudo, dx, dy);
     }
     marcarPasso(Passo::Etiquetas);
 }
@@ -581,7 +649,7 @@ void desenharNodo(int i) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPopMatrix();
     const int32_t simbolo = simboloDoNodo(*jogo->mapa.grafo, i);
-    desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
+    if (n->pontoEntrega) desenharEtiqueta(*n, [n, simbolo] { conteudoEtiqueta(*n, simbolo); });
     glPopName();
     glEnable(GL_TEXTURE_2D);
 }

@@ -18,33 +18,6 @@ namespace {
 
 constexpr double ALTURA_LETRA = 119.05;  // the Roman stroke font's cap height, in font units
 
-// Splits `texto` at blanks into lines no wider than `largura` at `escala` (a longer word keeps its line).
-std::vector<std::string> quebrarLinhas(const std::string& texto, double largura, double escala) {
-    std::vector<std::string> linhas;
-    std::string linha, palavra;
-    auto juntar = [&] {
-        if (palavra.empty()) return;
-        const std::string tentativa = linha.empty() ? palavra : linha + " " + palavra;
-        if (!linha.empty() && larguraTexto(tentativa) * escala > largura) {
-            linhas.push_back(linha);
-            linha = palavra;
-        } else {
-            linha = tentativa;
-        }
-        palavra.clear();
-    };
-    for (char c : texto) {
-        if (c == ' ') {
-            juntar();
-        } else {
-            palavra += c;
-        }
-    }
-    juntar();
-    if (!linha.empty()) linhas.push_back(linha);
-    return linhas;
-}
-
 // One notice from the top `topo` of the column down: a box in `fundo` with black text, a colour square on
 // its left when `marca` is given. Returns the box's bottom.
 double aviso(double topo, double largura, double escala, const std::string& texto, const float fundo[4],
@@ -85,31 +58,23 @@ void desenharAvisosCarga(const Jogo& jogo) {
     const Nodo* naParagem = jogo.estado == ESTADO_CARGA ? jogo.viagem.nodoSeguinte : nullptr;
     const std::string paragem = textoParagem(naParagem, jogo.viagem.encomendas, corParagem);
     const std::string tudo = paragem.empty() ? textoTudoCarregado(jogo.viagem.encomendas) : std::string();
-    // "Load every parcel" is answered once they are all in.
-    const std::string mensagem =
-        !tudo.empty() && carga.mensagem == MENSAGEM_CARREGAR_TUDO ? std::string() : carga.mensagem;
-    if (paragem.empty() && mensagem.empty() && tudo.empty()) return;
+    const AvisoCarga escolhido = escolherAvisoCarga(paragem, carga.mensagem, tudo);
+    if (escolhido.tipo == AvisoCarga::Tipo::Nenhum) return;
 
-    // The column spans the view from x = 6 (right of the bay's right wall) to the right edge.
-    const Tela tela = telaVirtual(janela().largura(), janela().altura());
+    // Right of the bay's right wall (x = 6 of the bay view) to the window's right edge, inside the window.
+    const Tela tela = telaCarga();
     const int x0 = tela.x + static_cast<int>(tela.largura * (6 + VISTA_CARGA_X) / (2 * VISTA_CARGA_X));
-    const int largura = tela.x + tela.largura - 8 - x0;
+    const int largura = std::min(janela().largura() - 8, tela.x + tela.largura - 8) - x0;
     const int altura = tela.altura - 16;
+    if (largura < 40 || altura < 40) return;
     comecarPainel(x0, tela.y + 8, largura, altura, 0, largura, 0, altura);
     const double escala = 0.12 * tela.altura / TELA_ALTURA;
-    double topo = altura;
-    if (!paragem.empty()) {
-        const float branco[4] = {1, 1, 1, 0.9f};
-        topo = aviso(topo, largura, escala, paragem, branco, &corParagem) - 10;
-    }
-    if (!mensagem.empty()) {
-        const float amarelo[4] = {1, 1, 0.7f, 0.9f};
-        topo = aviso(topo, largura, escala, mensagem, amarelo, nullptr) - 10;
-    }
-    if (!tudo.empty()) {
-        const float verde[4] = {0.75f, 1, 0.75f, 0.9f};
-        aviso(topo, largura, escala, tudo, verde, nullptr);
-    }
+    static const float branco[4] = {1, 1, 1, 0.92f}, amarelo[4] = {1, 1, 0.7f, 0.92f},
+                       verde[4] = {0.75f, 1, 0.75f, 0.92f};
+    const float* fundo = escolhido.tipo == AvisoCarga::Tipo::Paragem    ? branco
+                         : escolhido.tipo == AvisoCarga::Tipo::Mensagem ? amarelo
+                                                                        : verde;
+    aviso(altura, largura, escala, escolhido.texto, fundo, escolhido.marcaParagem ? &corParagem : nullptr);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

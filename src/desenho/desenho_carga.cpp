@@ -5,9 +5,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "carga/carga.h"
+#include "desenho/dicas.h"
 #include "desenho/paineis.h"
 #include "desenho/seleccao.h"
 #include "desenho/simbolos.h"
@@ -27,9 +29,17 @@ unsigned texturaFundo = 0;  // GL texture of the dock picture; 0 = none (drawn u
 constexpr double VISTA_X = VISTA_CARGA_X;
 constexpr double VISTA_Y = VISTA_CARGA_Y;
 
+}  // namespace
+
 Tela telaCarga() {
-    return telaVirtual(janela().largura(), janela().altura());
+    // The hint strip keeps the window's bottom: the canvas fits in what is left above it.
+    const int faixa = alturaDica(primeiroJogo);
+    Tela tela = telaVirtual(janela().largura(), std::max(janela().altura() - faixa, 1));
+    tela.y += faixa;
+    return tela;
 }
+
+namespace {
 
 void projeccaoCarga() {
     const Tela tela = telaCarga();
@@ -164,9 +174,28 @@ void acabarFaixa() {
 
 void desenharRelogioCarga(const Jogo& jogo) {
     const Tela tela = telaCarga();
-    comecarPainel(tela.x + tela.largura / 2 - 100, tela.y, 200, 60, -90, 90, 0, 60);
+    // At the bottom right, over the road, clear of the pieces and the blocks.
+    comecarPainel(tela.x + tela.largura - 205, tela.y, 200, 60, -90, 90, 0, 60);
     desenharRelogio(jogo.viagem.tempoDecorrido, jogo.mapa.horaInicial, jogo.mapa.minutoInicial);
     acabarFaixa();
+}
+
+// What the grey one-cell blocks are, beside their stack while one still stands there.
+void desenharLegendaBlocos() {
+    bool naPilha = false;
+    for (const auto& b : carga.blocos) naPilha = naPilha || (b->x == BLOCOS_X && b->y == BLOCOS_Y);
+    if (!naPilha) return;
+    const std::string texto = "blocos de calço (opcionais)";
+    const double escala = 0.0065, x0 = BLOCOS_X + 0.8, largura = larguraTexto(texto) * escala;
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
+    rectanguloPainel(x0 - 0.2, BLOCOS_Y - 0.6, x0 + largura + 0.3, BLOCOS_Y + 0.6);
+    glColor4f(1, 1, 1, 1);
+    textoCentrado(texto, x0 + largura / 2, BLOCOS_Y, 0, escala);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -204,6 +233,7 @@ void desenharEcraCarga(const Jogo& jogo) {
     glEnd();
     glBindTexture(GL_TEXTURE_2D, 0);
     desenharPecas(true);
+    desenharLegendaBlocos();
     desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
     desenharRelogioCarga(jogo);

@@ -16,6 +16,7 @@
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
 #include "partida/janela.h"
+#include "partida/resumo_partida.h"
 
 namespace {
 
@@ -213,26 +214,53 @@ void desenharTorneios(bool comTexto) {
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 300 + 95 * 0, 650, 380, "MENU PRINCIPAL", comTexto);
 }
 
+// The end of a game: what was done (the summary), then the ranking as a table, then where to go next.
 void desenharRanking(bool comTexto) {
-    legenda(400, -530, 0.4, "RANKING", comTexto);
-    std::string titulo = menu.rankingMapa;
-    if (!menu.rankingTorneio.empty()) titulo += " · " + menu.rankingTorneio;
-    legenda(400, -455, 0.26, titulo, comTexto);
-    legenda(400, -395, 0.32, "PONTUAÇÃO: " + minutosSegundos(menu.pontuacao), comTexto);
-    if (menu.melhorTempo >= 0)
-        legenda(400, -345, 0.24, "O teu melhor neste mapa: " + minutosSegundos(menu.melhorTempo), comTexto);
-    for (size_t i = 0; i < menu.linhasRanking.size() && i < 11; ++i) {
-        const double y = -290 + 44.0 * static_cast<double>(i);
-        if (static_cast<int>(i) == menu.linhaPropria) faixa(150, y - 20, 650, y + 20, 1, 0.85f, 0.3f);
-        legenda(400, y, 0.22, menu.linhasRanking[i], comTexto);
+    legenda(400, -545, 0.3, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
+    double y = -470;
+    for (const std::string& linha : menu.linhasResumo) {
+        legenda(400, y, 0.22, linha, comTexto, 0.1f);
+        y += 42;
     }
-    if (menu.rankingPendente) legenda(400, -290, 0.25, TEXTO_A_ENVIAR, comTexto);
-    // The score's fate right under the rows, in black: it is what the player most needs to read.
-    const size_t linhas = std::min<size_t>(menu.linhasRanking.size(), 11);
-    if (!menu.avisoRanking.empty())
-        legenda(400, -290 + 44.0 * static_cast<double>(linhas), 0.22, menu.avisoRanking, comTexto);
-    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 250, 650, 330, "JOGAR DE NOVO", comTexto);
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 370, 650, 450, "MENU PRINCIPAL", comTexto);
+    y = std::max(y + 20, -260.0);
+    // Whose ranking: the map, and the tournament when the service named it.
+    std::string titulo = "RANKING";
+    if (!menu.rankingMapa.empty()) titulo += " · " + menu.rankingMapa;
+    if (!menu.rankingTorneio.empty()) titulo += " · " + menu.rankingTorneio;
+    legenda(400, y, 0.26, titulo, comTexto);
+    y += 48;
+    constexpr double COLUNAS[] = {200, 400, 610};
+    legenda(COLUNAS[0], y, 0.2, "posição", comTexto, 0.3f);
+    legenda(COLUNAS[1], y, 0.2, "jogador", comTexto, 0.3f);
+    legenda(COLUNAS[2], y, 0.2, "tempo", comTexto, 0.3f);
+    y += 40;
+    constexpr size_t LINHAS_TABELA = 5;
+    if (menu.rankingPendente) {
+        legenda(400, y, 0.2, TEXTO_A_ENVIAR, comTexto);
+    } else if (menu.linhasRanking.empty() && menu.avisoRanking.empty()) {
+        legenda(400, y, 0.2, "sem ranking: o serviço de torneios não respondeu", comTexto, 0.3f);
+    }
+    for (size_t i = 0; i < menu.linhasRanking.size() && i < LINHAS_TABELA && !menu.rankingPendente; ++i) {
+        if (static_cast<int>(i) == menu.linhaPropria) faixa(120, y - 18, 680, y + 18, 1, 0.85f, 0.3f);
+        const LinhaRanking l = colunasRanking(menu.linhasRanking[i]);
+        legenda(COLUNAS[0], y, 0.2, l.posicao, comTexto);
+        legenda(COLUNAS[1], y, 0.2, l.jogador, comTexto);
+        legenda(COLUNAS[2], y, 0.2, l.tempo, comTexto);
+        y += 36;
+    }
+    // The score's fate (kept to be sent later, refused…) under the rows: what the player most needs to read.
+    if (!menu.avisoRanking.empty()) legenda(400, y, 0.2, menu.avisoRanking, comTexto);
+    botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 220, 650, 290, "JOGAR DE NOVO", comTexto);
+    botaoComTexto(ENTRADA_OUTRO_MAPA, 150, 315, 650, 385, "OUTRO MAPA", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 410, 650, 480, "MENU PRINCIPAL", comTexto);
+}
+
+// Quitting with a game in progress: the player confirms.
+void desenharSair(bool comTexto) {
+    legenda(400, -300, 0.34, "SAIR DO JOGO?", comTexto);
+    legenda(400, -220, 0.22, "O jogo em curso perde-se.", comTexto, 0.1f);
+    botaoComTexto(ENTRADA_NAO_SAIR, 150, -100, 650, -10, "NÃO, CONTINUAR", comTexto);
+    botaoComTexto(ENTRADA_SIM_SAIR, 150, 40, 650, 130, "SIM, SAIR", comTexto);
 }
 
 // One labelled field of the player screen: the label on the left, the text in a white box, a bar where
@@ -293,6 +321,9 @@ void desenharEcra(bool comTexto) {
             break;
         case ECRA_RANKING:
             desenharRanking(comTexto);
+            break;
+        case ECRA_SAIR:
+            desenharSair(comTexto);
             break;
         case ECRA_JOGADOR:
             desenharJogador(comTexto);

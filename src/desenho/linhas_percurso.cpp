@@ -3,15 +3,36 @@
 
 #include <algorithm>
 
+#include "mundo/nomes_lugares.h"
+
 std::vector<LinhaPercurso> linhasPercurso(const std::vector<Nodo*>& percurso, int maxLinhas) {
-    const size_t cabem = static_cast<size_t>(std::max(maxLinhas, 1));
-    const bool corta = percurso.size() > cabem;
-    const size_t mostrados = corta ? cabem - 1 : percurso.size();
+    // Plain junctions in a row read as one line: the player follows the stops, not every crossing.
     std::vector<LinhaPercurso> linhas;
-    for (size_t i = 0; i < mostrados; ++i) {
-        const Nodo* n = percurso[i];
-        linhas.push_back({n->idPontoEntrega.empty() ? n->idNodo : n->idNodo + " - " + n->idPontoEntrega, n});
+    std::vector<size_t> nosDaLinha;  // how many route nodes each line stands for
+    size_t cruzamentos = 0;
+    const auto fecharCruzamentos = [&] {
+        if (cruzamentos == 0) return;
+        linhas.push_back(
+            {cruzamentos == 1 ? "1 cruzamento" : std::to_string(cruzamentos) + " cruzamentos", nullptr});
+        nosDaLinha.push_back(cruzamentos);
+        cruzamentos = 0;
+    };
+    for (const Nodo* n : percurso) {
+        if (!n) continue;
+        if (!n->pontoEntrega) {
+            ++cruzamentos;
+            continue;
+        }
+        fecharCruzamentos();
+        linhas.push_back({nomeLugar(*n), n});
+        nosDaLinha.push_back(1);
     }
-    if (corta) linhas.push_back({"… mais " + std::to_string(percurso.size() - mostrados), nullptr});
+    fecharCruzamentos();
+    const size_t cabem = static_cast<size_t>(std::max(maxLinhas, 1));
+    if (linhas.size() <= cabem) return linhas;
+    size_t fora = 0;
+    for (size_t i = cabem - 1; i < linhas.size(); ++i) fora += nosDaLinha[i];
+    linhas.resize(cabem - 1);
+    linhas.push_back({"… mais " + std::to_string(fora), nullptr});
     return linhas;
 }

@@ -8,9 +8,10 @@
 
 struct LinhaPercurso {
     std::string texto;
-    const Nodo* nodo = nullptr;  // the node whose colour marks the line; null for the "more" line
+    const Nodo* nodo = nullptr;  // the delivery point whose shape marks the line; null for the others
 };
 
-// At most `maxLinhas` lines (at least one): every node of `percurso` as "id - delivery point", or, when they
-// do not fit, the first ones and a last line "… mais n" for the n left out.
+// At most `maxLinhas` lines (at least one): each delivery point of `percurso` by its name
+// (mundo/nomes_lugares.h), each run of plain junctions between them as one line "n cruzamentos"; when they
+// do not fit, the first ones and a last line "… mais n" for the n route nodes left out.
 std::vector<LinhaPercurso> linhasPercurso(const std::vector<Nodo*>& percurso, int maxLinhas);

@@ -48,8 +48,6 @@ void comecarPainel(int x, int y, int largura, int altura, double esquerda, doubl
     glDisable(GL_DEPTH_TEST);
 }
 
-namespace {
-
 // Puts the 3D state as it was and the projection back. It asks for no frame: the next one comes from a
 // timer or input.
 void acabarPainel() {
@@ -58,8 +56,6 @@ void acabarPainel() {
     repor(GL_DEPTH_TEST, antesDoPainel.profundidade);
     aplicarProjeccao(janela().largura(), janela().altura());
 }
-
-}  // namespace
 
 void rectanguloPainel(double x0, double y0, double x1, double y1) {
     glBegin(GL_POLYGON);
@@ -85,8 +81,8 @@ void desenharRelogio(int32_t segundos, int32_t hora, int32_t minuto) {
     textoCentrado(linha, 0, 40, 0, 0.08);
 }
 
-void desenharPainelTempo() {
-    comecarPainel(10, 0, 180, 60, -90, 90, 0, 60);
+void desenharPainelTempo(int y) {
+    comecarPainel(10, y, 180, 60, -90, 90, 0, 60);
     desenharRelogio(jogo->viagem.tempoDecorrido, jogo->mapa.horaInicial, jogo->mapa.minutoInicial);
     acabarPainel();
 }

@@ -8,11 +8,15 @@
 #include "desenho/ceu.h"
 #include "desenho/desenho_carga.h"
 #include "desenho/desenho_menu.h"
+#include "desenho/dicas.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/paineis.h"
 #include "desenho/passos.h"
+#include "desenho/percurso_no_mapa.h"
 #include "partida/janela.h"
 #include "partida/partida.h"
+#include "partida/percurso_mapa.h"
+#include "partida/textos_ecra.h"
 
 namespace {
 
@@ -49,10 +53,23 @@ void desenharVista3d(const Jogo& jogo) {
     glColor3f(1, 1, 1);
     desenharMundo(jogo, ceu);
     aplicarOpcoes(false);  // the panels draw filled
-    desenharPainelTempo();
+    const Viagem& v = jogo.viagem;
     const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
-    if (planeamento) desenharPainelPercurso(linhasQualidadeRota(jogo));
-    desenharAviso(planeamento ? larguraPainelPercurso(janela().largura()) : 0);
+    const PercursoNoMapa rota = percursoNoMapa(noDoCamiao(jogo), v.percurso, v.encomendas);
+    desenharPercursoNoMapa(rota, planeamento);
+    const int painel = planeamento ? larguraPainelPercurso(janela().largura()) : 0;
+    if (planeamento) desenharParagensNumeradas(rota, painel);
+    const int baseDica = alturaDica(primeiroJogo);
+    desenharPainelTempo(baseDica);
+    if (planeamento) {
+        desenharPainelPercurso(linhasQualidadeRota(jogo));
+    } else if (!v.camioes.empty()) {
+        desenharPainelConducao(
+            painelConducao(v.camioes[0]->posicao, v.nodoSeguinte, v.percurso, v.encomendas, v.entregues),
+            baseDica);
+    }
+    desenharAviso(painel);
+    desenharDica(dicaDoEcra(jogo.estado, !v.percurso.empty()), primeiroJogo, painel);
     marcarPasso(Passo::Paineis);
 }
 
@@ -64,6 +81,7 @@ void desenharQuadro(const Jogo& jogo) {
     switch (jogo.estado) {
         case ESTADO_MENU:
             desenharMenu();
+            desenharDica(dicaDoEcra(ESTADO_MENU, false), primeiroJogo, 0);
             break;
         case ESTADO_CONDUCAO:
         case ESTADO_PLANEAMENTO:
@@ -71,8 +89,11 @@ void desenharQuadro(const Jogo& jogo) {
             break;
         case ESTADO_CARGA:
             desenharEcraCarga(jogo);
+            desenharDica(dicaDoEcra(jogo.estado, true), primeiroJogo, 0);
             break;
         default:
             break;
     }
+    if (jogo.estado == ESTADO_MENU && jogo.viagem.jogoIniciado) desenharPausa();
+    if (ajudaAberta) desenharAjuda();
 }

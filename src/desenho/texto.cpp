@@ -93,7 +93,44 @@ double larguraTexto(const std::string& texto) {
     return largura;
 }
 
+namespace {
+
+std::vector<std::string>* registoTextos = nullptr;
+
+}  // namespace
+
+void registarTextos(std::vector<std::string>* destino) {
+    registoTextos = destino;
+}
+
+std::vector<std::string> quebrarLinhas(const std::string& texto, double largura, double escala) {
+    std::vector<std::string> linhas;
+    std::string linha, palavra;
+    auto juntar = [&] {
+        if (palavra.empty()) return;
+        const std::string tentativa = linha.empty() ? palavra : linha + " " + palavra;
+        if (!linha.empty() && larguraTexto(tentativa) * escala > largura) {
+            linhas.push_back(linha);
+            linha = palavra;
+        } else {
+            linha = tentativa;
+        }
+        palavra.clear();
+    };
+    for (char c : texto) {
+        if (c == ' ') {
+            juntar();
+        } else {
+            palavra += c;
+        }
+    }
+    juntar();
+    if (!linha.empty()) linhas.push_back(linha);
+    return linhas;
+}
+
 void tracarTexto(const std::string& texto) {
+    if (registoTextos) registoTextos->push_back(texto);
     const std::u32string pontos = pontosDeCodigo(texto);
     if (fonteCarregada()) {
         glPushMatrix();

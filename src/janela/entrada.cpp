@@ -18,6 +18,7 @@
 #include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "partida/janela.h"
+#include "partida/textos_ecra.h"
 
 namespace {
 
@@ -85,11 +86,20 @@ void teclado(unsigned char tecla, int, int) {
             }
             return;
         case TECLA_ESC:
-            if (estado == ESTADO_MENU) {
+            if (ajudaAberta) {  // ESC first closes the help
+                ajudaAberta = false;
+                janela().pedirRedesenho();
+            } else if (estado == ESTADO_MENU) {
                 escNoMenu();
             } else {
                 sairParaMenu();
             }
+            return;
+        case TECLA_APAGAR:  // Backspace: takes the last clicked junction off the route
+            executar(editarPercurso(*jogo, false));
+            return;
+        case TECLA_SUPRIMIR:  // Delete: clears the route
+            executar(editarPercurso(*jogo, true));
             return;
         case '1':
         case '2':
@@ -119,7 +129,9 @@ void teclado(unsigned char tecla, int, int) {
             confirmarCarga();
             break;
         case 'h':
-            imprimirAjuda();
+            ajudaAberta = !ajudaAberta;
+            if (ajudaAberta) imprimirAjuda();
+            janela().pedirRedesenho();
             break;
         case 'i':
             reporCamara();
@@ -145,6 +157,12 @@ void teclado(unsigned char tecla, int, int) {
         case 's':
             modoPoligono(true, ModoPoligono::Cheios);
             break;
+        case 'u':
+            executar(editarPercurso(*jogo, false));
+            break;
+        case 'x':
+            executar(editarPercurso(*jogo, true));
+            break;
         case 'w':
             modoPoligono(false, ModoPoligono::Arame);
             break;
@@ -161,6 +179,13 @@ void teclasEspeciais(int tecla, int, int) {
     if (devolverControlo()) return;
     const bool noMenu = jogo->estado == ESTADO_MENU;
     switch (tecla) {
+        case GLUT_KEY_F1:
+            ajudaAberta = !ajudaAberta;
+            janela().pedirRedesenho();
+            return;
+        case GLUT_KEY_F11:
+            glutFullScreenToggle();
+            return;
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
             // The arrows walk the maps on the map and tournament screens, as the map screen's arrow entries
@@ -247,6 +272,8 @@ void imprimirAjuda() {
         "******* Jogar *******\n",
         "d,D - Pede ao GPS o percurso (planeamento)\n",
         "Botão esquerdo - Acrescenta ao percurso o cruzamento clicado (planeamento)\n",
+        "u,U ou Backspace - Tira do percurso o último cruzamento (planeamento)\n",
+        "x,X ou Delete - Apaga o percurso (planeamento)\n",
         "g,G - Abre a carga; com tudo carregado, parte pelo percurso\n",
         "Botão esquerdo - Arrasta uma peça na carga (entra e sai pelo lado aberto, à esquerda)\n",
         "Botão direito - Roda a peça seleccionada na carga\n",

@@ -14,6 +14,7 @@
 #include "mundo/numero_mapa.h"
 #include "mundo/pastas.h"
 #include "partida/janela.h"
+#include "partida/resumo_partida.h"
 #include "torneio/endereco_torneio.h"
 #include "torneio/envio_pontuacao.h"
 #include "torneio/fila_pontuacoes.h"
@@ -126,6 +127,10 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
         return;
     }
     std::string erro;
+    // The player's best kept across runs says more than this run's: the summary's last line uses it.
+    const auto antes = lerMelhores(ficheiroMelhores());
+    if (const auto it = antes.find(*mapa); it != antes.end() && !menu.linhasResumo.empty())
+        menu.linhasResumo.back() = linhaMelhor(segundos, it->second);
     registarMelhor(ficheiroMelhores(), *mapa, segundos, erro);
     if (!erro.empty()) linha("Melhores tempos: " + erro);
     const auto melhores = lerMelhores(ficheiroMelhores());

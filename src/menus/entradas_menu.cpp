@@ -32,7 +32,9 @@ std::vector<int> entradasDoEcra() {
             return {ENTRADA_CAMPO_NOME, ENTRADA_CAMPO_TORNEIO, ENTRADA_CAMPO_SENHA, ENTRADA_GUARDAR_JOGADOR,
                     ENTRADA_MENU_PRINCIPAL};
         case ECRA_RANKING:
-            return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_MENU_PRINCIPAL};
+            return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL};
+        case ECRA_SAIR:
+            return {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR};
         default:
             return {};
     }

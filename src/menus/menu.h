@@ -26,13 +26,17 @@ inline constexpr int ENTRADA_GUARDAR_JOGADOR = 55;
 inline constexpr int ENTRADA_MENU_PRINCIPAL =
     41;  // back to the main menu (map, tournament and ranking screens)
 inline constexpr int ENTRADA_JOGAR_DE_NOVO = 43;  // ranking screen: a new game on the map just played
+inline constexpr int ENTRADA_OUTRO_MAPA = 45;     // ranking screen: the map choice
+inline constexpr int ENTRADA_NAO_SAIR = 95;       // quit screen: back to the game
+inline constexpr int ENTRADA_SIM_SAIR = 97;       // quit screen: quit, the game in progress is lost
 inline constexpr int ENTRADA_SAIR = 99;
 
 inline constexpr int ECRA_PRINCIPAL = 1;
 inline constexpr int ECRA_MAPAS = 2;
 inline constexpr int ECRA_TORNEIOS = 3;
-inline constexpr int ECRA_RANKING = 4;
-inline constexpr int ECRA_JOGADOR = 5;
+inline constexpr int ECRA_RANKING = 4;  // the end of a game: its summary, then the ranking table
+inline constexpr int ECRA_SAIR = 5;     // "quit with a game in progress?"
+inline constexpr int ECRA_JOGADOR = 6;  // the player's name, closed tournament and password
 
 // Shown on the ranking screen while the score is on its way.
 inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuação…";
@@ -65,6 +69,7 @@ struct Menu {
     int mapaSeleccionado = 0;                // 0 .. numMapas - 1
     int accaoPendente = 0;                   // code that executarAccaoMenu runs next
     std::vector<std::string> linhasRanking;  // from the last result submission
+    std::vector<std::string> linhasResumo;   // the summary of the game that ended last
     bool rankingPendente = false;            // that submission is still waiting for the service
     bool jogoEmCurso = false;  // a game can be resumed: kept by the game's rules beside jogoIniciado
     int pontuacao = 0;         // the score of the game that ended last, shown on the ranking screen

@@ -58,6 +58,11 @@ fs::path pastaDadosInstalada(const fs::path& executavel) {
     return pasta;
 }
 
+fs::path pastaMapasJogador(const LerAmbiente& ambiente) {
+    const fs::path dados = pastaXdg(ambiente, "XDG_DATA_HOME", ".local/share");
+    return dados.empty() ? fs::path() : dados / "korva" / "mapas";
+}
+
 PastasJogo resolverPastas(const fs::path& executavel, const LerAmbiente& ambiente) {
     PastasJogo pastas;
     if (const fs::path config = pastaXdg(ambiente, "XDG_CONFIG_HOME", ".config"); !config.empty())
@@ -67,8 +72,7 @@ PastasJogo resolverPastas(const fs::path& executavel, const LerAmbiente& ambient
     pastas.dados = pastaDadosInstalada(executavel);
     if (pastas.dados.empty()) return pastas;  // a run folder: everything where the game was started
 
-    if (const fs::path dados = pastaXdg(ambiente, "XDG_DATA_HOME", ".local/share"); !dados.empty())
-        pastas.mapas.push_back(dados / "korva" / "mapas");
+    if (const fs::path mapas = pastaMapasJogador(ambiente); !mapas.empty()) pastas.mapas.push_back(mapas);
     // The runtime folder is made by the login session and must not be made here: only when it is there.
     std::error_code erro;
     if (const fs::path execucao = caminhoAbsoluto(ambiente, "XDG_RUNTIME_DIR");

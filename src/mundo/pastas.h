@@ -42,6 +42,10 @@ using LerAmbiente = std::function<const char*(const char*)>;
 // or empty when the program is not installed there (no rule file in that folder).
 std::filesystem::path pastaDadosInstalada(const std::filesystem::path& executavel);
 
+// The player's own map folder: $XDG_DATA_HOME/korva/mapas (default ~/.local/share/korva/mapas); empty
+// without a usable variable or home.
+std::filesystem::path pastaMapasJogador(const LerAmbiente& ambiente);
+
 // The folders for a program at `executavel`: a run folder's when it is not installed, else the installed
 // data folder, the player's maps in $XDG_DATA_HOME/korva/mapas (default ~/.local/share) and the writing
 // folder $XDG_RUNTIME_DIR/korva, else $XDG_CACHE_HOME/korva (default ~/.cache). Variables that do not hold

@@ -15,6 +15,7 @@ Efeitos confirmarCarga(Jogo& jogo) {
     if (resultado.mensagem) definirMensagem(resultado.mensagem);
     if (resultado.partir) {
         // Chase camera, driving state, next route node (back to planning if there is none).
+        contarPercursoAPartir(jogo);
         efeitos |= mudarEstado(jogo, ESTADO_CONDUCAO);
         efeitos |= avancarPercurso(jogo);
     }

@@ -28,9 +28,11 @@ Efeitos mudarEstado(Jogo& jogo, Estado estado) {
         case ESTADO_CARGA:
             limparMensagemCarga();
             [[fallthrough]];
+        case ESTADO_PLANEAMENTO:
+            jogo.viagem.percursoPorContar = true;  // the route planned now counts at its departure
+            [[fallthrough]];
         case ESTADO_MENU:
         case ESTADO_CONDUCAO:
-        case ESTADO_PLANEAMENTO:
             jogo.estado = estado;
             break;
         default:  // no such state: nothing changes but the projection
@@ -128,7 +130,25 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             menu.accaoPendente = 0;
             menu.jogador.campo = codigo;  // the keys now type into this field
             return efeitos;
+        case ENTRADA_OUTRO_MAPA:
+            menu.ecraMenu = ECRA_MAPAS;
+            menu.realce = ENTRADA_MAPA;
+            menu.accaoPendente = 0;
+            return efeitos;
         case ENTRADA_SAIR:
+            // A game in progress is not thrown away on one click: the player is asked first.
+            if (!jogo.viagem.jogoIniciado) {
+                efeitos.sair = true;
+                return efeitos;
+            }
+            menu.ecraMenu = ECRA_SAIR;
+            menu.realce = ENTRADA_NAO_SAIR;
+            menu.accaoPendente = 0;
+            return efeitos;
+        case ENTRADA_NAO_SAIR:
+            mostrarMenuPrincipal();
+            return efeitos;
+        case ENTRADA_SIM_SAIR:
             efeitos.sair = true;
             return efeitos;
         default:

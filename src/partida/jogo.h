@@ -47,8 +47,11 @@ struct Viagem {
     Nodo* nodoActual = nullptr;
     Nodo* nodoSeguinte = nullptr;  // the node the truck drives towards; null before the first leg
     RotaGps rotaGps;
-    bool jogoIniciado = false;   // a game is in progress (false again once it ended)
-    int32_t tempoDecorrido = 0;  // seconds of driving and loading: the score
+    bool jogoIniciado = false;        // a game is in progress (false again once it ended)
+    int32_t tempoDecorrido = 0;       // seconds of driving and loading: the score
+    double comprimentoConduzido = 0;  // map units of the routes left on in this game
+    double comprimentoGps = 0;        // the GPS's routes for those legs; -1 once a leg left without one
+    bool percursoPorContar = false;   // a route planned since the last departure: it counts at the next
 };
 
 // One instance for the whole run (global `jogo`). Only the game's rules (this folder) write it; drawing

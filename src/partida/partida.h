@@ -55,6 +55,14 @@ std::vector<std::string> linhasQualidadeRota(const Jogo& jogo);
 // the route's end, otherwise a notice says there is no road.
 Efeitos escolherNo(Jogo& jogo, unsigned nome);
 
+// A route planned since the last departure is about to be driven: its length, and the GPS's for the same
+// start, go into the trip's totals for the end-of-game summary (a leg without a GPS answer leaves the GPS
+// total unknown).
+void contarPercursoAPartir(Jogo& jogo);
+// Keys u/Backspace (`tudo` false: the last junction off the route) and x/Delete (`tudo`: the whole route)
+// while planning.
+Efeitos editarPercurso(Jogo& jogo, bool tudo);
+
 // Driving, one step per game tick.
 bool chegouAoNo(const Camiao& camiao, const Nodo& nodo);  // within FACTOR_CHEGADA of the node's radius
 bool chegouAoNo(const Jogo& jogo, const Nodo& nodo);      // the same for the player's truck

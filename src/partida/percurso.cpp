@@ -1,7 +1,9 @@
 // partida/percurso.cpp — the route: the GPS's answer (and the memory of it) and the junctions clicked.
 #include <cstdio>
 
+#include "mundo/nomes_lugares.h"
 #include "partida/partida.h"
+#include "partida/percurso_mapa.h"
 #include "rota/gps.h"
 #include "rota/qualidade_percurso.h"
 
@@ -42,25 +44,55 @@ std::vector<std::string> linhasQualidadeRota(const Jogo& jogo) {
     const Nodo* inicio = noDoCamiao(jogo);
     const bool valida = v.rotaGps.inicio == inicio && v.rotaGps.entregues == v.entregues.size();
     static const std::vector<Nodo*> nenhum;
-    return linhasQualidade(
-        avaliarPercurso(inicio, v.percurso, valida ? v.rotaGps.percurso : nenhum, v.encomendas));
+    QualidadePercurso q =
+        avaliarPercurso(inicio, v.percurso, valida ? v.rotaGps.percurso : nenhum, v.encomendas);
+    // The missed stops by the names the map shows, not by their junctions' ids.
+    if (jogo.mapa.grafo)
+        for (std::string& falta : q.emFalta) falta = nomeDestino(*jogo.mapa.grafo, falta);
+    return linhasQualidade(q);
+}
+
+void contarPercursoAPartir(Jogo& jogo) {
+    Viagem& v = jogo.viagem;
+    // Leaving a stop goes on along a route already counted when it left the planning screen.
+    if (!v.percursoPorContar) return;
+    v.percursoPorContar = false;
+    const Nodo* inicio = noDoCamiao(jogo);
+    const bool valida = v.rotaGps.inicio == inicio && v.rotaGps.entregues == v.entregues.size() &&
+                        !v.rotaGps.percurso.empty();
+    v.comprimentoConduzido += comprimentoPercurso(inicio, v.percurso);
+    if (!valida || v.comprimentoGps < 0)
+        v.comprimentoGps = -1;
+    else
+        v.comprimentoGps += comprimentoPercurso(inicio, v.rotaGps.percurso);
+}
+
+Efeitos editarPercurso(Jogo& jogo, bool tudo) {
+    Efeitos efeitos;
+    if (jogo.estado != ESTADO_PLANEAMENTO) return efeitos;
+    std::vector<Nodo*>& percurso = jogo.viagem.percurso;
+    if (tudo) {
+        efeitos.redesenhar = !percurso.empty();
+        percurso.clear();
+    } else {
+        efeitos.redesenhar = desfazerUltimoNo(percurso);
+    }
+    return efeitos;
 }
 
 Efeitos escolherNo(Jogo& jogo, unsigned nome) {
     Efeitos efeitos;
     if (nome < 1 || !jogo.mapa.grafo) return efeitos;
     const int32_t k = static_cast<int32_t>(nome - 1);
-    const Nodo* fim = !jogo.viagem.percurso.empty() ? jogo.viagem.percurso.back() : noDoCamiao(jogo);
     const Grafo& grafo = *jogo.mapa.grafo;
-    Nodo* clicado = grafo.nodo(k);
-    if (fim && clicado) {
-        const int32_t e = grafo.indiceNodo(fim->idNodo);
-        if (grafo.indiceRamo(k, e) >= 0 || grafo.indiceRamo(e, k) >= 0) {
-            jogo.viagem.percurso.push_back(clicado);
-        } else {
-            // Said on screen too: the route simply not growing would leave the player guessing.
-            efeitos.aviso = "Não há estrada de " + fim->idNodo + " para " + clicado->idNodo;
-        }
+    const Nodo* fim = nullptr;
+    if (clicarNoPercurso(grafo, noDoCamiao(jogo), k, jogo.viagem.percurso, fim) ==
+        CliqueNoPercurso::SemEstrada) {
+        // Said on screen too: the route simply not growing would leave the player guessing.
+        const Nodo* clicado = grafo.nodo(k);
+        efeitos.aviso = "Não há estrada do fim do percurso para " +
+                        (clicado->pontoEntrega ? nomeLugar(*clicado) : std::string("esse cruzamento")) +
+                        ": clique num cruzamento vizinho";
     }
     std::printf("Escolhido Nó %d\n", k);
     std::fflush(stdout);

@@ -1,11 +1,14 @@
 // partida/relogio.cpp — the game's clock and step: seconds of driving and loading are the score; the end of
 // a game.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "menus/menu.h"
 #include "partida/partida.h"
 #include "partida/redesenho.h"
+#include "partida/resumo_partida.h"
+#include "partida/textos_ecra.h"
 
 Efeitos passoRelogio(Jogo& jogo) {
     Efeitos efeitos;
@@ -31,6 +34,17 @@ Efeitos terminarJogo(Jogo& jogo) {
     menu.linhasRanking.clear();
     menu.rankingPendente = true;
     menu.pontuacao = jogo.viagem.tempoDecorrido;
+    ResumoPartida resumo;
+    resumo.segundos = jogo.viagem.tempoDecorrido;
+    resumo.entregas = static_cast<int>(jogo.viagem.entregues.size());
+    resumo.comprimento = jogo.viagem.comprimentoConduzido;
+    resumo.comprimentoGps = std::max(jogo.viagem.comprimentoGps, 0.0);
+    const auto melhor = melhoresTempos.find(jogo.mapa.nomeMapa);
+    resumo.melhorAntes = melhor != melhoresTempos.end() ? melhor->second : -1;
+    if (resumo.melhorAntes < 0 || resumo.segundos < resumo.melhorAntes)
+        melhoresTempos[jogo.mapa.nomeMapa] = resumo.segundos;
+    menu.linhasResumo = linhasResumo(resumo);
+    primeiroJogo = false;  // the hints get smaller from now on
     menu.ecraMenu = ECRA_RANKING;
     menu.realce = ENTRADA_MENU_PRINCIPAL;
     menu.accaoPendente = 0;

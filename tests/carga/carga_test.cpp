@@ -608,6 +608,7 @@ TEST_F(CargaTest, LeavingWithAnEmptyRouteGoesBackToPlanning) {
 TEST_F(CargaTest, TheStopBannerNamesTheStopAndTheColourOfItsPieces) {
     Nodo* b = no("B");
     b->idPontoEntrega = "padaria";
+    b->pontoEntrega = true;  // a stop is a delivery point: the banner reads its name
     Encomenda* paraB = encomenda("B", 2);
     paraB->cor = {1, 0, 0};
     encomenda("C", 2)->cor = {0, 0, 1};

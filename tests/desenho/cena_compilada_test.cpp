@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -42,7 +43,7 @@ class CenaCompiladaTeste : public ::testing::Test {
         // The game reads images/, models/ and mapas/ and writes bc.pl: a scratch folder links the first
         // three.
         antes_ = fs::current_path();
-        pasta_ = fs::temp_directory_path() / "korva_cena_compilada";
+        pasta_ = fs::temp_directory_path() / ("korva_cena_compilada_" + std::to_string(::getpid()));
         fs::create_directories(pasta_);
         for (const char* p : {"images", "models", "mapas"})
             if (!fs::exists(pasta_ / p)) fs::create_directory_symlink(corrida / p, pasta_ / p);

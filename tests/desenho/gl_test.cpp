@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -24,7 +25,7 @@ class Gl : public ::testing::Test {
         // Lower case on purpose: GLTexture lower-cases the file names it is given.
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        pasta_ = fs::temp_directory_path() / ("korva_gl_" + nome);
+        pasta_ = fs::temp_directory_path() / ("korva_gl_" + nome + "_" + std::to_string(::getpid()));
         fs::create_directories(pasta_);
         while (glGetError() != GL_NO_ERROR) {
         }

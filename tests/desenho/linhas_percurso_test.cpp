@@ -11,13 +11,14 @@
 
 namespace {
 
-TEST(LinhasPercurso, ALongRouteEndsInHowManyMoreAndAShortOneShowsEveryNode) {
+TEST(LinhasPercurso, ALongRouteEndsInHowManyMoreAndAShortOneShowsEveryStop) {
     std::vector<std::unique_ptr<Nodo>> nos;
     std::vector<Nodo*> percurso;
     for (int i = 0; i < 12; ++i) {
         nos.push_back(std::make_unique<Nodo>());
         nos.back()->idNodo = "n" + std::to_string(i);
-        nos.back()->idPontoEntrega = "p" + std::to_string(i);
+        nos.back()->idPontoEntrega = i % 2 == 0 ? "p_" + std::to_string(i) : nos.back()->idNodo;
+        nos.back()->pontoEntrega = i % 2 == 0;
         percurso.push_back(nos.back().get());
     }
     const struct {
@@ -26,10 +27,12 @@ TEST(LinhasPercurso, ALongRouteEndsInHowManyMoreAndAShortOneShowsEveryNode) {
         std::vector<std::string> textos;
     } casos[] = {
         {0, 5, {}},
-        {3, 5, {"n0 - p0", "n1 - p1", "n2 - p2"}},
-        {5, 5, {"n0 - p0", "n1 - p1", "n2 - p2", "n3 - p3", "n4 - p4"}},
-        {6, 5, {"n0 - p0", "n1 - p1", "n2 - p2", "n3 - p3", "… mais 2"}},
-        {12, 2, {"n0 - p0", "… mais 11"}},
+        // A delivery point by its name (an underscore read as a space), any other junction as "cruzamento".
+        {3, 5, {"p 0", "1 cruzamento", "p 2"}},
+        {5, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "p 4"}},
+        {6, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "… mais 2"}},
+        {7, 5, {"p 0", "1 cruzamento", "p 2", "1 cruzamento", "… mais 3"}},
+        {12, 2, {"p 0", "… mais 11"}},
         {12, 1, {"… mais 12"}},
         {12, 0, {"… mais 12"}},  // no room at all still says how long the route is
     };
@@ -39,11 +42,30 @@ TEST(LinhasPercurso, ALongRouteEndsInHowManyMoreAndAShortOneShowsEveryNode) {
         std::vector<std::string> textos;
         for (size_t i = 0; i < linhas.size(); ++i) {
             textos.push_back(linhas[i].texto);
-            const bool mais = linhas[i].texto.rfind("…", 0) == 0;
-            EXPECT_EQ(linhas[i].nodo, mais ? nullptr : parte[i]) << i;  // each node line keeps its colour
+            const bool ponto = linhas[i].texto.rfind("p ", 0) == 0;
+            // A delivery point's line keeps its node, for its shape and colour.
+            EXPECT_EQ(linhas[i].nodo, ponto ? parte[i] : nullptr) << i;
         }
         EXPECT_EQ(textos, k.textos) << k.nos << " nodes in " << k.cabem << " lines";
     }
+}
+
+TEST(LinhasPercurso, PlainJunctionsInARowAreOneLineAndTheMoreLineCountsRouteNodes) {
+    std::vector<std::unique_ptr<Nodo>> nos;
+    std::vector<Nodo*> percurso;
+    for (const char* id : {"a", "x1", "x2", "x3", "b", "x4", "x5"}) {
+        nos.push_back(std::make_unique<Nodo>());
+        nos.back()->idNodo = id;
+        nos.back()->idPontoEntrega = id;
+        nos.back()->pontoEntrega = id[0] != 'x';
+        percurso.push_back(nos.back().get());
+    }
+    std::vector<std::string> textos;
+    for (const LinhaPercurso& l : linhasPercurso(percurso, 10)) textos.push_back(l.texto);
+    EXPECT_EQ(textos, (std::vector<std::string>{"a", "3 cruzamentos", "b", "2 cruzamentos"}));
+    textos.clear();
+    for (const LinhaPercurso& l : linhasPercurso(percurso, 3)) textos.push_back(l.texto);
+    EXPECT_EQ(textos, (std::vector<std::string>{"a", "3 cruzamentos", "… mais 3"}));  // b and two crossings
 }
 
 TEST(Aviso, ANoticeLastsItsTimeAndThenAsksForARedraw) {

@@ -8,6 +8,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ Quadro desenharQuadro() {
 
 class QuadrosConducao : public ::testing::Test {
   protected:
-    fs::path pasta = fs::temp_directory_path() / "korva_quadros_conducao";
+    fs::path pasta = fs::temp_directory_path() / ("korva_quadros_conducao_" + std::to_string(::getpid()));
     fs::path antes = fs::current_path();
     int janelaJogo = 0;
 

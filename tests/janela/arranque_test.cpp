@@ -163,6 +163,15 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(menu.ecraMenu, ECRA_JOGADOR);
     EXPECT_EQ(menu.realce, ENTRADA_CAMPO_NOME);
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
+    // With a game in progress, quitting asks first; "no" goes back to the menu, "yes" quits.
+    accao(ENTRADA_SAIR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_SAIR);
+    EXPECT_EQ(menu.realce, ENTRADA_NAO_SAIR);
+    accao(ENTRADA_NAO_SAIR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
+    accao(ENTRADA_SAIR);
+    EXPECT_EXIT(accao(ENTRADA_SIM_SAIR), ::testing::ExitedWithCode(0), "");
+    jogo->viagem.jogoIniciado = false;  // with no game, one click quits
     EXPECT_EXIT(accao(ENTRADA_SAIR), ::testing::ExitedWithCode(0), "");
 }
 

@@ -54,11 +54,15 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
     jogarAteAoFim(1, 37);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
     EXPECT_EQ(menu.pontuacao, 37);
-    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_JOGAR_DE_NOVO, ENTRADA_MENU_PRINCIPAL}));
+    EXPECT_EQ(entradasDoEcra(),
+              (std::vector<int>{ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}));
     EXPECT_EQ(menu.realce, ENTRADA_MENU_PRINCIPAL);
+    ASSERT_EQ(menu.linhasResumo.size(), 4u);  // the summary of the game just ended
+    EXPECT_EQ(menu.linhasResumo[0], "Tempo: 0:37");
 
     // Up to "play again", Enter: a new game on the map just played, whatever the map screen shows.
     menu.mapaSeleccionado = 0;
+    teclasEspeciais(GLUT_KEY_UP, 0, 0);
     teclasEspeciais(GLUT_KEY_UP, 0, 0);
     ASSERT_EQ(menu.realce, ENTRADA_JOGAR_DE_NOVO);
     teclado(ENTER, 0, 0);
@@ -89,6 +93,12 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
     aplicarSeleccao(ENTRADA_MENU_PRINCIPAL, true);
     executarAccaoMenu();
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
+    // "Another map" opens the map choice.
+    menu.ecraMenu = ECRA_RANKING;
+    aplicarSeleccao(ENTRADA_OUTRO_MAPA, true);
+    executarAccaoMenu();
+    EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);
+    EXPECT_EQ(menu.realce, ENTRADA_MAPA);
 }
 
 TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
@@ -231,7 +241,8 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
          false,
          {ENTRADA_CAMPO_NOME, ENTRADA_CAMPO_TORNEIO, ENTRADA_CAMPO_SENHA, ENTRADA_GUARDAR_JOGADOR,
           ENTRADA_MENU_PRINCIPAL}},
-        {ECRA_RANKING, false, {ENTRADA_JOGAR_DE_NOVO, ENTRADA_MENU_PRINCIPAL}},
+        {ECRA_RANKING, false, {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}},
+        {ECRA_SAIR, true, {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR}},
     };
     menu.torneios = {{4, "a", "", true}, {9, "b", "", false}};  // a list of two tournaments
     for (const Caso& k : casos) {

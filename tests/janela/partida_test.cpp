@@ -209,10 +209,18 @@ TEST_F(PartidaTest, WithThePlayersFoldersAnUnsentScoreIsKeptAndSaidToBe) {
     pastas.dadosJogador = casa / "dados/korva";
     definirPastasJogo(pastas);
     definirEnderecoTorneio("http://127.0.0.1:1/WS/WsAPI.php");  // nothing listens there
+    // A best kept from an earlier run: the summary compares with it, not only with this run's games.
+    std::string erro;
+    std::filesystem::create_directories(casa / "dados/korva");
+    ASSERT_TRUE(registarMelhor((casa / "dados/korva/melhores_tempos").string(),
+                               *numeroMapa("mapas/vazio.txt"), 30, erro))
+        << erro;
     ASSERT_TRUE(iniciarJogo(0));
     testing::internal::CaptureStdout();
     tick();
     ASSERT_TRUE(esperarRanking());
+    ASSERT_FALSE(menu.linhasResumo.empty());
+    EXPECT_EQ(menu.linhasResumo.back(), "Novo melhor tempo! (antes 0:30)");
     const std::string saida = testing::internal::GetCapturedStdout();
     EXPECT_NE(saida.find("\nPontuação guardada; será enviada mais tarde\n"), std::string::npos) << saida;
     EXPECT_EQ(menu.avisoRanking, TEXTO_GUARDADA);

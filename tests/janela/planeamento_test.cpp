@@ -24,7 +24,8 @@ TEST_F(PlaneamentoTest, AClickedJunctionWithNoRoadToTheRoutesEndIsSaidOnScreen) 
     testing::internal::CaptureStdout();
     escolherNo(3);  // C: no road from A
     EXPECT_TRUE(jogo->viagem.percurso.empty());
-    EXPECT_EQ(avisoActual(), "Não há estrada de A para C");
+    // The notice names the delivery point by its name on the map, never by the junction's id.
+    EXPECT_EQ(avisoActual(), "Não há estrada do fim do percurso para Loja2: clique num cruzamento vizinho");
     escolherNo(2);  // B: joined to A
     ASSERT_EQ(jogo->viagem.percurso.size(), 1u);
     EXPECT_EQ(jogo->viagem.percurso[0]->idNodo, "B");

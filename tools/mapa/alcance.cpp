@@ -2,7 +2,7 @@
 // restriction counts from its hour to the end of the day; at inicio it closes the road from its first node to
 // its second, at fim the other way; width, height and weight close when the truck exceeds a value written at
 // inicio (the value at fim never reaches the planner); explosivo and inflamavel close while a parcel of that
-// kind is on board.
+// kind is on board; sentido (a one-way road) closes always.
 #include "alcance.h"
 
 #include <algorithm>
@@ -26,6 +26,7 @@ bool fecha(const Restricao& r, const Camiao& camiao, int minutoDoDia, int carga)
     if (r.tipo == "peso") return temValor && camiao.peso > r.valor;
     if (r.tipo == "explosivo") return (carga & EXPLOSIVO) != 0;
     if (r.tipo == "inflamavel") return (carga & INFLAMAVEL) != 0;
+    if (r.tipo == "sentido") return true;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "importar.h"
 #include "mundo/mapa.h"
 #include "mundo/pastas.h"
 #include "rota/base_conhecimento.h"
@@ -25,6 +26,8 @@ const char* const USO_GERAL =
     "usage: korva-mapa verificar MAPA\n"
     "       korva-mapa base MAPA [SAIDA]\n"
     "       korva-mapa rota MAPA [--minuto M] [--entregues ID,ID...] [--regras FICHEIRO]\n"
+    "       korva-mapa importar FICHEIRO [--caixa OESTE,SUL,LESTE,NORTE] [--nome NOME] [--encomendas N]\n"
+    "                           [--semente S] [--hora HH:MM] [--nublado] [--saida PASTA]\n"
     "Run 'korva-mapa COMMAND --help' for one command.\n";
 
 const char* const USO_VERIFICAR =
@@ -286,5 +289,6 @@ int main(int argc, char** argv) {
     if (comando == "verificar") return comandoVerificar(argc - 1, argv + 1);
     if (comando == "base") return comandoBase(argc - 1, argv + 1);
     if (comando == "rota") return comandoRota(argc - 1, argv + 1);
+    if (comando == "importar") return comandoImportar(argc - 1, argv + 1);
     return erroUso("unknown command '" + comando + "'", USO_GERAL);
 }

@@ -46,13 +46,28 @@ void verificarNome(Problemas& problemas, int linha, const char* papel, const std
     }
 }
 
+// A delivery point's name is the label the player reads ("Bäckerei", "Café Central"): any text goes to the
+// planner quoted and comes back the same, so only an empty name or a control byte is a fault.
+void verificarNomeDePonto(Problemas& problemas, int linha, const std::string& nome) {
+    if (nome.empty()) {
+        problemas.push_back({linha, "delivery point has an empty name"});
+        return;
+    }
+    for (unsigned char c : nome) {
+        if (c < 0x20 || c == 0x7F) {
+            problemas.push_back({linha, "delivery point " + citar(nome) + " holds a control character"});
+            return;
+        }
+    }
+}
+
 void verificarNomes(const MapaLido& mapa, Problemas& problemas) {
     for (size_t i = 0; i < mapa.nodos.size(); ++i) {
         const int linha = linhaDe(mapa, Seccao::Nodos, i);
         if (linhaComProblema(mapa, linha)) continue;
         verificarNome(problemas, linha, "node", mapa.nodos[i]->idNodo);
         if (mapa.nodos[i]->pontoEntrega)
-            verificarNome(problemas, linha, "delivery point", mapa.nodos[i]->idPontoEntrega);
+            verificarNomeDePonto(problemas, linha, mapa.nodos[i]->idPontoEntrega);
     }
     for (size_t i = 0; i < mapa.ramos.size(); ++i) {
         const int linha = linhaDe(mapa, Seccao::Ramos, i);

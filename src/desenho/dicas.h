@@ -1,0 +1,20 @@
+// desenho/dicas.h — what the screens say to a player: the hint line at the bottom, the help overlay with
+// every key, the driving read-out beside the clock and the "PAUSA" banner.
+#pragma once
+
+#include <string>
+
+#include "partida/textos_ecra.h"
+
+// Height in pixels of the hint strip at the bottom of the window (`grande` for a first game).
+int alturaDica(bool grande);
+// The hint line across the bottom of the window, left of `direita` pixels at its right; wrapped onto a
+// second line when it does not fit. Larger on a first game.
+void desenharDica(const std::string& texto, bool grande, int direita);
+// The full key list over the middle of the window (linhasAjuda()).
+void desenharAjuda();
+// Next stop (name, shape, distance) and deliveries done and left, in a box right of the clock strip whose
+// bottom is at `y` pixels.
+void desenharPainelConducao(const PainelConducao& painel, int y);
+// A large "PAUSA" with a line under it saying how to go on, at the top of the window.
+void desenharPausa();

@@ -1,0 +1,152 @@
+// tests/desenho/textos_ecra_test.cpp — every text a player reads in a whole game on each shipped map, as the
+// game's own frame drawing writes it: the demo plays the game through the game's functions, each screen it
+// passes (and the help overlay, and the notice of a click on an unreachable junction) is drawn, and no text
+// may name a junction or a parcel by its id.
+#include "partida/textos_ecra.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "carga/ajuda_carga.h"
+#include "comum/contexto_gl.h"
+#include "desenho/cena.h"
+#include "desenho/ceu.h"
+#include "desenho/desenho_carga.h"
+#include "desenho/quadro.h"
+#include "desenho/texto.h"
+#include "janela/arranque.h"
+#include "janela/entrada.h"
+#include "janela/relogio.h"
+#include "jogo_teste.h"
+#include "mundo/mapa.h"
+#include "mundo/nomes_lugares.h"
+#include "partida/partida.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The words of a text: runs of ASCII letters, digits and underscores, lower-cased.
+std::vector<std::string> palavras(const std::string& texto) {
+    std::vector<std::string> r;
+    std::string p;
+    for (char c : texto + " ") {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 128 && (std::isalnum(u) || c == '_')) {
+            p += static_cast<char>(std::tolower(u));
+        } else if (!p.empty()) {
+            r.push_back(p);
+            p.clear();
+        }
+    }
+    return r;
+}
+
+class TextosEcraTest : public JogoTeste {
+  protected:
+    std::vector<std::string> textos;
+    long ms = 0;
+
+    void SetUp() override {
+        JogoTeste::SetUp();
+        if (!contextoGlOculto("test_desenho")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+        const fs::path run = KORVA_RUN_DIR;
+        if (!fs::exists(run / "models/BLITZ_L.3DS")) GTEST_SKIP() << "no run folder at " << run;
+        for (const char* f : {"images", "models"}) fs::create_symlink(run / f, pasta / f);
+        fs::copy_file(fs::path(KORVA_SOURCE_DIR) / "data" / "exemplo.pl", "exemplo.pl");
+        carregarRecursosCena();
+        carregarFundoCarga();
+    }
+    void TearDown() override {
+        registarTextos(nullptr);
+        devolverControlo();
+        limparAjudaCarga();
+        ajudaAberta = false;
+        JogoTeste::TearDown();
+    }
+    void tick() {
+        ms += 50;
+        if (rankingEmEspera()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tickJogo(0);
+        if (ms % 1000 == 0) tickRelogio(0);
+    }
+    // One frame of the current screen, and the same with the help overlay on.
+    void desenhar(bool comAjuda) {
+        desenharQuadro(*jogo);
+        if (!comAjuda) return;
+        ajudaAberta = true;
+        desenharQuadro(*jogo);
+        ajudaAberta = false;
+    }
+};
+
+TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
+    const fs::path mapas = fs::path(KORVA_SOURCE_DIR) / "data" / "mapas";
+    for (const char* nome : {"aldeia", "cidade_grande", "colinas", "porto_noite", "serra_nublada"}) {
+        std::ifstream f(mapas / (std::string(nome) + ".txt"), std::ios::binary);
+        std::stringstream texto;
+        texto << f.rdbuf();
+        mapa(std::string(nome) + ".txt", texto.str());
+    }
+    for (int i = 0; i < numMapas; ++i) {
+        const std::string nome = nomeMapaCatalogo(i);
+        SCOPED_TRACE(nome);
+        // The ids a player must never read: the junctions' and the parcels' (a delivery point's name that
+        // happens to equal an id is its name).
+        const MapaLido lido = lerMapa(ficheirosMapas[static_cast<size_t>(i)]);
+        std::set<std::string> ids, nomes;
+        for (const auto& n : lido.nodos) {
+            ids.insert(emMinusculas(n->idNodo));
+            if (n->pontoEntrega)
+                for (const std::string& p : palavras(n->idPontoEntrega)) nomes.insert(p);
+        }
+        for (const auto& e : lido.encomendas) ids.insert(emMinusculas(e->idEmissor));
+        for (const std::string& p : nomes) ids.erase(p);
+        for (const char* tecla : {"f1", "f11"}) ids.erase(tecla);  // the help key's name, not junction f1
+        ASSERT_FALSE(ids.empty());
+
+        textos.clear();
+        registarTextos(&textos);
+        iniciarAutopiloto(nome);
+        std::set<std::pair<int, int>> vistos;  // (state, menu screen) drawn with the help overlay
+        bool avisoFeito = false;
+        int passos = 0;
+        for (; passos < 60000 && autopilotoActivo(); ++passos) {
+            tick();
+            const std::pair<int, int> ecra{static_cast<int>(jogo->estado),
+                                           jogo->estado == ESTADO_MENU ? menu.ecraMenu : 0};
+            const bool novo = vistos.insert(ecra).second;
+            if (!avisoFeito && jogo->estado == ESTADO_PLANEAMENTO && jogo->mapa.grafo) {
+                // A click on a junction no road joins to the truck's: the notice names places.
+                const Nodo* aqui = jogo->viagem.nodoActual;
+                const Grafo& g = *jogo->mapa.grafo;
+                const int32_t a = g.indiceNodo(aqui->idNodo);
+                for (int32_t k = 0; k < static_cast<int32_t>(g.nodos.size()); ++k) {
+                    if (k != a && g.indiceRamo(a, k) < 0 && g.indiceRamo(k, a) < 0 &&
+                        jogo->viagem.percurso.empty()) {
+                        escolherNo(static_cast<unsigned>(k + 1));
+                        break;
+                    }
+                }
+                avisoFeito = true;
+                desenhar(true);
+            }
+            if (novo || passos % 25 == 0) desenhar(novo);
+        }
+        registarTextos(nullptr);
+        ASSERT_FALSE(autopilotoActivo()) << "the demo did not finish in " << passos << " ticks";
+        EXPECT_GE(vistos.size(), 4u);  // planning, bay, driving, ranking and menu were drawn
+        for (const std::string& t : textos)
+            for (const std::string& p : palavras(t)) EXPECT_EQ(ids.count(p), 0u) << "\"" << t << "\"";
+    }
+}
+
+}  // namespace
