@@ -21,14 +21,16 @@
 namespace {
 
 // The menu's images, in texturasMenu order.
-constexpr std::array<const char*, 15> IMAGENS_MENU = {
+constexpr std::array<const char*, 17> IMAGENS_MENU = {
     "images/menu_back.jpg",        "images/menu_Cargora.bmp",    "images/menu_iniciar_off.bmp",
     "images/menu_iniciar_on.bmp",  "images/menu_sair_off.bmp",   "images/menu_sair_on.bmp",
     "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
     "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
-    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
-// The first ten are all the main screen shows.
+    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg",
+    "images/menu_jogador_off.bmp", "images/menu_jogador_on.bmp"};
+// What the main screen shows: the first ten and the player entry's two.
 constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
+constexpr size_t IMAGEM_JOGADOR = 15;
 
 // Textures of the menu pictures and of the map previews; 0 = not loaded (drawn untextured).
 std::array<unsigned, IMAGENS_MENU.size()> texturasMenu{};
@@ -116,7 +118,7 @@ void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const
 // The main entries stand one under the other, from the top of the banner's panel.
 constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200};
 
-void desenharPrincipal(bool comTexto) {
+void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
     // With no game to resume the highlight that would mean resume shows on start.
     const int realce = !menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR ? ENTRADA_INICIAR : menu.realce;
@@ -134,12 +136,9 @@ void desenharPrincipal(bool comTexto) {
             case ENTRADA_TORNEIOS:
                 imagem = realcado ? 7 : 6;
                 break;
-            case ENTRADA_JOGADOR: {
-                // No picture of its own: a plain button of the pictures' size.
-                const double y = LUGARES_PRINCIPAL[lugar++];
-                botaoComTexto(codigo, 300, y + 10, 700, y + 90, "JOGADOR", comTexto);
-                continue;
-            }
+            case ENTRADA_JOGADOR:
+                imagem = static_cast<int>(IMAGEM_JOGADOR) + (realcado ? 1 : 0);
+                break;
             default:
                 imagem = realcado ? 5 : 4;
                 break;
@@ -340,6 +339,8 @@ void desenharEcra(bool comTexto) {
 
 void carregarImagensMenuPrincipal() {
     for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i) texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+    for (size_t i = IMAGEM_JOGADOR; i < IMAGEM_JOGADOR + 2; ++i)
+        texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void carregarImagensMenuRestantes() {
@@ -348,7 +349,7 @@ void carregarImagensMenuRestantes() {
             imagensMapas[static_cast<size_t>(i)].empty()
                 ? 0
                 : carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
-    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
+    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGEM_JOGADOR; ++i)
         texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 

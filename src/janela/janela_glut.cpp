@@ -90,6 +90,7 @@ std::vector<std::string> argumentosSom;  // the command line, for the sound libr
 
 void carregarRestoAgora(int) {
     carregarResto();
+    glutPostRedisplay();  // the first frame was drawn before the font: draw it again with it
 }
 
 // The frame that the pacing held back.
