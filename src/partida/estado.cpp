@@ -25,11 +25,13 @@ Nodo* noDoCamiao(const Jogo& jogo) {
 Efeitos mudarEstado(Jogo& jogo, Estado estado) {
     Efeitos efeitos;
     switch (estado) {
-        case ESTADO_CARGA:
-            limparMensagemCarga();
-            [[fallthrough]];
         case ESTADO_PLANEAMENTO:
-            jogo.viagem.percursoPorContar = true;  // the route planned now counts at its departure
+            // The route planned now counts at its departure. The bay opened at a stop does not reset it: the
+            // truck goes on along a route already counted.
+            jogo.viagem.percursoPorContar = true;
+            [[fallthrough]];
+        case ESTADO_CARGA:
+            if (estado == ESTADO_CARGA) limparMensagemCarga();
             [[fallthrough]];
         case ESTADO_MENU:
         case ESTADO_CONDUCAO:

@@ -241,9 +241,11 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     ASSERT_TRUE(b && c && e1 && e2 && e3);
     ASSERT_EQ(carga.numPecas, 7);
 
-    // Planning: the route A -> B -> C, as the route planner would give it. Planning is free.
+    // Planning: the route A -> B -> C, as the route planner would give it (and remembered as its answer).
+    // Planning is free.
     esperar(100);
     jogo->viagem.percurso = {b, c};
+    jogo->viagem.rotaGps = {jogo->viagem.percurso, noDoCamiao(*jogo), 0};
 
     // g with the parcels in the staging area opens the bay.
     teclado('g', 0, 0);
@@ -321,6 +323,9 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: " + std::to_string(pontuacao) + "\n");
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
+    // The route driven was the GPS's, through two stops: the summary compares it once, not per stop.
+    ASSERT_EQ(menu.linhasResumo.size(), 4u);
+    EXPECT_EQ(menu.linhasResumo[2], "Percurso: 40 (o do GPS: 40, +0 %)");
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_TRUE(janelaTeste.passivoInstalado);
 }
