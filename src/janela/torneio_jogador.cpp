@@ -205,6 +205,10 @@ bool rankingEmEspera() {
     return envioFinal != nullptr;
 }
 
+bool chamadasTorneioEmCurso() {
+    return envioFinal || consulta || envioArranque;
+}
+
 void abrirEcraJogador() {
     EcraJogador& e = menu.jogador;
     e = EcraJogador{};

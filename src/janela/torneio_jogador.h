@@ -17,6 +17,8 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
 // recolherRanking and rankingEmEspera (janela/relogio.h) are defined here: every game tick hands a
 // finished sending to the ranking screen, a finished list to the tournament screen and reports a finished
 // start-up sending.
+// Whether a tournament call (a score, the list, the start-up sending) is still running beside the window.
+bool chamadasTorneioEmCurso();
 // A tournament or player-screen entry the rules passed to the window (Efeitos::accaoTorneio).
 void executarAccaoTorneio(int codigo);
 // The player screen, filled from the player file.

@@ -234,7 +234,7 @@ TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing)
     ASSERT_TRUE(iniciarJogo(0));
     testing::internal::CaptureStdout();
     tickJogo(0);  // no parcels: the game ends and its score goes out
-    ASSERT_TRUE(esperarRanking());
+    ASSERT_TRUE(esperarChamadasTorneio());
     testing::internal::GetCapturedStdout();
     // The list asked the service (getTorneio) and the score went out (setResultados) to the chosen
     // tournament. The list is fetched on its own thread, so the two may arrive in either order.
