@@ -3,6 +3,7 @@
 #include "torneio/envio_pontuacao.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -20,6 +21,22 @@ struct EnvioPontuacao::Estado {
 };
 
 namespace {
+
+std::atomic<int> chamadasVivas{0};
+
+// Held by every call's thread for its whole run: counts it among the calls still alive, and on the way out
+// frees the thread's own TLS library state, which would otherwise outlive an abandoned call that ends after
+// the program does.
+class ChamadaViva {
+  public:
+    ChamadaViva() { chamadasVivas.fetch_add(1); }
+    ~ChamadaViva() {
+        OPENSSL_thread_stop();
+        chamadasVivas.fetch_sub(1);
+    }
+    ChamadaViva(const ChamadaViva&) = delete;
+    ChamadaViva& operator=(const ChamadaViva&) = delete;
+};
 
 // The lock beside the queue file, held while its scores are sent: two sendings would send one score twice.
 class TrincoFila {
@@ -164,6 +181,7 @@ EnvioPontuacao::EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std
     : estado_(std::make_shared<Estado>()) {
     fio_ = std::thread([estado = estado_, endpoint = std::move(endpoint), pedido,
                         nome = std::move(nomeJogador), senha = std::move(senhaMd5)] {
+        const ChamadaViva viva;
         RespostaTorneio resposta;
         {
             std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);
@@ -184,6 +202,7 @@ EnvioPontuacao::EnvioPontuacao(std::string endpoint, PedidoPontuacao pedido, std
 
 EnvioPontuacao::EnvioPontuacao(TarefaFila tarefa) : estado_(std::make_shared<Estado>()) {
     fio_ = std::thread([estado = estado_, tarefa = std::move(tarefa)] {
+        const ChamadaViva viva;
         estado->resultado = enviarFila(tarefa);
         estado->terminado.store(true, std::memory_order_release);
     });
@@ -195,6 +214,10 @@ EnvioPontuacao::~EnvioPontuacao() {
         fio_.join();
     else
         fio_.detach();  // holds only its share of `estado_`; the time-outs end it
+}
+
+int chamadasTorneioVivas() {
+    return chamadasVivas.load();
 }
 
 bool EnvioPontuacao::terminado() const {
@@ -218,6 +241,7 @@ ConsultaTorneios::ConsultaTorneios(std::string endpoint, std::string nomeJogador
     : estado_(std::make_shared<Estado>()), mapa_(mapa) {
     fio_ = std::thread(
         [estado = estado_, endpoint = std::move(endpoint), nome = std::move(nomeJogador), utilizador, mapa] {
+            const ChamadaViva viva;
             RespostaTorneios resposta;
             {
                 std::unique_ptr<ClienteTorneio> cliente = criarClienteTorneio(endpoint);

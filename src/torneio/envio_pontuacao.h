@@ -73,6 +73,9 @@ class EnvioPontuacao {
     std::thread fio_;
 };
 
+// The calls whose threads are still running, those abandoned by their owner included (tests wait for none).
+int chamadasTorneioVivas();
+
 // The sending itself, on the caller's thread (the thread above runs this). Refused scores leave the queue
 // with one console line each.
 ResultadoEnvio enviarFila(const TarefaFila& tarefa);

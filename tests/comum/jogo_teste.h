@@ -20,6 +20,7 @@
 #include "pasta_temporaria.h"
 #include "servidor_teste.h"
 #include "torneio/endereco_torneio.h"
+#include "torneio/envio_pontuacao.h"
 
 // The ranking the test tournament service answers to every submission, and the lines it becomes.
 inline const std::string RANKING_TESTE =
@@ -88,13 +89,14 @@ class JogoTeste : public ::testing::Test {
         texto << f.rdbuf();
         return mapa(nome + ".txt", texto.str());
     }
-    // Runs the game tick's collection until no tournament call (a score, the list) is running; false if one
-    // still is after 20 s.
+    // Runs the game tick's collection until no tournament call (a score, the list, one a newer game
+    // abandoned) is running; false if one still is after 20 s.
     static bool esperarChamadasTorneio() {
-        for (int i = 0; i < 2000 && chamadasTorneioEmCurso(); ++i) {
+        const auto emCurso = [] { return chamadasTorneioEmCurso() || chamadasTorneioVivas() > 0; };
+        for (int i = 0; i < 2000 && emCurso(); ++i) {
             if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return !chamadasTorneioEmCurso();
+        return !emCurso();
     }
     // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
     std::string mapa(const std::string& nome, const std::string& conteudo) {
