@@ -66,7 +66,7 @@ std::vector<CasoImagem> imagensEsperadas() {
         {"images/btn_r.jpg", 128, 128, 3},
         {"images/btn_on.jpg", 512, 128, 3},
         {"images/menu_torneios.jpg", 512, 128, 3},
-        {"images/cargo_dock.jpg", 512, 512, 3},
+        {"images/cargo_dock.jpg", 2048, 2048, 3},
         {"models/carga_lado.jpg", 512, 256, 3},
     };
     const std::map<std::string, std::pair<int, int>> cena = {
