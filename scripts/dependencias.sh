@@ -6,9 +6,9 @@ PACOTES=(
   build-essential cmake pkg-config ccache clang clang-format libclang-rt-14-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libopenal-dev libalut-dev libfreetype-dev fonts-dejavu-core
-  swi-prolog-core gsoap libgsoap-dev libssl-dev openssl libcrypt-dev libsqlite3-dev
+  swi-prolog-core gsoap libgsoap-dev libssl-dev openssl libcrypt-dev libsqlite3-dev nettle-dev
   libgtest-dev libbenchmark-dev xvfb xauth x11-utils python3
-  zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps
+  zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps imagemagick
   libosmium2-dev libprotozero-dev libexpat1-dev libbz2-dev liblz4-dev libboost-dev
 )
 

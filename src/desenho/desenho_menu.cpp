@@ -21,14 +21,16 @@
 namespace {
 
 // The menu's images, in texturasMenu order.
-constexpr std::array<const char*, 15> IMAGENS_MENU = {
+constexpr std::array<const char*, 17> IMAGENS_MENU = {
     "images/menu_back.jpg",        "images/menu_Cargora.bmp",    "images/menu_iniciar_off.bmp",
     "images/menu_iniciar_on.bmp",  "images/menu_sair_off.bmp",   "images/menu_sair_on.bmp",
     "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
     "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
-    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg"};
-// The first ten are all the main screen shows.
+    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg",
+    "images/menu_jogador_off.bmp", "images/menu_jogador_on.bmp"};
+// What the main screen shows: the first ten and the player entry's two.
 constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
+constexpr size_t IMAGEM_JOGADOR = 15;
 
 // Textures of the menu pictures and of the map previews; 0 = not loaded (drawn untextured).
 std::array<unsigned, IMAGENS_MENU.size()> texturasMenu{};
@@ -114,9 +116,9 @@ void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const
 }
 
 // The main entries stand one under the other, from the top of the banner's panel.
-constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75};
+constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200};
 
-void desenharPrincipal() {
+void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
     // With no game to resume the highlight that would mean resume shows on start.
     const int realce = !menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR ? ENTRADA_INICIAR : menu.realce;
@@ -133,6 +135,9 @@ void desenharPrincipal() {
                 break;
             case ENTRADA_TORNEIOS:
                 imagem = realcado ? 7 : 6;
+                break;
+            case ENTRADA_JOGADOR:
+                imagem = static_cast<int>(IMAGEM_JOGADOR) + (realcado ? 1 : 0);
                 break;
             default:
                 imagem = realcado ? 5 : 4;
@@ -172,24 +177,40 @@ void desenharMapas(bool comTexto) {
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 330, 650, 430, "MENU PRINCIPAL", comTexto);
 }
 
+// A filled band behind a row (the highlight of a chosen or own row).
+void faixa(double x0, double y0, double x1, double y1, float r, float g, float b) {
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(r, g, b);
+    glRectd(x0, y0, x1, y1);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void desenharTorneios(bool comTexto) {
     imagemLarga(texturasMenu[14], 100, -500, 600, -400);
-    static const char* const nomes[] = {"Nome Torneio 1", "Nome Torneio 2", "Nome Torneio 3"};
-    for (int i = 0; i < 3; ++i) {
-        const int codigo = ENTRADA_TORNEIO_1 + i;
-        const double y = -200 + 200 * i;
+    legenda(400, -350, 0.3, "Mapa: " + menu.torneiosMapa + "   (setas: outro mapa)", comTexto);
+    if (!menu.estadoTorneios.empty()) legenda(400, -250, 0.28, menu.estadoTorneios, comTexto);
+    const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
+    for (size_t i = 0; i < n; ++i) {
+        const TorneioMenu& t = menu.torneios[i];
+        const int codigo = ENTRADA_TORNEIO_1 + static_cast<int>(i);
+        const double y = -290 + 95 * static_cast<double>(i);
+        const bool escolhido = t.id == menu.torneioEscolhido;
         glLoadName(static_cast<GLuint>(codigo));
-        imagemLarga(texturasMenu[menu.realce == codigo ? 13 : 12], 100, y, 600, y + 100);
+        imagemLarga(texturasMenu[menu.realce == codigo ? 13 : 12], 50, y, 750, y + 85);
         glLoadName(0);
-        if (comTexto) {
+        if (escolhido) {
             glDisable(GL_TEXTURE_2D);
-            glColor3f(0, 0, 0);
-            textoMenu(280, y + 80, 0, 0.3, nomes[i]);
-            glColor3f(1, 1, 1);
+            glColor3f(1, 0.85f, 0.1f);
+            glLineWidth(3);
+            contorno(46, y - 4, 754, y + 89);
+            glLineWidth(1);
             glEnable(GL_TEXTURE_2D);
         }
+        legenda(400, y + 28, 0.24, t.nome + (escolhido ? "  (escolhido)" : ""), comTexto);
+        legenda(400, y + 62, 0.18, t.datas + (t.aberto ? "   aberto" : "   terminado"), comTexto, 0.2f);
     }
-    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 100, 380, 600, 480, "MENU PRINCIPAL", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 300 + 95 * 0, 650, 380, "MENU PRINCIPAL", comTexto);
 }
 
 // The end of a game: what was done (the summary), then the ranking as a table, then where to go next.
@@ -201,7 +222,11 @@ void desenharRanking(bool comTexto) {
         y += 42;
     }
     y = std::max(y + 20, -260.0);
-    legenda(400, y, 0.26, "RANKING", comTexto);
+    // Whose ranking: the map, and the tournament when the service named it.
+    std::string titulo = "RANKING";
+    if (!menu.rankingMapa.empty()) titulo += " · " + menu.rankingMapa;
+    if (!menu.rankingTorneio.empty()) titulo += " · " + menu.rankingTorneio;
+    legenda(400, y, 0.26, titulo, comTexto);
     y += 48;
     constexpr double COLUNAS[] = {200, 400, 610};
     legenda(COLUNAS[0], y, 0.2, "posição", comTexto, 0.3f);
@@ -211,16 +236,19 @@ void desenharRanking(bool comTexto) {
     constexpr size_t LINHAS_TABELA = 5;
     if (menu.rankingPendente) {
         legenda(400, y, 0.2, TEXTO_A_ENVIAR, comTexto);
-    } else if (menu.linhasRanking.empty()) {
+    } else if (menu.linhasRanking.empty() && menu.avisoRanking.empty()) {
         legenda(400, y, 0.2, "sem ranking: o serviço de torneios não respondeu", comTexto, 0.3f);
     }
     for (size_t i = 0; i < menu.linhasRanking.size() && i < LINHAS_TABELA && !menu.rankingPendente; ++i) {
+        if (static_cast<int>(i) == menu.linhaPropria) faixa(120, y - 18, 680, y + 18, 1, 0.85f, 0.3f);
         const LinhaRanking l = colunasRanking(menu.linhasRanking[i]);
         legenda(COLUNAS[0], y, 0.2, l.posicao, comTexto);
         legenda(COLUNAS[1], y, 0.2, l.jogador, comTexto);
         legenda(COLUNAS[2], y, 0.2, l.tempo, comTexto);
         y += 36;
     }
+    // The score's fate (kept to be sent later, refused…) under the rows: what the player most needs to read.
+    if (!menu.avisoRanking.empty()) legenda(400, y, 0.2, menu.avisoRanking, comTexto);
     botaoComTexto(ENTRADA_JOGAR_DE_NOVO, 150, 220, 650, 290, "JOGAR DE NOVO", comTexto);
     botaoComTexto(ENTRADA_OUTRO_MAPA, 150, 315, 650, 385, "OUTRO MAPA", comTexto);
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 410, 650, 480, "MENU PRINCIPAL", comTexto);
@@ -234,13 +262,55 @@ void desenharSair(bool comTexto) {
     botaoComTexto(ENTRADA_SIM_SAIR, 150, 40, 650, 130, "SIM, SAIR", comTexto);
 }
 
+// One labelled field of the player screen: the label on the left, the text in a white box, a bar where
+// the typing goes.
+void campoEcra(int codigo, double y, const std::string& rotulo, const CampoTexto& campo, bool comTexto) {
+    const bool activo = menu.jogador.campo == codigo;
+    legenda(170, y + 30, 0.24, rotulo, comTexto);
+    glDisable(GL_TEXTURE_2D);
+    glLoadName(static_cast<GLuint>(codigo));
+    glColor3f(1, 1, 1);
+    glRectd(300, y, 720, y + 60);
+    glLoadName(0);
+    if (comTexto) {
+        if (activo || menu.realce == codigo)
+            glColor3f(0.3f, 0.5f, 0.9f);
+        else
+            glColor3f(0.4f, 0.4f, 0.4f);
+        glLineWidth(activo ? 3.0f : 1.0f);
+        contorno(300, y, 720, y + 60);
+        glLineWidth(1);
+    }
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    legenda(510, y + 30, 0.26, textoVisivel(campo) + (activo ? "|" : ""), comTexto);
+}
+
+void desenharJogador(bool comTexto) {
+    legenda(400, -500, 0.4, "JOGADOR", comTexto);
+    const EcraJogador& j = menu.jogador;
+    legenda(400, -420, 0.2,
+            j.numero > 0 ? "Número de jogador: " + std::to_string(j.numero) : "Ainda sem número de jogador",
+            comTexto, 0.25f);
+    campoEcra(ENTRADA_CAMPO_NOME, -360, "Nome", j.nome, comTexto);
+    campoEcra(ENTRADA_CAMPO_TORNEIO, -260, "Torneio", j.torneio, comTexto);
+    campoEcra(ENTRADA_CAMPO_SENHA, -160, "Senha", j.senha, comTexto);
+    legenda(400, -60, 0.18, "Torneio e senha só para um torneio fechado", comTexto, 0.25f);
+    if (j.senhaGuardada && j.senha.texto.empty())
+        legenda(400, -20, 0.18, "Senha guardada (escreva outra para a trocar)", comTexto, 0.25f);
+    if (!j.mensagem.empty()) legenda(400, 40, 0.22, j.mensagem, comTexto);
+    legenda(400, 100, 0.16, "Enter guarda · ESC volta sem guardar · setas mudam de campo", comTexto, 0.25f);
+    botaoComTexto(ENTRADA_GUARDAR_JOGADOR, 150, 160, 650, 240, "GUARDAR", comTexto);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 280, 650, 360, "MENU PRINCIPAL", comTexto);
+}
+
 void desenharEcra(bool comTexto) {
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     glPushName(0);
     switch (menu.ecraMenu) {
         case ECRA_PRINCIPAL:
-            desenharPrincipal();
+            desenharPrincipal(comTexto);
             break;
         case ECRA_MAPAS:
             desenharMapas(comTexto);
@@ -254,6 +324,9 @@ void desenharEcra(bool comTexto) {
         case ECRA_SAIR:
             desenharSair(comTexto);
             break;
+        case ECRA_JOGADOR:
+            desenharJogador(comTexto);
+            break;
         default:
             break;
     }
@@ -266,6 +339,8 @@ void desenharEcra(bool comTexto) {
 
 void carregarImagensMenuPrincipal() {
     for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i) texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
+    for (size_t i = IMAGEM_JOGADOR; i < IMAGEM_JOGADOR + 2; ++i)
+        texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 
 void carregarImagensMenuRestantes() {
@@ -274,7 +349,7 @@ void carregarImagensMenuRestantes() {
             imagensMapas[static_cast<size_t>(i)].empty()
                 ? 0
                 : carregarImagemMenu(caminhoPrevia(static_cast<size_t>(i)));
-    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGENS_MENU.size(); ++i)
+    for (size_t i = IMAGENS_ECRA_PRINCIPAL; i < IMAGEM_JOGADOR; ++i)
         texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 

@@ -15,6 +15,7 @@
 #include "desenho/escolha_no.h"
 #include "janela/jogo.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "partida/janela.h"
 #include "partida/textos_ecra.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr unsigned char TECLA_ENTER = 13;
 constexpr unsigned char TECLA_ESC = 27;
-constexpr unsigned char TECLA_APAGAR = 8;      // Backspace: takes the last clicked junction off the route
-constexpr unsigned char TECLA_SUPRIMIR = 127;  // Delete: clears the route
 constexpr double LIMITE_ELEVACAO = 1.4707963267948965;  // pi/2 - 0.1: the orbit never passes overhead
 
 int ultimoRatoX = 0;
@@ -73,6 +72,11 @@ void escNoMenu() {
 void teclado(unsigned char tecla, int, int) {
     if (devolverControlo()) return;  // the demo was playing: this key only hands the game back
     const Estado estado = jogo->estado;
+    // The player screen takes every key as typing (a name may hold any letter the game's keys use).
+    if (estado == ESTADO_MENU && menu.ecraMenu == ECRA_JOGADOR) {
+        teclaEcraJogador(tecla);
+        return;
+    }
     switch (tecla) {
         case TECLA_ENTER:
             // Only an entry of the screen on show runs: a highlight left from another screen does nothing.
@@ -91,10 +95,10 @@ void teclado(unsigned char tecla, int, int) {
                 sairParaMenu();
             }
             return;
-        case TECLA_APAGAR:
+        case TECLA_APAGAR:  // Backspace: takes the last clicked junction off the route
             executar(editarPercurso(*jogo, false));
             return;
-        case TECLA_SUPRIMIR:
+        case TECLA_SUPRIMIR:  // Delete: clears the route
             executar(editarPercurso(*jogo, true));
             return;
         case '1':
@@ -184,8 +188,9 @@ void teclasEspeciais(int tecla, int, int) {
             return;
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
-            // The arrows walk the maps on the map screen, as its arrow entries do: right goes forward.
-            if (!noMenu || menu.ecraMenu != ECRA_MAPAS) return;
+            // The arrows walk the maps on the map and tournament screens, as the map screen's arrow entries
+            // do: right goes forward.
+            if (!noMenu || (menu.ecraMenu != ECRA_MAPAS && menu.ecraMenu != ECRA_TORNEIOS)) return;
             menu.accaoPendente = tecla == GLUT_KEY_RIGHT ? ENTRADA_SETA_DIREITA : ENTRADA_SETA_ESQUERDA;
             executarAccaoMenu();
             menu.accaoPendente = 0;
@@ -195,12 +200,14 @@ void teclasEspeciais(int tecla, int, int) {
                 realceAcima();
             else
                 distanciaCamara -= 1;
+            if (noMenu && campoJogador(menu.realce)) menu.jogador.campo = menu.realce;
             break;
         case GLUT_KEY_DOWN:
             if (noMenu)
                 realceAbaixo();
             else
                 distanciaCamara += 1;
+            if (noMenu && campoJogador(menu.realce)) menu.jogador.campo = menu.realce;
             break;
         default:
             return;

@@ -24,6 +24,7 @@
 #include "janela/jogo.h"
 #include "janela/ritmo_quadros.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "menus/menu.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
@@ -89,6 +90,7 @@ std::vector<std::string> argumentosSom;  // the command line, for the sound libr
 
 void carregarRestoAgora(int) {
     carregarResto();
+    glutPostRedisplay();  // the first frame was drawn before the font: draw it again with it
 }
 
 // The frame that the pacing held back.
@@ -169,6 +171,7 @@ void carregarResto() {
 
 void abrirJanelaJogo(int& argc, char** argv) {
     lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
+    prepararJogador();
     glutInit(&argc, argv);
     argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);

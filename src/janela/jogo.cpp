@@ -1,6 +1,7 @@
 // janela/jogo.cpp — carrying out the rules' answers on the window, and the game's timers.
 #include "janela/jogo.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "desenho/aviso.h"
@@ -8,6 +9,7 @@
 #include "desenho/geracao_cena.h"
 #include "janela/relogio.h"
 #include "janela/som.h"
+#include "janela/torneio_jogador.h"
 #include "mundo/constantes.h"
 #include "partida/janela.h"
 
@@ -30,8 +32,14 @@ void executar(const Efeitos& efeitos) {
         janela().dormir(1500);
         recolherRanking();  // the answer often arrives during the pause
     }
+    if (efeitos.accaoTorneio != 0) executarAccaoTorneio(efeitos.accaoTorneio);
     if (efeitos.redesenhar) janela().pedirRedesenho();
-    if (efeitos.sair) std::exit(0);
+    if (efeitos.sair) {
+        // A tournament call may still be running beside the window (its time-outs end it); tearing down the
+        // program's statics under it would crash on the way out, so only the output is flushed.
+        std::fflush(nullptr);
+        std::quick_exit(0);
+    }
 }
 
 void mudarEstado(Estado estado) {

@@ -16,12 +16,21 @@ void prepararMenu() {
 std::vector<int> entradasDoEcra() {
     switch (menu.ecraMenu) {
         case ECRA_PRINCIPAL:
-            if (menu.jogoEmCurso) return {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR};
-            return {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR};
+            if (menu.jogoEmCurso)
+                return {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR};
+            return {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR};
         case ECRA_MAPAS:  // the arrows have their own keys
             return {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL};
-        case ECRA_TORNEIOS:
-            return {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_TORNEIO_3, ENTRADA_MENU_PRINCIPAL};
+        case ECRA_TORNEIOS: {
+            std::vector<int> entradas;
+            const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
+            for (size_t i = 0; i < n; ++i) entradas.push_back(ENTRADA_TORNEIO_1 + static_cast<int>(i));
+            entradas.push_back(ENTRADA_MENU_PRINCIPAL);
+            return entradas;
+        }
+        case ECRA_JOGADOR:
+            return {ENTRADA_CAMPO_NOME, ENTRADA_CAMPO_TORNEIO, ENTRADA_CAMPO_SENHA, ENTRADA_GUARDAR_JOGADOR,
+                    ENTRADA_MENU_PRINCIPAL};
         case ECRA_RANKING:
             return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL};
         case ECRA_SAIR:
@@ -73,6 +82,25 @@ void mostrarMenuPrincipal() {
     menu.ecraMenu = ECRA_PRINCIPAL;
     menu.realce = 0;
     menu.accaoPendente = 0;
+}
+
+std::string minutosSegundos(int segundos) {
+    if (segundos < 0) segundos = 0;
+    const int s = segundos % 60;
+    return std::to_string(segundos / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+CampoTexto* campoJogador(int codigo) {
+    switch (codigo) {
+        case ENTRADA_CAMPO_NOME:
+            return &menu.jogador.nome;
+        case ENTRADA_CAMPO_TORNEIO:
+            return &menu.jogador.torneio;
+        case ENTRADA_CAMPO_SENHA:
+            return &menu.jogador.senha;
+        default:
+            return nullptr;
+    }
 }
 
 std::string nomeMapaCatalogo(int indice) {

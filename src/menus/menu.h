@@ -4,16 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "menus/campo_texto.h"
+
 // Entry codes double as highlight values, pending actions and selection names.
 inline constexpr int ENTRADA_INICIAR = 1;
 inline constexpr int ENTRADA_TORNEIOS = 3;
+inline constexpr int ENTRADA_JOGADOR = 7;
 inline constexpr int ENTRADA_TITULO = 5;
 inline constexpr int ENTRADA_CONTINUAR = 9;
 inline constexpr int ENTRADA_SETA_ESQUERDA = 21;
 inline constexpr int ENTRADA_SETA_DIREITA = 22;
 inline constexpr int ENTRADA_MAPA = 25;
+// The tournament list's rows, first to last (up to MAXIMO_TORNEIOS_MENU of them).
 inline constexpr int ENTRADA_TORNEIO_1 = 31;
-inline constexpr int ENTRADA_TORNEIO_3 = 33;
+inline constexpr int MAXIMO_TORNEIOS_MENU = 6;
+// The player screen's fields and its save entry.
+inline constexpr int ENTRADA_CAMPO_NOME = 51;
+inline constexpr int ENTRADA_CAMPO_TORNEIO = 52;
+inline constexpr int ENTRADA_CAMPO_SENHA = 53;
+inline constexpr int ENTRADA_GUARDAR_JOGADOR = 55;
 inline constexpr int ENTRADA_MENU_PRINCIPAL =
     41;  // back to the main menu (map, tournament and ranking screens)
 inline constexpr int ENTRADA_JOGAR_DE_NOVO = 43;  // ranking screen: a new game on the map just played
@@ -27,9 +36,32 @@ inline constexpr int ECRA_MAPAS = 2;
 inline constexpr int ECRA_TORNEIOS = 3;
 inline constexpr int ECRA_RANKING = 4;  // the end of a game: its summary, then the ranking table
 inline constexpr int ECRA_SAIR = 5;     // "quit with a game in progress?"
+inline constexpr int ECRA_JOGADOR = 6;  // the player's name, closed tournament and password
 
-// Shown on the ranking screen while the score is on its way (the stroke font has no accents).
-inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuacao...";
+// Shown on the ranking screen while the score is on its way.
+inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuação…";
+// Shown on the ranking screen when the score could not be sent and waits in the queue.
+inline constexpr const char* TEXTO_GUARDADA = "Pontuação guardada; será enviada mais tarde";
+inline constexpr const char* TEXTO_A_CARREGAR = "A carregar…";
+
+// One tournament of the list as the menu shows it.
+struct TorneioMenu {
+    int id = 0;
+    std::string nome;
+    std::string datas;  // "dd/mm/aaaa – dd/mm/aaaa"
+    bool aberto = false;
+};
+
+// The player screen's fields: name, closed tournament id, password.
+struct EcraJogador {
+    CampoTexto nome{"", 24, false, false};
+    CampoTexto torneio{"", 9, true, false};
+    CampoTexto senha{"", 32, false, true};
+    bool senhaGuardada = false;      // a password is kept; the field stays empty unless a new one is typed
+    int campo = ENTRADA_CAMPO_NOME;  // the field keys go to
+    int numero = 0;                  // the player's number, shown so an organiser can be told it
+    std::string mensagem;            // the outcome of the last save, or why it was refused
+};
 
 struct Menu {
     int ecraMenu = ECRA_PRINCIPAL;
@@ -41,6 +73,19 @@ struct Menu {
     bool rankingPendente = false;            // that submission is still waiting for the service
     bool jogoEmCurso = false;  // a game can be resumed: kept by the game's rules beside jogoIniciado
     int pontuacao = 0;         // the score of the game that ended last, shown on the ranking screen
+    // The ranking screen: the map and tournament it belongs to, the player's own row (-1: none shown),
+    // the player's best time on the map (-1: none) and a line on the score's fate.
+    std::string rankingMapa;
+    std::string rankingTorneio;
+    int linhaPropria = -1;
+    int melhorTempo = -1;
+    std::string avisoRanking;
+    // The tournament list: for which map, its rows, the chosen id, and a line while loading or on failure.
+    std::string torneiosMapa;
+    std::vector<TorneioMenu> torneios;
+    int torneioEscolhido = 0;
+    std::string estadoTorneios;
+    EcraJogador jogador;
 };
 
 extern Menu menu;
@@ -62,3 +107,7 @@ void mostrarMenuPrincipal();
 std::vector<int> entradasDoEcra();
 // The name a player knows catalogue entry `indice` by (its file name without folder and extension).
 std::string nomeMapaCatalogo(int indice);
+// A time in seconds as "m:ss".
+std::string minutosSegundos(int segundos);
+// The player screen's field for an entry code; null for any other code.
+CampoTexto* campoJogador(int codigo);

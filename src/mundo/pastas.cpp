@@ -65,6 +65,10 @@ fs::path pastaMapasJogador(const LerAmbiente& ambiente) {
 
 PastasJogo resolverPastas(const fs::path& executavel, const LerAmbiente& ambiente) {
     PastasJogo pastas;
+    if (const fs::path config = pastaXdg(ambiente, "XDG_CONFIG_HOME", ".config"); !config.empty())
+        pastas.configuracaoJogador = config / "korva";
+    if (const fs::path dados = pastaXdg(ambiente, "XDG_DATA_HOME", ".local/share"); !dados.empty())
+        pastas.dadosJogador = dados / "korva";
     pastas.dados = pastaDadosInstalada(executavel);
     if (pastas.dados.empty()) return pastas;  // a run folder: everything where the game was started
 

@@ -4,7 +4,8 @@
 // Two ways to run. From a run folder (the build's run/ folder, as play.sh starts it) everything is relative
 // to the working folder, as it always was. Installed (the program in <prefix>/bin with its data in
 // <prefix>/share/korva), the game works in the data folder, which it never writes, adds the player's own map
-// folder, and writes into a folder of its own under $XDG_RUNTIME_DIR or $XDG_CACHE_HOME.
+// folder, and writes into a folder of its own under $XDG_RUNTIME_DIR or $XDG_CACHE_HOME. Either way the
+// player's settings and data live in the player's XDG folders.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,11 @@ struct PastasJogo {
     std::string aviso;
     // The folder the program was started in, before it moved into `dados`.
     std::filesystem::path inicial;
+    // The player's own folders, the same for a run folder and an installed game: settings (the player
+    // file) in $XDG_CONFIG_HOME/korva (default ~/.config/korva), data (scores waiting to be sent, best
+    // times) in $XDG_DATA_HOME/korva (default ~/.local/share/korva). Empty without a home folder.
+    std::filesystem::path configuracaoJogador;
+    std::filesystem::path dadosJogador;
 };
 
 // Reads one environment variable; null or empty when unset.

@@ -14,6 +14,7 @@ Efeitos& Efeitos::operator|=(const Efeitos& outro) {
     fimDeJogo = fimDeJogo || outro.fimDeJogo;
     sair = sair || outro.sair;
     if (!outro.aviso.empty()) aviso = outro.aviso;  // the newest notice wins
+    if (outro.accaoTorneio != 0) accaoTorneio = outro.accaoTorneio;
     return *this;
 }
 
@@ -24,11 +25,13 @@ Nodo* noDoCamiao(const Jogo& jogo) {
 Efeitos mudarEstado(Jogo& jogo, Estado estado) {
     Efeitos efeitos;
     switch (estado) {
-        case ESTADO_CARGA:
-            limparMensagemCarga();
-            [[fallthrough]];
         case ESTADO_PLANEAMENTO:
-            jogo.viagem.percursoPorContar = true;  // the route planned now counts at its departure
+            // The route planned now counts at its departure. The bay opened at a stop does not reset it: the
+            // truck goes on along a route already counted.
+            jogo.viagem.percursoPorContar = true;
+            [[fallthrough]];
+        case ESTADO_CARGA:
+            if (estado == ESTADO_CARGA) limparMensagemCarga();
             [[fallthrough]];
         case ESTADO_MENU:
         case ESTADO_CONDUCAO:
@@ -84,11 +87,20 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
     Efeitos efeitos;
     if (codigo < 1 || codigo > 99) return efeitos;
     efeitos.redesenhar = true;
+    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
+        // A row of the list: the next game's score on this map goes to that tournament. Nothing starts.
+        menu.accaoPendente = 0;
+        efeitos.accaoTorneio = codigo;
+        return efeitos;
+    }
     switch (codigo) {
         case ENTRADA_INICIAR:
             return mostrar(ECRA_MAPAS, ENTRADA_MAPA);
         case ENTRADA_TORNEIOS:
-            return mostrar(ECRA_TORNEIOS, ENTRADA_TORNEIO_1);
+            // The list comes from the service: the window fetches it for the selected map.
+            efeitos |= mostrar(ECRA_TORNEIOS, ENTRADA_MENU_PRINCIPAL);
+            efeitos.accaoTorneio = ENTRADA_TORNEIOS;
+            return efeitos;
         case ENTRADA_CONTINUAR:
             // A finished game is not resumed: the menu offers a new one instead.
             if (!jogo.viagem.jogoIniciado) return {};
@@ -96,9 +108,11 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             return mudarEstado(jogo, jogo.estadoGuardado);
         case ENTRADA_SETA_ESQUERDA:  // back through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + numMapas - 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) efeitos.accaoTorneio = ENTRADA_TORNEIOS;  // that map's list
             return efeitos;
         case ENTRADA_SETA_DIREITA:  // forward through the maps
             menu.mapaSeleccionado = numMapas > 0 ? (menu.mapaSeleccionado + 1) % numMapas : 0;
+            if (menu.ecraMenu == ECRA_TORNEIOS) efeitos.accaoTorneio = ENTRADA_TORNEIOS;
             return efeitos;
         case ENTRADA_MAPA:
             return jogarMapa(jogo, menu.mapaSeleccionado);  // refused: the map choice stays on screen
@@ -107,19 +121,16 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
         case ENTRADA_MENU_PRINCIPAL:
             mostrarMenuPrincipal();
             return efeitos;
-        case ENTRADA_TORNEIO_1:
-        case ENTRADA_TORNEIO_1 + 1:
-        case ENTRADA_TORNEIO_3:
+        case ENTRADA_JOGADOR:
+        case ENTRADA_GUARDAR_JOGADOR:
             menu.accaoPendente = 0;
-            // There is nothing to drive before a map is loaded or after its game ended: a tournament then
-            // starts the selected map.
-            if (!jogo.viagem.jogoIniciado || jogo.viagem.camioes.empty()) {
-                efeitos |= iniciarJogo(jogo, menu.mapaSeleccionado);
-                if (!efeitos.mapaNovo) return {};
-            }
-            jogo.viagem.jogoIniciado = menu.jogoEmCurso = true;
-            mostrarMenuPrincipal();
-            efeitos |= mudarEstado(jogo, ESTADO_CONDUCAO);
+            efeitos.accaoTorneio = codigo;
+            return efeitos;
+        case ENTRADA_CAMPO_NOME:
+        case ENTRADA_CAMPO_TORNEIO:
+        case ENTRADA_CAMPO_SENHA:
+            menu.accaoPendente = 0;
+            menu.jogador.campo = codigo;  // the keys now type into this field
             return efeitos;
         case ENTRADA_OUTRO_MAPA:
             menu.ecraMenu = ECRA_MAPAS;

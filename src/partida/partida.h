@@ -18,7 +18,10 @@ struct Efeitos {
     bool jogoNovo = false;     // a new game: the planning view frames the whole map
     bool fimDeJogo = false;    // the game just ended; its score is jogo.viagem.tempoDecorrido
     bool sair = false;         // the player chose to leave the program
-    std::string aviso;         // a short notice for the screen; empty for none
+    // A tournament or player-screen entry (its menu code) that needs the player's files or the service:
+    // the window carries it out (janela/torneio_jogador.h). 0 for none.
+    int accaoTorneio = 0;
+    std::string aviso;  // a short notice for the screen; empty for none
 
     Efeitos& operator|=(const Efeitos& outro);
 };

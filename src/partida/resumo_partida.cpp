@@ -29,13 +29,14 @@ std::vector<std::string> linhasResumo(const ResumoPartida& r) {
         std::snprintf(texto, sizeof texto, "Percurso: %.0f (sem GPS)", r.comprimento);
     }
     linhas.push_back(texto);
-    if (r.melhorAntes < 0)
-        linhas.push_back("Primeiro tempo neste mapa");
-    else if (r.segundos < r.melhorAntes)
-        linhas.push_back("Novo melhor tempo! (antes " + tempoMinutos(r.melhorAntes) + ")");
-    else
-        linhas.push_back("Melhor tempo neste mapa: " + tempoMinutos(r.melhorAntes));
+    linhas.push_back(linhaMelhor(r.segundos, r.melhorAntes));
     return linhas;
+}
+
+std::string linhaMelhor(int32_t segundos, int32_t melhorAntes) {
+    if (melhorAntes < 0) return "Primeiro tempo neste mapa";
+    if (segundos < melhorAntes) return "Novo melhor tempo! (antes " + tempoMinutos(melhorAntes) + ")";
+    return "Melhor tempo neste mapa: " + tempoMinutos(melhorAntes);
 }
 
 LinhaRanking colunasRanking(const std::string& linha) {

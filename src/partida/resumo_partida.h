@@ -19,6 +19,8 @@ struct ResumoPartida {
 std::string tempoMinutos(double segundos);
 // The summary's lines: time, deliveries, route length against the GPS's, the best time on the map.
 std::vector<std::string> linhasResumo(const ResumoPartida& resumo);
+// The summary's last line: the time against the best before it (-1: none).
+std::string linhaMelhor(int32_t segundos, int32_t melhorAntes);
 
 // One row of the ranking table.
 struct LinhaRanking {

@@ -7,11 +7,13 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sstream>
 
@@ -193,7 +195,80 @@ std::string relatorioDe(WsApiSoap12Proxy& proxy) {
     return relatorio.str();
 }
 
+// A failed call's report, and whether the service itself refused the request.
+void registarFalha(WsApiSoap12Proxy& proxy, std::string& relatorio, bool* recusada) {
+    if (recusada) {
+        const char** codigo = soap_faultcode(&proxy);
+        // A Sender fault read from the service comes back as SOAP_CLI_FAULT (SOAP_FAULT for an unknown code).
+        *recusada = (proxy.error == SOAP_CLI_FAULT || proxy.error == SOAP_FAULT) && codigo && *codigo &&
+                    std::strstr(*codigo, "Sender") != nullptr;
+    }
+    relatorio = relatorioDe(proxy);
+}
+
+// False (with the report) when the call must not go: the TLS set-up failed, or the credentials would
+// travel in the clear off this machine.
+bool podeChamar(ClienteTorneio& cliente, std::string& relatorio) {
+    if (!cliente.erroTls().empty()) {
+        relatorio = cliente.erroTls();
+        return false;
+    }
+    if (!cliente.credenciaisSeguras()) {
+        soap_set_sender_error(&cliente.proxy(), "Credenciais recusadas",
+                              "As credenciais só seguem por https ou para este computador", SOAP_SSL_ERROR);
+        relatorio = relatorioDe(cliente.proxy());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void ClienteTorneio::prepararChamada() {
+    proxy_->http_extra_header = cabecalho_.empty() ? nullptr : cabecalho_.c_str();
+    if (temCredenciais()) {
+        proxy_->userid = utilizador_.c_str();
+        proxy_->passwd = senha_.c_str();
+    }
+}
+
+std::string codificarNomeCabecalho(const std::string& nome) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string saida;
+    for (unsigned char c : nome) {
+        if (std::isalnum(c) && c < 0x80) {
+            saida += static_cast<char>(c);
+        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+            saida += static_cast<char>(c);
+        } else {
+            saida += '%';
+            saida += hex[c >> 4];
+            saida += hex[c & 15];
+        }
+    }
+    return saida;
+}
+
+std::optional<std::string> descodificarNomeCabecalho(const std::string& texto) {
+    std::string saida;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] != '%') {
+            saida += texto[i];
+            continue;
+        }
+        if (i + 2 >= texto.size() || !std::isxdigit(static_cast<unsigned char>(texto[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(texto[i + 2])))
+            return std::nullopt;
+        saida += static_cast<char>(std::stoi(texto.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return saida;
+}
+
+void identificarJogador(ClienteTorneio& cliente, const std::string& nome) {
+    cliente.cabecalho_ =
+        nome.empty() ? "" : std::string(CABECALHO_NOME_JOGADOR) + ": " + codificarNomeCabecalho(nome);
+}
 
 RespostaTorneio submeterResultados(ClienteTorneio* cliente, double pontuacao) {
     Submissao submissao;
@@ -205,16 +280,8 @@ RespostaTorneio submeterResultados(ClienteTorneio* cliente, const Submissao& sub
     RespostaTorneio resposta;
     if (!cliente) return resposta;
     WsApiSoap12Proxy& proxy = cliente->proxy();
-    if (!cliente->erroTls().empty()) {
-        resposta.relatorioFalha = cliente->erroTls();
-        return resposta;
-    }
-    if (!cliente->credenciaisSeguras()) {
-        soap_set_sender_error(&proxy, "Credenciais recusadas",
-                              "As credenciais só seguem por https ou para este computador", SOAP_SSL_ERROR);
-        resposta.relatorioFalha = relatorioDe(proxy);
-        return resposta;
-    }
+    if (!podeChamar(*cliente, resposta.relatorioFalha)) return resposta;
+    cliente->prepararChamada();
 
     _ns1__setResultados pedido;
     pedido.utilizador = submissao.utilizador;
@@ -224,7 +291,7 @@ RespostaTorneio submeterResultados(ClienteTorneio* cliente, const Submissao& sub
     _ns1__setResultadosResponse recebido;
     if (proxy.send_setResultados(nullptr, nullptr, &pedido) != SOAP_OK ||
         receberResposta(proxy, recebido) != SOAP_OK) {
-        resposta.relatorioFalha = relatorioDe(proxy);
+        registarFalha(proxy, resposta.relatorioFalha, &resposta.recusada);
         return resposta;
     }
     resposta.sucesso = true;
@@ -232,9 +299,59 @@ RespostaTorneio submeterResultados(ClienteTorneio* cliente, const Submissao& sub
     if (!tabela || !tabela->Classificacao) return resposta;
     for (int i = 0; i < tabela->__sizeClassificacao; ++i) {
         const ns1__Classificacao* linha = tabela->Classificacao[i];
-        if (linha) resposta.linhas.push_back(linhaRanking(linha->Pontuacao, linha->Nome, linha->Posicao));
+        if (!linha) continue;
+        resposta.linhas.push_back(linhaRanking(linha->Pontuacao, linha->Nome, linha->Posicao));
+        resposta.classificacao.push_back({linha->Posicao, linha->Nome ? linha->Nome : "", linha->Pontuacao});
     }
     return resposta;
+}
+
+RespostaTorneios listarTorneios(ClienteTorneio* cliente, int utilizador, int mapa) {
+    RespostaTorneios resposta;
+    if (!cliente) return resposta;
+    WsApiSoap12Proxy& proxy = cliente->proxy();
+    if (!podeChamar(*cliente, resposta.relatorioFalha)) return resposta;
+    cliente->prepararChamada();
+    _ns1__getTorneio pedido;
+    pedido.utilizador = utilizador;
+    pedido.mapa = mapa;
+    _ns1__getTorneioResponse recebido;
+    if (proxy.getTorneio(&pedido, recebido) != SOAP_OK) {
+        registarFalha(proxy, resposta.relatorioFalha, nullptr);
+        return resposta;
+    }
+    resposta.sucesso = true;
+    const ns1__ArrayOfTorneio* tabela = recebido.getTorneioResult;
+    if (!tabela || !tabela->Torneio) return resposta;
+    for (int i = 0; i < tabela->__sizeTorneio; ++i) {
+        const ns1__Torneio* t = tabela->Torneio[i];
+        if (t)
+            resposta.torneios.push_back({t->Id, t->Nome ? t->Nome : "", static_cast<long long>(t->DataInicio),
+                                         static_cast<long long>(t->DataFim)});
+    }
+    return resposta;
+}
+
+std::optional<int> entrarTorneio(ClienteTorneio* cliente, int utilizador, const std::string& md5,
+                                 std::string& falha) {
+    if (!cliente) return std::nullopt;
+    WsApiSoap12Proxy& proxy = cliente->proxy();
+    if (!podeChamar(*cliente, falha)) return std::nullopt;
+    cliente->prepararChamada();
+    std::string copia = md5;
+    _ns1__login pedido;
+    pedido.utilizador = utilizador;
+    pedido.md5password = copia.data();
+    _ns1__loginResponse recebido;
+    if (proxy.login(&pedido, recebido) != SOAP_OK) {
+        registarFalha(proxy, falha, nullptr);
+        return std::nullopt;
+    }
+    return recebido.loginResult;
+}
+
+bool torneioAberto(const TorneioListado& torneio, long long agora) {
+    return torneio.inicio <= agora && agora < torneio.fim;
 }
 
 std::vector<std::string> enviarResultados(ClienteTorneio* cliente, double pontuacao) {

@@ -1,14 +1,10 @@
-// torneio/credenciais_torneio.cpp — the credentials from the environment or the player's file.
+// torneio/credenciais_torneio.cpp — the credentials from the environment or the player file.
 #include "torneio/credenciais_torneio.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "torneio/jogador.h"
 
 namespace {
 
@@ -30,49 +26,21 @@ std::string ficheiroCredenciais() {
 
 std::optional<CredenciaisTorneio> lerCredenciais(const std::string& ficheiro, std::string& erro) {
     erro.clear();
-    const int fd = ::open(ficheiro.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno != ENOENT) erro = ficheiro + ": " + std::strerror(errno);
+    JogadorLido lido = lerJogador(ficheiro);
+    if (!lido.jogador) {
+        if (!lido.erro.empty()) erro = ficheiro + ": " + lido.erro;
         return std::nullopt;
     }
-    struct stat estado {};
-    if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode) || estado.st_size > 4096) {
-        ::close(fd);
-        erro = ficheiro + ": não é um ficheiro de credenciais";
+    const Jogador& j = *lido.jogador;
+    if (j.senhaMd5.empty()) {
+        erro = ficheiro + ": o jogador não tem senha";
         return std::nullopt;
     }
-    if (estado.st_mode & 077) {
-        ::close(fd);
-        erro = ficheiro + ": outros utilizadores podem lê-lo; use chmod 600";
-        return std::nullopt;
-    }
-    std::string texto(static_cast<size_t>(estado.st_size), '\0');
-    const ssize_t lidos = ::read(fd, texto.data(), texto.size());
-    ::close(fd);
-    texto.resize(lidos > 0 ? static_cast<size_t>(lidos) : 0);
-
     CredenciaisTorneio c;
-    size_t inicio = 0;
-    while (inicio < texto.size()) {
-        size_t fim = texto.find('\n', inicio);
-        if (fim == std::string::npos) fim = texto.size();
-        std::string linha = texto.substr(inicio, fim - inicio);
-        inicio = fim + 1;
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        const size_t igual = linha.find('=');
-        if (linha.empty() || linha[0] == '#' || igual == std::string::npos) continue;
-        const std::string chave = linha.substr(0, igual), valor = linha.substr(igual + 1);
-        if (chave == "jogador")
-            c.utilizador = idDe(valor);
-        else if (chave == "senha")
-            c.senha = valor;
-        else if (chave == "torneio")
-            c.torneio = idDe(valor);
-    }
-    if (c.utilizador == 0 || c.senha.empty() || c.torneio == 0) {
-        erro = ficheiro + ": faltam jogador= e senha= (ou um número é inválido)";
-        return std::nullopt;
-    }
+    c.utilizador = j.numero;
+    c.nome = j.nome;
+    c.senha = j.senhaMd5;
+    if (j.torneioFechado > 0) c.torneio = j.torneioFechado;
     return c;
 }
 
@@ -82,7 +50,7 @@ std::optional<CredenciaisTorneio> credenciaisTorneio() {
     if (jogador && *jogador && senha && *senha) {
         CredenciaisTorneio c;
         c.utilizador = idDe(jogador);
-        c.senha = senha;
+        c.senha = md5Hex(senha);
         const char* torneio = std::getenv("KORVA_TORNEIO_ID");
         if (torneio && *torneio) c.torneio = idDe(torneio);
         if (c.utilizador != 0 && c.torneio != 0) return c;

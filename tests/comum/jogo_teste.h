@@ -12,6 +12,7 @@
 #include "desenho/camara.h"
 #include "janela/jogo.h"
 #include "janela/relogio.h"
+#include "janela/torneio_jogador.h"
 #include "janela_teste.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
@@ -47,7 +48,7 @@ class JogoTeste : public ::testing::Test {
         definirEnderecoTorneio(torneio.endpoint());
     }
     void TearDown() override {
-        esperarRanking();  // no submission of this test may reach the next one
+        esperarChamadasTorneio();  // no call of this test may reach the next one
         definirEnderecoTorneio("");
         delete jogo;
         jogo = nullptr;
@@ -59,6 +60,14 @@ class JogoTeste : public ::testing::Test {
             if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return !rankingEmEspera();
+    }
+    // Runs the game tick's collection until no tournament call (a score, the list) is running; false if one
+    // still is after 20 s.
+    static bool esperarChamadasTorneio() {
+        for (int i = 0; i < 2000 && chamadasTorneioEmCurso(); ++i) {
+            if (!recolherRanking()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return !chamadasTorneioEmCurso();
     }
     // Writes "mapas/NOME" and adds it to the catalogue with its preview name; returns the map's path.
     std::string mapa(const std::string& nome, const std::string& conteudo) {

@@ -11,6 +11,7 @@
 #include "desenho/camara.h"
 #include "desenho/ceu.h"
 #include "janela/jogo.h"
+#include "janela/torneio_jogador.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 #include "menus/menu.h"
@@ -118,6 +119,9 @@ TEST_F(ArranqueTest, StateSwitchesSetCameraPassiveMotionAndProjection) {
 }
 
 TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
+    // The tournament list below runs on its own thread: the exit test must not fork beside it (a fork
+    // copies a lock that thread may hold, and the child then waits on it for ever under load).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     mapa("a.txt", MAPA_EXEMPLO);
     mapa("b.txt", MAPA_EXEMPLO);
     mapa("c.txt", MAPA_EXEMPLO);
@@ -152,10 +156,13 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     accao(ENTRADA_TORNEIOS);
     EXPECT_EQ(menu.ecraMenu, ECRA_TORNEIOS);
-    EXPECT_EQ(menu.realce, ENTRADA_TORNEIO_1);
-    accao(ENTRADA_TORNEIO_3);
-    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
-    EXPECT_EQ(modoCamara, CAMARA_PERSEGUICAO);
+    EXPECT_EQ(menu.realce, ENTRADA_MENU_PRINCIPAL);
+    EXPECT_EQ(menu.torneiosMapa, "b");
+    EXPECT_EQ(menu.estadoTorneios, TEXTO_A_CARREGAR);  // the list comes beside the window
+    accao(ENTRADA_JOGADOR);
+    EXPECT_EQ(menu.ecraMenu, ECRA_JOGADOR);
+    EXPECT_EQ(menu.realce, ENTRADA_CAMPO_NOME);
+    EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     // With a game in progress, quitting asks first; "no" goes back to the menu, "yes" quits.
     accao(ENTRADA_SAIR);
     EXPECT_EQ(menu.ecraMenu, ECRA_SAIR);
@@ -208,13 +215,36 @@ TEST_F(ArranqueTest, EveryPreviewStartsItsOwnMap) {
     }
 }
 
-TEST_F(ArranqueTest, TournamentEntryWithNoMapStartsTheSelectedOne) {
-    mapa("a.txt", MAPA_EXEMPLO);
-    menu.accaoPendente = ENTRADA_TORNEIO_1;
+TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing) {
+    mapa("a.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    prepararJogador();  // no player folder here: no player
+    abrirTorneios(0);
+    menu.torneios = {{4, "Primeiro", "", true}, {9, "Segundo", "", true}};
+    testing::internal::CaptureStdout();
+    menu.accaoPendente = ENTRADA_TORNEIO_1 + 1;
     executarAccaoMenu();
-    ASSERT_FALSE(jogo->viagem.camioes.empty());
-    EXPECT_TRUE(jogo->viagem.jogoIniciado);
-    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+    // With no config folder the choice is said not to be kept on disc; it holds for this run.
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("A escolha do torneio não ficou guardada"),
+              std::string::npos);
+    EXPECT_EQ(menu.torneioEscolhido, 9);
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+    EXPECT_TRUE(jogo->viagem.camioes.empty());
+
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tickJogo(0);  // no parcels: the game ends and its score goes out
+    ASSERT_TRUE(esperarChamadasTorneio());
+    testing::internal::GetCapturedStdout();
+    // The list asked the service (getTorneio) and the score went out (setResultados) to the chosen
+    // tournament. The list is fetched on its own thread, so the two may arrive in either order.
+    const auto pedidos = torneio.pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    const bool listaPrimeiro = pedidos[0].find("<ns1:getTorneio>") != std::string::npos;
+    EXPECT_NE(pedidos[listaPrimeiro ? 0 : 1].find("<ns1:getTorneio>"), std::string::npos);
+    EXPECT_NE(pedidos[listaPrimeiro ? 1 : 0].find("<ns1:torneio>9</ns1:torneio>"), std::string::npos);
+    EXPECT_EQ(menu.rankingMapa, "a");
+    prepararJogador();
 }
 
 TEST_F(ArranqueTest, ClockCountsOnlyWhileDrivingOrLoading) {

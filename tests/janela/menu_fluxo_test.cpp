@@ -108,7 +108,8 @@ TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     ASSERT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     desenharMenuAgora();
     // The main menu offers a new game, not the finished one.
-    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR}));
+    EXPECT_EQ(entradasDoEcra(),
+              (std::vector<int>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}));
 
     testing::internal::CaptureStdout();
     teclado(ESC, 0, 0);  // nothing to resume
@@ -120,13 +121,15 @@ TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.pontuacao, 12);
 
-    // A tournament entry then starts the selected map afresh instead of driving the finished one.
+    // A tournament entry only chooses a tournament: it never drives the finished game (nor, with no list
+    // loaded, does anything at all).
     menu.mapaSeleccionado = 0;
+    menu.torneios.clear();
     menu.accaoPendente = ENTRADA_TORNEIO_1;
     executarAccaoMenu();
-    EXPECT_EQ(jogo->mapa.nomeMapa, "mapas/exemplo.txt");
-    EXPECT_EQ(jogo->viagem.encomendas.size(), 2u);
-    EXPECT_EQ(jogo->estado, ESTADO_CONDUCAO);
+    EXPECT_EQ(jogo->estado, ESTADO_MENU);
+    EXPECT_FALSE(jogo->viagem.jogoIniciado);
+    EXPECT_EQ(menu.torneioEscolhido, 0);
 }
 
 TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHighlight) {
@@ -155,8 +158,8 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     }
 
     // Resume, new game, tournaments and quit, walked with the arrow keys.
-    EXPECT_EQ(entradasDoEcra(),
-              (std::vector<int>{ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR}));
+    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS,
+                                                  ENTRADA_JOGADOR, ENTRADA_SAIR}));
     menu.realce = 0;
     teclasEspeciais(GLUT_KEY_DOWN, 0, 0);
     EXPECT_EQ(menu.realce, ENTRADA_CONTINUAR);
@@ -228,15 +231,20 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
         std::vector<int> entradas;
     };
     const Caso casos[] = {
-        {ECRA_PRINCIPAL, false, {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR}},
-        {ECRA_PRINCIPAL, true, {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_SAIR}},
+        {ECRA_PRINCIPAL, false, {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}},
+        {ECRA_PRINCIPAL,
+         true,
+         {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}},
         {ECRA_MAPAS, false, {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL}},
-        {ECRA_TORNEIOS,
+        {ECRA_TORNEIOS, false, {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_MENU_PRINCIPAL}},
+        {ECRA_JOGADOR,
          false,
-         {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_TORNEIO_3, ENTRADA_MENU_PRINCIPAL}},
+         {ENTRADA_CAMPO_NOME, ENTRADA_CAMPO_TORNEIO, ENTRADA_CAMPO_SENHA, ENTRADA_GUARDAR_JOGADOR,
+          ENTRADA_MENU_PRINCIPAL}},
         {ECRA_RANKING, false, {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}},
         {ECRA_SAIR, true, {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR}},
     };
+    menu.torneios = {{4, "a", "", true}, {9, "b", "", false}};  // a list of two tournaments
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.ecra);
         menu.ecraMenu = k.ecra;

@@ -19,7 +19,11 @@
 #include "jogo_teste.h"
 #include "menus/menu.h"
 #include "mundo/catalogo.h"
+#include "mundo/numero_mapa.h"
+#include "mundo/pastas.h"
 #include "torneio/cliente_torneio.h"
+#include "torneio/fila_pontuacoes.h"
+#include "torneio/jogador.h"
 
 namespace {
 
@@ -196,6 +200,39 @@ TEST_F(PartidaTest, AFailedSubmissionPrintsItsReportAndLeavesOnlyTheTitle) {
     EXPECT_FALSE(menu.rankingPendente);
 }
 
+TEST_F(PartidaTest, WithThePlayersFoldersAnUnsentScoreIsKeptAndSaidToBe) {
+    mapa("vazio.txt",
+         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n");
+    PastaTemporaria casa("korva-casa");
+    PastasJogo pastas;
+    pastas.configuracaoJogador = casa / "config/korva";
+    pastas.dadosJogador = casa / "dados/korva";
+    definirPastasJogo(pastas);
+    definirEnderecoTorneio("http://127.0.0.1:1/WS/WsAPI.php");  // nothing listens there
+    // A best kept from an earlier run: the summary compares with it, not only with this run's games.
+    std::string erro;
+    std::filesystem::create_directories(casa / "dados/korva");
+    ASSERT_TRUE(registarMelhor((casa / "dados/korva/melhores_tempos").string(),
+                               *numeroMapa("mapas/vazio.txt"), 30, erro))
+        << erro;
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    tick();
+    ASSERT_TRUE(esperarRanking());
+    ASSERT_FALSE(menu.linhasResumo.empty());
+    EXPECT_EQ(menu.linhasResumo.back(), "Novo melhor tempo! (antes 0:30)");
+    const std::string saida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(saida.find("\nPontuação guardada; será enviada mais tarde\n"), std::string::npos) << saida;
+    EXPECT_EQ(menu.avisoRanking, TEXTO_GUARDADA);
+    EXPECT_EQ(menu.rankingMapa, "vazio");
+    EXPECT_EQ(menu.melhorTempo, 0);  // the local best works with no service at all
+    const FilaLida fila = lerFila((casa / "dados/korva/fila_pontuacoes").string());
+    ASSERT_EQ(fila.pontuacoes.size(), 1u);
+    EXPECT_EQ(fila.pontuacoes[0].mapa, numeroMapa("mapas/vazio.txt"));
+    EXPECT_EQ(fila.pontuacoes[0].utilizador, UTILIZADOR_OMISSAO);
+    definirPastasJogo(PastasJogo{});
+}
+
 TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     mapa("entregas.txt", MAPA_ENTREGAS);
     ASSERT_TRUE(iniciarJogo(0));
@@ -204,9 +241,11 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     ASSERT_TRUE(b && c && e1 && e2 && e3);
     ASSERT_EQ(carga.numPecas, 7);
 
-    // Planning: the route A -> B -> C, as the route planner would give it. Planning is free.
+    // Planning: the route A -> B -> C, as the route planner would give it (and remembered as its answer).
+    // Planning is free.
     esperar(100);
     jogo->viagem.percurso = {b, c};
+    jogo->viagem.rotaGps = {jogo->viagem.percurso, noDoCamiao(*jogo), 0};
 
     // g with the parcels in the staging area opens the bay.
     teclado('g', 0, 0);
@@ -284,6 +323,9 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     EXPECT_EQ(saida, "FIM DO JOGO\nPONTUACAO: " + std::to_string(pontuacao) + "\n");
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
+    // The route driven was the GPS's, through two stops: the summary compares it once, not per stop.
+    ASSERT_EQ(menu.linhasResumo.size(), 4u);
+    EXPECT_EQ(menu.linhasResumo[2], "Percurso: 40 (o do GPS: 40, +0 %)");
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
     EXPECT_TRUE(janelaTeste.passivoInstalado);
 }

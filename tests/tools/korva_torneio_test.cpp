@@ -10,56 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "servidor_processo.h"
 #include "servidor_teste.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// `korva-torneio servir` on a free port, its standard output read through a pipe.
-class Servidor {
-  public:
-    explicit Servidor(const std::string& base) {
-        int tubo[2];
-        if (::pipe(tubo) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(tubo[1], 1);
-            ::close(tubo[0]);
-            ::execl(KORVA_TORNEIO_EXE, "korva-torneio", "servir", "--porta", "0", "--bd", base.c_str(),
-                    nullptr);
-            ::_exit(127);
-        }
-        ::close(tubo[1]);
-        saida_ = ::fdopen(tubo[0], "r");
-        char linha[512] = "";
-        // "korva-torneio: a servir em http://127.0.0.1:PORT/WS/WsAPI.php (base ...)"
-        if (saida_ && std::fgets(linha, sizeof linha, saida_)) {
-            const std::string texto = linha;
-            const size_t inicio = texto.find("http://"), fim = texto.find(" (base");
-            if (inicio != std::string::npos && fim != std::string::npos)
-                endpoint = texto.substr(inicio, fim - inicio);
-        }
-    }
-    // SIGTERM, then the exit status.
-    int parar() {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, SIGTERM);
-        int estado = 0;
-        ::waitpid(pid_, &estado, 0);
-        pid_ = -1;
-        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    }
-    ~Servidor() {
-        parar();
-        if (saida_) std::fclose(saida_);
-    }
-    std::string endpoint;
-
-  private:
-    pid_t pid_ = -1;
-    FILE* saida_ = nullptr;
-};
 
 struct Execucao {
     std::string saida;

@@ -61,6 +61,8 @@ std::vector<CasoImagem> imagensEsperadas() {
         {"images/menu_sair_on.bmp", 512, 128, 3},
         {"images/menu_torneio_off.bmp", 512, 128, 3},
         {"images/menu_torneio_on.bmp", 512, 128, 3},
+        {"images/menu_jogador_off.bmp", 512, 128, 3},
+        {"images/menu_jogador_on.bmp", 512, 128, 3},
         {"images/menu_voltar_off.bmp", 512, 128, 3},
         {"images/menu_voltar_on.bmp", 512, 128, 3},
         {"images/btn_l.jpg", 128, 128, 3},

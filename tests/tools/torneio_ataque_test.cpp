@@ -266,10 +266,16 @@ TEST_F(TorneioAtaqueTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentia
         EXPECT_NE(r.relatorioFalha.find("não são do jogador indicado"), std::string::npos)
             << r.relatorioFalha;
     }
+    // The game sends the password's MD5 (its player file keeps no more): taken as the password; a wrong
+    // MD5 is not.
+    EXPECT_FALSE(enviarComo(e, 2, md5Hex("senha-3").c_str(), 45).sucesso);
+    const RespostaTorneio md5 = enviarComo(e, 2, md5Hex("senha-2").c_str(), 45);
+    EXPECT_TRUE(md5.sucesso) << md5.relatorioFalha;
+    EXPECT_EQ(s.servico.base().numeroResultados(), 2);
     // A banned player is refused with right credentials.
     ASSERT_TRUE(s.servico.base().banir(4, true));
     EXPECT_FALSE(enviarComo(e, 4, "senha-4", 10).sucesso);
-    EXPECT_EQ(s.servico.base().numeroResultados(), 1);
+    EXPECT_EQ(s.servico.base().numeroResultados(), 2);
 }
 
 TEST_F(TorneioAtaqueTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {

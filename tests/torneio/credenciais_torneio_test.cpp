@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "torneio/jogador.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,25 +39,40 @@ class CredenciaisTorneioTest : public ::testing::Test {
     }
 };
 
-TEST_F(CredenciaisTorneioTest, TheFileIsReadOnlyWhenNobodyElseCanReadIt) {
+TEST_F(CredenciaisTorneioTest, ThePlayerFileGivesThemOnlyWhenNobodyElseCanReadIt) {
     EXPECT_EQ(ficheiroCredenciais(), (pasta / "korva" / "jogador").string());
     std::string erro;
     EXPECT_FALSE(lerCredenciais(ficheiroCredenciais(), erro));
     EXPECT_EQ(erro, "");  // no file: no credentials, nothing to report
 
-    const fs::path f = escrever("# Ana\njogador=2\r\nsenha=a=b c\ntorneio=5\n", 0644);
+    const std::string md5 = md5Hex("a=b c");
+    const fs::path f =
+        escrever("korva-jogador 1\nnumero=2\nnome=Ana\ntorneio=5\nsenha=" + md5 + "\nescolha.3=4\n", 0644);
     EXPECT_FALSE(lerCredenciais(f, erro));
     EXPECT_NE(erro.find("chmod 600"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find(md5.substr(0, 8)), std::string::npos) << erro;
 
     ::chmod(f.c_str(), 0600);
-    const auto c = lerCredenciais(f, erro);
+    auto c = lerCredenciais(f, erro);
     ASSERT_TRUE(c) << erro;
     EXPECT_EQ(c->utilizador, 2);
-    EXPECT_EQ(c->senha, "a=b c");
+    EXPECT_EQ(c->nome, "Ana");
+    EXPECT_EQ(c->senha, md5);
     EXPECT_EQ(c->torneio, 5);
 
-    for (const char* mau :
-         {"senha=x\n", "jogador=2\n", "jogador=-2\nsenha=x\n", "jogador=2\nsenha=x\ntorneio=z\n"}) {
+    // No closed tournament: the game's own.
+    escrever("korva-jogador 1\nnumero=2\ntorneio=0\nsenha=" + md5 + "\n", 0600);
+    c = lerCredenciais(f, erro);
+    ASSERT_TRUE(c) << erro;
+    EXPECT_EQ(c->torneio, ID_TORNEIO);
+
+    const std::string cabecalho = "korva-jogador 1\n";
+    for (const std::string& mau :
+         {cabecalho + "numero=2\nnome=Ana\n",            // no password: nothing to send
+          cabecalho + "senha=" + md5 + "\n",             // no number
+          cabecalho + "numero=-2\nsenha=" + md5 + "\n",  // a bad number
+          cabecalho + "numero=2\nsenha=a=b c\n",         // a password that is not an MD5
+          cabecalho + "numero=2\nsenha=" + md5 + "\ntorneio=z\n", std::string("jogador=2\nsenha=x\n")}) {
         escrever(mau, 0600);
         EXPECT_FALSE(lerCredenciais(f, erro)) << mau;
         EXPECT_FALSE(erro.empty()) << mau;
@@ -63,18 +80,19 @@ TEST_F(CredenciaisTorneioTest, TheFileIsReadOnlyWhenNobodyElseCanReadIt) {
 }
 
 TEST_F(CredenciaisTorneioTest, TheEnvironmentComesBeforeTheFile) {
-    escrever("jogador=2\nsenha=do-ficheiro\n", 0600);
+    escrever("korva-jogador 1\nnumero=2\nsenha=" + md5Hex("do-ficheiro") + "\n", 0600);
     ::setenv("KORVA_TORNEIO_JOGADOR", "7", 1);
     ::setenv("KORVA_TORNEIO_SENHA", "do-ambiente", 1);
     auto c = credenciaisTorneio();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->utilizador, 7);
-    EXPECT_EQ(c->senha, "do-ambiente");
+    EXPECT_EQ(c->senha, md5Hex("do-ambiente"));  // the password's MD5 is what travels
     EXPECT_EQ(c->torneio, ID_TORNEIO);
     ::unsetenv("KORVA_TORNEIO_SENHA");  // half of them set: the file
     c = credenciaisTorneio();
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->senha, "do-ficheiro");
+    EXPECT_EQ(c->utilizador, 2);
+    EXPECT_EQ(c->senha, md5Hex("do-ficheiro"));
 }
 
 }  // namespace

@@ -325,6 +325,8 @@ void gerarMenus(Saida& saida) {
     entrada(saida, fonte, fundo, "menu_sair_on.bmp", "Sair", 300, 0, true);
     entrada(saida, fonte, fundo, "menu_torneio_off.bmp", "Torneios", 300, -150, false);
     entrada(saida, fonte, fundo, "menu_torneio_on.bmp", "Torneios", 300, -150, true);
+    entrada(saida, fonte, fundo, "menu_jogador_off.bmp", "Jogador", 300, -50, false);
+    entrada(saida, fonte, fundo, "menu_jogador_on.bmp", "Jogador", 300, -50, true);
     entrada(saida, fonte, fundo, "menu_voltar_off.bmp", "Voltar", 300, -300, false);
     entrada(saida, fonte, fundo, "menu_voltar_on.bmp", "Voltar", 300, -300, true);
     seta(saida, fundo, "btn_l.jpg", 100, false);

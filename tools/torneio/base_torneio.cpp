@@ -4,7 +4,6 @@
 
 #include <crypt.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 namespace {
@@ -185,19 +185,6 @@ bool senhaConfere(const std::string& md5, const std::string& hash) {
     return calculado && *calculado != '*' && iguaisEmTempoConstante(calculado, hash);
 }
 
-std::string md5Hex(const std::string& texto) {
-    unsigned char resumo[EVP_MAX_MD_SIZE];
-    unsigned int tamanho = 0;
-    if (!EVP_Digest(texto.data(), texto.size(), resumo, &tamanho, EVP_md5(), nullptr)) return "";
-    static const char digitos[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < tamanho; ++i) {
-        hex += digitos[resumo[i] >> 4];
-        hex += digitos[resumo[i] & 15];
-    }
-    return hex;
-}
-
 BaseTorneio::BaseTorneio(const std::string& ficheiro) {
     try {
         criarPrivado(ficheiro);
@@ -347,11 +334,43 @@ const char* const COLUNAS_TORNEIO = "SELECT id, nome, inicio, fim, mapa, fechado
 
 std::vector<TorneioGuardado> BaseTorneio::torneios(int mapa) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
-    consulta.ligar(1, int64_t{mapa});
-    std::vector<TorneioGuardado> lista;
-    while (consulta.passo()) lista.push_back(lerTorneio(consulta));
-    return lista;
+    executar(bd_, "BEGIN IMMEDIATE");
+    try {
+        std::vector<TorneioGuardado> lista;
+        auto ler = [&] {
+            Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
+            consulta.ligar(1, int64_t{mapa});
+            while (consulta.passo()) lista.push_back(lerTorneio(consulta));
+        };
+        ler();
+        if (lista.empty()) {
+            Instrucao criar(bd_,
+                            "INSERT INTO torneios(nome, mapa, inicio, fim) "
+                            "VALUES (?1, ?2, strftime('%s', 'now'), 4102444800)");
+            criar.ligar(1, "Torneio aberto do mapa " + std::to_string(mapa)).ligar(2, int64_t{mapa}).passo();
+            ler();
+        }
+        executar(bd_, "COMMIT");
+        return lista;
+    } catch (...) {
+        sqlite3_exec(bd_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+int BaseTorneio::torneioAbertoDoMapa(int mapa) {
+    const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+    for (const TorneioGuardado& t : torneios(mapa))
+        if (!t.fechado && t.inicio <= agora && agora < t.fim) return t.id;
+    return 0;
+}
+
+void BaseTorneio::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {
+    std::lock_guard<std::mutex> trinco(mutex_);
+    Instrucao mudar(bd_, R"sql(
+        INSERT INTO jogadores(id, nome) VALUES (?1, ?2)
+        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome WHERE senha IS NULL OR senha = '' OR ?3)sql");
+    mudar.ligar(1, int64_t{utilizador}).ligar(2, nome).ligar(3, int64_t{autenticado ? 1 : 0}).passo();
 }
 
 std::vector<TorneioGuardado> BaseTorneio::todosTorneios() {

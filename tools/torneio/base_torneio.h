@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "torneio/jogador.h"  // md5Hex: the one MD5 of a password, as the login message carries it
+
 struct sqlite3;
 
 class ErroBase : public std::runtime_error {
@@ -52,8 +54,6 @@ inline constexpr int LINHAS_CLASSIFICACAO = 10;
 // True when `md5` (hex, any case) hashed with the salt and setting of `hash` (a crypt(3) text) gives
 // `hash`. Slow on purpose; callers run it outside any lock.
 bool senhaConfere(const std::string& md5, const std::string& hash);
-// The MD5 of a text in lower-case hex, as the login message carries a password.
-std::string md5Hex(const std::string& texto);
 
 class BaseTorneio {
   public:
@@ -74,10 +74,17 @@ class BaseTorneio {
     // of `destaqueJogador` always shown), as a closed tournament ranks.
     std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
                                                   bool melhorPorJogador = false, int destaqueJogador = 0);
-    // The tournaments played on a map.
+    // The tournaments played on a map. A map with none gets an open one on this first use, named after its
+    // number and open from now until 2100, so that every map has its own ranking.
     std::vector<TorneioGuardado> torneios(int mapa);
+    // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
+    // 0 when the map has tournaments but none is open.
+    int torneioAbertoDoMapa(int mapa);
     std::optional<TorneioGuardado> torneio(int id);
     std::optional<JogadorGuardado> jogador(int id);
+    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
+    // it has no password, or when `autenticado` (the request proved that password).
+    void nomearJogador(int utilizador, const std::string& nome, bool autenticado);
     // The stored crypt(3) hash of a player's password; nothing for an unknown player or one without one.
     std::optional<std::string> hashSenha(int utilizador);
     // The player's id when the player exists, is not banned and `md5` is the MD5 (hex, any case) of the

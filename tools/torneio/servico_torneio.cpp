@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "soapWsApiSoap12Service.h"
+#include "torneio/cliente_torneio.h"
+#include "torneio/jogador.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 
@@ -41,8 +43,9 @@ bool iguaisSemCaixa(const char* a, const char* b) {
     return strcasecmp(a, b) == 0;
 }
 
-// Every header passes here: the Content-Length must be one plain decimal number within the limit, and a
-// body must come as it is (no chunks, no compression), so the whole request has one known length.
+// Every header passes here: the player's name is kept for the request; the Content-Length must be one plain
+// decimal number within the limit, and a body must come as it is (no chunks, no compression), so the whole
+// request has one known length.
 int analisarCabecalho(struct soap* s, const char* chave, const char* valor) {
     Ligacao& l = ligacaoDe(s);
     if (iguaisSemCaixa(chave, "Content-Length")) {
@@ -55,6 +58,11 @@ int analisarCabecalho(struct soap* s, const char* chave, const char* valor) {
             l.cabecalhoInvalido = true;
     } else if (iguaisSemCaixa(chave, "Transfer-Encoding") || iguaisSemCaixa(chave, "Content-Encoding")) {
         l.cabecalhoInvalido = true;
+    } else if (iguaisSemCaixa(chave, CABECALHO_NOME_JOGADOR)) {
+        // The player's name, UTF-8 and checked; a badly named one is ignored (the score still counts).
+        const std::optional<std::string> nome = descodificarNomeCabecalho(valor ? valor : "");
+        l.nomeJogador = nome && nomeJogadorValido(*nome) ? *nome : "";
+        return SOAP_OK;
     }
     return analisarCabecalhoToolkit.load()(s, chave, valor);
 }
@@ -62,6 +70,7 @@ int analisarCabecalho(struct soap* s, const char* chave, const char* valor) {
 // Only the service's path is served (anything else is 404 Not Found), and a POST needs exactly one valid
 // Content-Length (400 Bad Request otherwise).
 int analisarHttp(struct soap* s) {
+    ligacaoDe(s).nomeJogador.clear();
     const int erro = analisarHttpToolkit.load()(s);
     if (erro != SOAP_OK) return erro;
     const size_t n = std::strlen(CAMINHO_SERVICO);
@@ -381,7 +390,8 @@ void devolverTentativa(ServicoTorneio& servico, const std::string& endereco, con
     servico.falhasJogador().devolver(jogador);
 }
 
-// The message's credentials (HTTP Basic, parsed by the toolkit into userid and passwd) for `utilizador`:
+// The message's credentials (HTTP Basic, parsed by the toolkit into userid and passwd: the player's number
+// and the password or its MD5 in hex) for `utilizador`:
 // an empty text when they are valid, else the fault's reason.
 std::string verificarCredenciais(struct soap* s, int utilizador) {
     Ligacao& l = ligacaoDe(s);
@@ -394,7 +404,12 @@ std::string verificarCredenciais(struct soap* s, int utilizador) {
     const std::string recusa = reservarTentativa(servico, l.endereco, jogador);
     if (!recusa.empty()) return recusa;
     const std::optional<std::string> hash = servico.base().hashSenha(utilizador);
-    if (hash && senhaConfere(md5Hex(s->passwd), *hash)) {  // the slow hash runs with no lock held
+    // The game sends the password's MD5 (its player file keeps no more); a person may send the password.
+    // The slow hash runs with no lock held.
+    const std::string senha = s->passwd;
+    const bool emMd5 =
+        senha.size() == 32 && senha.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    if (hash && ((emMd5 && senhaConfere(senha, *hash)) || senhaConfere(md5Hex(senha), *hash))) {
         devolverTentativa(servico, l.endereco, jogador);
         return "";
     }
@@ -418,7 +433,9 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
     ServicoTorneio& servico = *l.servico;
     try {
         BaseTorneio& base = servico.base();
-        const std::optional<TorneioGuardado> torneio = base.torneio(pedido->torneio);
+        // Tournament 0 is the map's open tournament (opened on the map's first use).
+        const int idTorneio = pedido->torneio == 0 ? base.torneioAbertoDoMapa(pedido->mapa) : pedido->torneio;
+        const std::optional<TorneioGuardado> torneio = base.torneio(idTorneio);
         if (!torneio) return soap_senderfault("Torneio desconhecido", nullptr);
         if (pedido->mapa != torneio->mapa) return soap_senderfault("O mapa não é o do torneio", nullptr);
         const int64_t agora = static_cast<int64_t>(std::time(nullptr));
@@ -426,18 +443,22 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
             return soap_senderfault("O torneio não está a decorrer", nullptr);
         if (!servico.submissoes().gastar(l.endereco))
             return soap_senderfault("Demasiadas submissões deste endereço; tente mais tarde", nullptr);
+        bool autenticado = false;
         if (torneio->fechado) {
             const std::string recusa = verificarCredenciais(this, pedido->utilizador);
             if (!recusa.empty()) return soap_senderfault(soap_strdup(this, recusa.c_str()), nullptr);
+            autenticado = true;
         } else {
             const std::optional<JogadorGuardado> jogador = base.jogador(pedido->utilizador);
             if (jogador && jogador->banido) return soap_senderfault("Jogador banido", nullptr);
         }
+        // A named player is learnt (renamed only when it has no password, or it has just proved it).
+        if (!l.nomeJogador.empty()) base.nomearJogador(pedido->utilizador, l.nomeJogador, autenticado);
         const std::optional<int64_t> id =
-            base.registarResultado(pedido->utilizador, pedido->mapa, pedido->torneio, pedido->pontuacao);
+            base.registarResultado(pedido->utilizador, pedido->mapa, torneio->id, pedido->pontuacao);
         if (!id) return soap_senderfault("Torneio desconhecido", nullptr);
         const std::vector<LinhaClassificacao> linhas =
-            base.classificacao(pedido->mapa, pedido->torneio, *id, torneio->fechado, pedido->utilizador);
+            base.classificacao(pedido->mapa, torneio->id, *id, torneio->fechado, pedido->utilizador);
 
         auto* tabela = soap_new_ns1__ArrayOfClassificacao(this);
         tabela->__sizeClassificacao = static_cast<int>(linhas.size());
@@ -493,7 +514,10 @@ int WsApiSoap12Service::login(_ns1__login* pedido, _ns1__loginResponse& resposta
         // The storage lock is held only to read the hash; the slow comparison runs without it.
         resposta.loginResult =
             pedido->md5password ? servico.base().login(pedido->utilizador, pedido->md5password) : 0;
-        if (resposta.loginResult != 0) devolverTentativa(servico, l.endereco, jogador);
+        if (resposta.loginResult != 0) {
+            devolverTentativa(servico, l.endereco, jogador);
+            if (!l.nomeJogador.empty()) servico.base().nomearJogador(pedido->utilizador, l.nomeJogador, true);
+        }
         return SOAP_OK;
     } catch (const ErroBase& e) {
         return falhaBase(this, e);

@@ -103,6 +103,8 @@ class ServicoTorneio {
         int contentLength = 0;                        // Content-Length headers seen
         bool cabecalhoInvalido = false;               // a bad Content-Length or a body encoding
         bool terminada = false;                       // no more bytes: the peer closed or time ran out
+        std::string
+            nomeJogador;  // the player's name of the request being read (X-Korva-Jogador); may be empty
     };
 
   private:
