@@ -63,6 +63,8 @@ std::vector<CasoImagem> imagensEsperadas() {
         {"images/menu_torneio_on.bmp", 512, 128, 3},
         {"images/menu_jogador_off.bmp", 512, 128, 3},
         {"images/menu_jogador_on.bmp", 512, 128, 3},
+        {"images/menu_definicoes_off.bmp", 512, 128, 3},
+        {"images/menu_definicoes_on.bmp", 512, 128, 3},
         {"images/menu_voltar_off.bmp", 512, 128, 3},
         {"images/menu_voltar_on.bmp", 512, 128, 3},
         {"images/btn_l.jpg", 128, 128, 3},

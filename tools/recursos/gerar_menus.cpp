@@ -327,6 +327,8 @@ void gerarMenus(Saida& saida) {
     entrada(saida, fonte, fundo, "menu_torneio_on.bmp", "Torneios", 300, -150, true);
     entrada(saida, fonte, fundo, "menu_jogador_off.bmp", "Jogador", 300, -50, false);
     entrada(saida, fonte, fundo, "menu_jogador_on.bmp", "Jogador", 300, -50, true);
+    entrada(saida, fonte, fundo, "menu_definicoes_off.bmp", "Definições", 300, 75, false);
+    entrada(saida, fonte, fundo, "menu_definicoes_on.bmp", "Definições", 300, 75, true);
     entrada(saida, fonte, fundo, "menu_voltar_off.bmp", "Voltar", 300, -300, false);
     entrada(saida, fonte, fundo, "menu_voltar_on.bmp", "Voltar", 300, -300, true);
     seta(saida, fundo, "btn_l.jpg", 100, false);
