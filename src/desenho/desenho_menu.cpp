@@ -324,13 +324,12 @@ void linhaDefinicao(int codigo, double y, const std::string& nome, const std::st
 void desenharDefinicoes(bool comTexto) {
     legenda(400, -500, 0.4, "DEFINIÇÕES", comTexto);
     const Definicoes& d = menu.definicoes;
-    auto percentagem = [&](int v) {
-        return d.mudo ? std::to_string(v) + " % (mudo)" : std::to_string(v) + " %";
-    };
+    auto percentagem = [](int v) { return std::to_string(v) + " %"; };
     linhaDefinicao(ENTRADA_VOLUME_MUSICA, -420, "Música", percentagem(d.volumeMusica), false, comTexto);
     linhaDefinicao(ENTRADA_VOLUME_EFEITOS, -330, "Efeitos", percentagem(d.volumeEfeitos), false, comTexto);
     linhaDefinicao(ENTRADA_MUDO, -240, "Sem som", d.mudo ? "sim" : "não", true, comTexto);
-    linhaDefinicao(ENTRADA_ECRA_CHEIO, -150, "Ecrã cheio (F11)", d.ecraCheio ? "sim" : "não", true, comTexto);
+    linhaDefinicao(ENTRADA_ECRA_CHEIO, -150, "Ecrã cheio", d.ecraCheio ? "sim (F11)" : "não (F11)", true,
+                   comTexto);
     linhaDefinicao(ENTRADA_TAMANHO_JANELA, -60, "Janela",
                    std::to_string(d.largura) + " x " + std::to_string(d.altura), false, comTexto);
     legenda(400, 60, 0.18, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.25f);
