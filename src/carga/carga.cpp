@@ -62,10 +62,55 @@ void prepararGrelha() {
 
 }  // namespace
 
+namespace {
+
+// The waiting slots: a parcel at orientation 0 keeps to the cells x - 1 .. x + 1, y - 2 .. y + 1 of its
+// reference cell (x, y). Three columns, the first right at the door, with a free column between the
+// others; four rows level with the bay, then rows above and below it, nearest first.
+constexpr int COLUNAS_ESPERA[] = {-14, -18, -22};
+constexpr int LINHAS_ESPERA[] = {7, 3, -1, -5, 11, -9, 15, -13, -17};
+constexpr int LINHAS_AO_LADO = 4;  // rows level with the bay
+constexpr int NUM_COLUNAS = 3;
+
+}  // namespace
+
 void lugarInicial(size_t i, int& x, int& y) {
     const int lugar = static_cast<int>(i % MAX_ENCOMENDAS);
-    x = -23 + 4 * (lugar % 3);
-    y = 18 - 4 * (lugar / 3);
+    const int aoLado = NUM_COLUNAS * LINHAS_AO_LADO;
+    // Beside the bay column by column (so a few parcels keep the screen narrow), then row by row.
+    const int coluna = lugar < aoLado ? lugar / LINHAS_AO_LADO : (lugar - aoLado) % NUM_COLUNAS;
+    const int linha =
+        lugar < aoLado ? lugar % LINHAS_AO_LADO : LINHAS_AO_LADO + (lugar - aoLado) / NUM_COLUNAS;
+    x = COLUNAS_ESPERA[coluna];
+    y = LINHAS_ESPERA[linha];
+}
+
+RectanguloCarga enquadramentoCarga(size_t numEncomendas) {
+    // The bay with its walls, and the first two columns of slots.
+    RectanguloCarga r{COLUNAS_ESPERA[1] - 1.5, BAIA_Y_MIN - 0.5, BAIA_X_MAX + 0.5, BAIA_Y_MAX + 0.5};
+    for (size_t i = 0; i < std::min(numEncomendas, MAX_ENCOMENDAS); ++i) {
+        int x = 0, y = 0;
+        lugarInicial(i, x, y);
+        r.x0 = std::min(r.x0, x - 1.5);
+        r.y0 = std::min(r.y0, y - 2.5);
+        r.y1 = std::max(r.y1, y + 1.5);
+    }
+    return r;
+}
+
+VistaCarga vistaCarga(const RectanguloCarga& enquadramento, int largura, int altura, int baixo, int cima) {
+    const double w = std::max(largura, 1), h = std::max(altura, 1);
+    const double faixa = std::max(h - baixo - cima, 1.0);  // the band between the strips, in pixels
+    VistaCarga v;
+    v.celula = std::min(w / enquadramento.largura(), faixa / enquadramento.altura());
+    // The framed rectangle's centre lies at the middle of the window's width and of the band.
+    const double cx = (enquadramento.x0 + enquadramento.x1) / 2,
+                 cy = (enquadramento.y0 + enquadramento.y1) / 2;
+    v.vista.x0 = cx - w / 2 / v.celula;
+    v.vista.x1 = cx + w / 2 / v.celula;
+    v.vista.y0 = cy - (baixo + faixa / 2) / v.celula;
+    v.vista.y1 = v.vista.y0 + h / v.celula;
+    return v;
 }
 
 void prepararCarga(Lista<Encomenda>& encomendas) {
@@ -75,6 +120,7 @@ void prepararCarga(Lista<Encomenda>& encomendas) {
     prepararParedes();
     carga.esperaCarregada = true;
     carga.mensagem.clear();
+    carga.enquadramento = enquadramentoCarga(encomendas.size());
 
     for (int b = 0; b < NUM_BLOCOS; ++b) {
         auto bloco = std::make_unique<Encomenda>();
@@ -168,10 +214,10 @@ void arrastarPara(int x, int y) {
     if (carga.arrastando) moverSeleccionada(x - carga.agarreDx, y - carga.agarreDy);
 }
 
-void celulaNaVista(double fx, double fy, int& x, int& y) {
+void celulaNaVista(const RectanguloCarga& vista, double fx, double fy, int& x, int& y) {
     // Cell (x, y) is drawn as the unit square centred on (x, y): the nearest whole number is its cell.
-    x = static_cast<int>(std::floor(-VISTA_CARGA_X + 2 * VISTA_CARGA_X * fx + 0.5));
-    y = static_cast<int>(std::floor(VISTA_CARGA_Y - 2 * VISTA_CARGA_Y * fy + 0.5));
+    x = static_cast<int>(std::floor(vista.x0 + vista.largura() * fx + 0.5));
+    y = static_cast<int>(std::floor(vista.y1 - vista.altura() * fy + 0.5));
 }
 
 void rodarSeleccionada() {

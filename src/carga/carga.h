@@ -32,13 +32,23 @@ inline constexpr int DENTRO_X_MAX = 5;
 inline constexpr int DENTRO_Y_MIN = -6;
 inline constexpr int DENTRO_Y_MAX = 8;
 
-// The bay screen's view: x -VISTA_CARGA_X..VISTA_CARGA_X, y -VISTA_CARGA_Y..VISTA_CARGA_Y, y upwards.
-inline constexpr double VISTA_CARGA_X = 30;
-inline constexpr double VISTA_CARGA_Y = 20;
-
 inline constexpr int NUM_BLOCOS = 4;  // grey one-cell blocks beside the parcels
-inline constexpr int BLOCOS_X = -18;  // all four start stacked on this cell
-inline constexpr int BLOCOS_Y = -18;
+inline constexpr int BLOCOS_X = -16;  // all four start stacked on this cell, between the first two columns
+inline constexpr int BLOCOS_Y = BAIA_Y_MAX;  // of waiting parcels, level with the bay's top wall
+
+// A rectangle of the bay's plane in cell units (cell (x, y) is the unit square centred on (x, y)), y up.
+struct RectanguloCarga {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double largura() const { return x1 - x0; }
+    double altura() const { return y1 - y0; }
+};
+
+// How the bay screen fills the window: `vista` is the whole window in bay units, `celula` the side of a
+// cell in pixels.
+struct VistaCarga {
+    RectanguloCarga vista;
+    double celula = 1;
+};
 inline constexpr int VALOR_BLOCO = 9;            // grid value of a block's cell
 inline constexpr int VALOR_PAREDE = 1;           // grid value of a wall or of the closed grid beyond the bay
 inline constexpr size_t TAMANHO_MENSAGEM = 100;  // the message line holds at most 99 characters
@@ -61,6 +71,7 @@ struct Carga {
     std::string mensagem;                          // the message line at the top of the screen; empty = none
     bool arrastando = false;                       // the selected piece follows the mouse
     int agarreDx = 0, agarreDy = 0;  // the dragged piece's cell under the pointer, from its reference cell
+    RectanguloCarga enquadramento;  // what the screen shows at least, fixed for the game (enquadramentoCarga)
 
     static bool naGrelha(int x, int y) {
         return x >= GRELHA_X_MIN && x <= GRELHA_X_MAX && y >= GRELHA_Y_MIN && y <= GRELHA_Y_MAX;
@@ -81,9 +92,19 @@ struct Carga {
 
 extern Carga carga;
 
-// Starting slot of parcel i: 27 slots, rows of three from the top left of the staging area. A parcel
-// beyond the 27th (the game refuses such maps) shares the slot i mod 27.
+// Starting slot of parcel i: 27 slots of 3 x 4 cells, nearest the door first. The first twelve fill three
+// columns beside the door level with the bay, four to a column, the column at the door first; the rest
+// lie in rows above and below them. A parcel beyond the 27th (the game refuses such maps) shares the slot
+// i mod 27.
 void lugarInicial(size_t i, int& x, int& y);
+// What the bay screen shows at least in a game of `numEncomendas` parcels: the bay, its door, the blocks'
+// stack and the slots of those parcels, and always the first two columns of slots (where the help leaves
+// the parcels it takes out).
+RectanguloCarga enquadramentoCarga(size_t numEncomendas);
+// The bay screen over a window of `largura` x `altura` pixels whose bottom `baixo` and top `cima` pixels
+// hold strips: the framed rectangle as large as the band between the strips takes it, centred in that
+// band, and the view grown from it to the window's edges (no bars).
+VistaCarga vistaCarga(const RectanguloCarga& enquadramento, int largura, int altura, int baixo, int cima);
 
 // Prepares a fresh bay for a new game with the game's undelivered parcels as its pieces. The bay keeps
 // pointers to them until the next call or delivery, so the list must outlive those.
@@ -102,9 +123,9 @@ void moverSeleccionada(int x, int y);
 void agarrarPeca(int nome, int x, int y);
 // The pointer is over cell (x, y) while dragging: the held cell follows it.
 void arrastarPara(int x, int y);
-// The bay cell drawn under a point of the screen, given as fractions of the view from its left and top
+// The bay cell drawn under a point of the view `vista`, given as fractions of it from its left and top
 // edges.
-void celulaNaVista(double fx, double fy, int& x, int& y);
+void celulaNaVista(const RectanguloCarga& vista, double fx, double fy, int& x, int& y);
 // Quarter turn clockwise of the selected piece, unless it would collide ("Nova Orientacao %d" either way).
 void rodarSeleccionada();
 // Recomputes `dentro` of the selected piece.

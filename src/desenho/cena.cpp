@@ -16,10 +16,12 @@
 #include "desenho/cena_compilada.h"
 #include "desenho/ceu.h"
 #include "desenho/colocacao_etiquetas.h"
+#include "desenho/dicas.h"
 #include "desenho/escala.h"
 #include "desenho/fonte.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
+#include "desenho/paineis.h"
 #include "desenho/passos.h"
 #include "desenho/simbolos.h"
 #include "desenho/terreno.h"
@@ -29,6 +31,7 @@
 #include "mundo/nomes_lugares.h"
 #include "mundo/simbolos.h"
 #include "partida/jogo.h"
+#include "partida/partida.h"
 
 namespace {
 
@@ -488,44 +491,6 @@ std::pair<float, float> extremosEtiqueta(const Grafo& grafo, size_t i) {
     return extremos[i];
 }
 
-// Where each delivery point's label stands on screen this frame: the next stop first, then the others;
-// moved or hidden so that none covers another, the route panel, the clock or the hint strip.
-std::vector<EtiquetaColocada> colocarEtiquetasDaCena(const Grafo& grafo) {
-    GLint vista[4];
-    glGetIntegerv(GL_VIEWPORT, vista);
-    GLdouble modelo[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
-    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
-    const Viagem& v = jogo->viagem;
-    const Nodo* proxima = v.nodoSeguinte        ? v.nodoSeguinte
-                          : !v.percurso.empty() ? v.percurso.front()
-                                                : nullptr;
-    std::vector<EtiquetaPedida> pedidas(grafo.nodos.size());
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
-        const Nodo& n = *grafo.nodos[i];
-        if (!n.pontoEntrega) continue;
-        // The anchor as voltarEtiqueta finds it: 2 map units above the junction, in the scene's transform.
-        const double h = 2.0;
-        const double ex = modelo[0] * n.posX + modelo[4] * n.posY + modelo[8] * (n.posZ + h) + modelo[12];
-        const double ey = modelo[1] * n.posX + modelo[5] * n.posY + modelo[9] * (n.posZ + h) + modelo[13];
-        const double ez = modelo[2] * n.posX + modelo[6] * n.posY + modelo[10] * (n.posZ + h) + modelo[14];
-        if (ez > -2) continue;
-        const double ax = vista[2] / 2.0 + ex / -ez * pixeisPorUnidade;
-        const double ay = vista[3] / 2.0 + ey / -ez * pixeisPorUnidade;
-        const double escala = 16 / 119.05;  // pixels per stroke unit for a delivery point's label
-        const auto [x0, x1] = extremosEtiqueta(grafo, i);
-        pedidas[i].rect = {ax + x0 * escala, ay - 45 * escala, ax + x1 * escala, ay + 165 * escala};
-        pedidas[i].prioridade = &n == proxima ? 3 : 2;
-    }
-    std::vector<Rectangulo> proibidas = {{0, 0, static_cast<double>(vista[2]), 30}, {0, 0, 200, 90}};
-    if (jogo->estado == ESTADO_PLANEAMENTO) {
-        const double painel = std::max(vista[2] / 4, 1);
-        proibidas.push_back(
-            {vista[2] - painel, 0, static_cast<double>(vista[2]), static_cast<double>(vista[3])});
-    }
-    return colocarEtiquetas(pedidas, vista[2], vista[3], proibidas);
-}
-
 // A list's drawing, through its compiled list or straight.
 template <class Desenho>
 void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
@@ -573,7 +538,11 @@ void desenharTranslucidoTingido(bool compilada) {
     }
     marcarPasso(Passo::Fachadas);
     glColor3f(1, 1, 1);
-    const std::vector<EtiquetaColocada> lugares = colocarEtiquetasDaCena(grafo);
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    GLdouble modelo[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
+    const std::vector<EtiquetaColocada> lugares = colocarRotulosDoMapa(*jogo, modelo, vista).etiquetas;
     for (size_t i = 0; i < grafo.nodos.size(); ++i) {
         const Nodo& n = *grafo.nodos[i];
         if (!n.pontoEntrega || !lugares[i].visivel) continue;  // a plain junction is its disc
@@ -610,6 +579,74 @@ void sobTransformacaoCena(Desenho&& desenho) {
 }  // namespace
 
 bool cenaImediata = false;
+
+// Where each delivery point's label and each numbered stop badge stands on screen this frame: the next
+// stop's badge and label first, then the other badges, then the other labels; moved or hidden so that none
+// covers another, the route panel, the clock or the hint strip.
+RotulosDoMapa colocarRotulosDoMapa(const Jogo& jogo, const double modelo[16], const int vista[4]) {
+    RotulosDoMapa r;
+    if (!jogo.mapa.grafo) return r;
+    const Grafo& grafo = *jogo.mapa.grafo;
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
+    // A point of the map in window pixels; false behind the viewer.
+    auto projectar = [&](const Nodo& n, double acima, double& x, double& y) {
+        const double z = n.posZ + acima;
+        const double ex = modelo[0] * n.posX + modelo[4] * n.posY + modelo[8] * z + modelo[12];
+        const double ey = modelo[1] * n.posX + modelo[5] * n.posY + modelo[9] * z + modelo[13];
+        const double ez = modelo[2] * n.posX + modelo[6] * n.posY + modelo[10] * z + modelo[14];
+        if (ez > -2) return false;
+        x = vista[2] / 2.0 + ex / -ez * pixeisPorUnidade;
+        y = vista[3] / 2.0 + ey / -ez * pixeisPorUnidade;
+        return true;
+    };
+    const Viagem& v = jogo.viagem;
+    const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
+    const Nodo* proxima = v.nodoSeguinte        ? v.nodoSeguinte
+                          : !v.percurso.empty() ? v.percurso.front()
+                                                : nullptr;
+    std::vector<EtiquetaPedida> pedidas(grafo.nodos.size());
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        const Nodo& n = *grafo.nodos[i];
+        double ax = 0, ay = 0;
+        // The anchor as voltarEtiqueta finds it: 2 map units above the junction, in the scene's transform.
+        if (!n.pontoEntrega || !projectar(n, 2.0, ax, ay)) continue;
+        const double escala = 16 / 119.05;  // pixels per stroke unit for a delivery point's label
+        const auto [x0, x1] = extremosEtiqueta(grafo, i);
+        pedidas[i].rect = {ax + x0 * escala, ay - 45 * escala, ax + x1 * escala, ay + 165 * escala};
+        pedidas[i].prioridade = &n == proxima ? 4 : 2;
+    }
+    // The planning view's badges: below and to the left of the junction, whose label is above it.
+    if (planeamento) {
+        r.paragens = percursoNoMapa(noDoCamiao(jogo), v.percurso, v.encomendas).paragens;
+        for (const ParagemPercurso& p : r.paragens) {
+            EtiquetaPedida pedida;
+            double x = 0, y = 0;
+            if (projectar(*p.nodo, 0.3, x, y)) {
+                const double cx = x - 30, cy = y - 22;
+                pedida.rect = {cx - RAIO_INSIGNIA - 2, cy - RAIO_INSIGNIA - 2, cx + RAIO_INSIGNIA + 30,
+                               cy + RAIO_INSIGNIA + 2};
+                r.ancoras.push_back({x, y});
+            } else {
+                r.ancoras.push_back({0, 0});  // behind the viewer: the empty rectangle is never placed
+            }
+            pedida.prioridade = p.numero == 1 ? 5 : 3;
+            pedidas.push_back(pedida);
+        }
+    }
+    const int painel = planeamento ? larguraPainelPercurso(vista[2]) : 0;
+    const double dica =
+        alturaDica(dicaDoEcra(jogo.estado, !v.percurso.empty()), primeiroJogo, vista[2] - painel);
+    std::vector<Rectangulo> proibidas = {{0, 0, static_cast<double>(vista[2]), dica}, {0, 0, 200, dica + 60}};
+    if (planeamento)
+        proibidas.push_back({static_cast<double>(vista[2] - painel), 0, static_cast<double>(vista[2]),
+                             static_cast<double>(vista[3])});
+    std::vector<EtiquetaColocada> lugares = colocarEtiquetas(pedidas, vista[2], vista[3], proibidas);
+    r.pedidas = pedidas;
+    r.insignias.assign(lugares.begin() + static_cast<std::ptrdiff_t>(grafo.nodos.size()), lugares.end());
+    lugares.resize(grafo.nodos.size());
+    r.etiquetas = std::move(lugares);
+    return r;
+}
 
 void carregarRecursosCena() {
     carregarFonte();

@@ -1,9 +1,31 @@
 // desenho/cena.h — the 3D city: ground, roads, junctions with their facades and labels, and the truck.
 #pragma once
 
+#include <vector>
+
 #include "desenho/camara.h"
+#include "desenho/colocacao_etiquetas.h"
+#include "partida/percurso_mapa.h"
 
 struct Jogo;
+
+inline constexpr double RAIO_INSIGNIA = 13;  // half the side of a stop badge's number square, in pixels
+
+// Where the map's labels and the planning view's numbered stop badges stand on screen in one frame.
+struct RotulosDoMapa {
+    std::vector<EtiquetaColocada> etiquetas;  // one per junction of the map (only delivery points show)
+    std::vector<ParagemPercurso> paragens;    // the route's stops, numbered (planning view only)
+    struct Ancora {
+        double x = 0, y = 0;  // the stop's junction in window pixels
+    };
+    std::vector<Ancora> ancoras;              // one per stop
+    std::vector<EtiquetaColocada> insignias;  // one per stop: where its badge goes from its place
+    std::vector<EtiquetaPedida> pedidas;      // what was placed: every junction's label, then every badge
+};
+// The labels and badges placed together, none over another, for the scene transform's model-view matrix
+// `modelo` and the viewport `vista` (x, y, width, height) of this frame. A pure function of its arguments,
+// so the scene's labels and the badges drawn after it agree.
+RotulosDoMapa colocarRotulosDoMapa(const Jogo& jogo, const double modelo[16], const int vista[4]);
 
 // Loads the scene textures and the truck model (start-up, once the window exists).
 void carregarRecursosCena();

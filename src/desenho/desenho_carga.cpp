@@ -24,29 +24,29 @@ namespace {
 
 unsigned texturaFundo = 0;  // GL texture of the dock picture; 0 = none (drawn untextured)
 
-// The bay view, x -30..30 and y -20..20 with y upwards, fills the virtual canvas letter-boxed into the
-// window, so cells keep their shape at any window size.
-constexpr double VISTA_X = VISTA_CARGA_X;
-constexpr double VISTA_Y = VISTA_CARGA_Y;
+// The dock picture covers the bay plane from -METADE_FUNDO to METADE_FUNDO both ways; beyond it (a very wide
+// window) the floor and the road go on in their plain colours.
+constexpr double METADE_FUNDO = 32;
 
 }  // namespace
 
-Tela telaCarga() {
-    // The hint strip keeps the window's bottom: the canvas fits in what is left above it.
-    const int faixa = alturaDica(primeiroJogo);
-    Tela tela = telaVirtual(janela().largura(), std::max(janela().altura() - faixa, 1));
-    tela.y += faixa;
-    return tela;
+int alturaFaixaAvisos() {
+    // Room for two lines of a notice at the size the bay's cells get.
+    return std::clamp(janela().altura() * 56 / TELA_ALTURA, 40, 72);
+}
+
+VistaCarga vistaCargaJanela() {
+    const int dica = alturaDica(dicaDoEcra(ESTADO_CARGA, true), primeiroJogo, janela().largura());
+    return vistaCarga(carga.enquadramento, janela().largura(), janela().altura(), dica, alturaFaixaAvisos());
 }
 
 namespace {
 
-void projeccaoCarga() {
-    const Tela tela = telaCarga();
-    glViewport(tela.x, tela.y, tela.largura, tela.altura);
+void projeccaoCarga(const RectanguloCarga& vista) {
+    glViewport(0, 0, janela().largura(), janela().altura());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y);
+    gluOrtho2D(vista.x0, vista.x1, vista.y0, vista.y1);
 }
 
 void desenharCubo(const Celula& celula) {
@@ -173,29 +173,58 @@ void acabarFaixa() {
 }
 
 void desenharRelogioCarga(const Jogo& jogo) {
-    const Tela tela = telaCarga();
-    // At the bottom right, over the road, clear of the pieces and the blocks.
-    comecarPainel(tela.x + tela.largura - 205, tela.y, 200, 60, -90, 90, 0, 60);
+    // At the top right, in the strip above the bay, clear of every cell a piece may take.
+    // The clock's box spans -90..90 by 10..50; the panel keeps that shape at the strip's height.
+    const int alto = alturaFaixaAvisos() - 8, largo = alto * 180 / 44;
+    comecarPainel(janela().largura() - largo - 4, janela().altura() - alto - 4, largo, alto, -90, 90, 8, 52);
     desenharRelogio(jogo.viagem.tempoDecorrido, jogo.mapa.horaInicial, jogo.mapa.minutoInicial);
     acabarFaixa();
 }
 
-// What the grey one-cell blocks are, beside their stack while one still stands there.
+// What the grey one-cell blocks are, over their stack while one still stands there: just above the framed
+// part of the screen, in the strip beside the notices, where no piece waits.
 void desenharLegendaBlocos() {
     bool naPilha = false;
     for (const auto& b : carga.blocos) naPilha = naPilha || (b->x == BLOCOS_X && b->y == BLOCOS_Y);
     if (!naPilha) return;
-    const std::string texto = "blocos de calço (opcionais)";
-    const double escala = 0.0065, x0 = BLOCOS_X + 0.8, largura = larguraTexto(texto) * escala;
+    const std::string texto = "calços (opcionais)";
+    const double escala = 0.0042, largura = larguraTexto(texto) * escala;
+    const double y = carga.enquadramento.y1 + 0.5;
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
-    rectanguloPainel(x0 - 0.2, BLOCOS_Y - 0.6, x0 + largura + 0.3, BLOCOS_Y + 0.6);
+    rectanguloPainel(BLOCOS_X - largura / 2 - 0.25, y - 0.4, BLOCOS_X + largura / 2 + 0.25, y + 0.4);
     glColor4f(1, 1, 1, 1);
-    textoCentrado(texto, x0 + largura / 2, BLOCOS_Y, 0, escala);
+    textoCentrado(texto, BLOCOS_X, y, 0, escala);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
+}
+
+// The dock picture, and beyond its edges the floor and the road in plain colours.
+void desenharFundo(const RectanguloCarga& vista) {
+    glDisable(GL_TEXTURE_2D);
+    const double estrada = BAIA_X_MAX + 0.5;
+    glColor3f(0.54f, 0.54f, 0.53f);
+    rectanguloPainel(vista.x0, vista.y0, std::max(vista.x0, estrada), vista.y1);
+    glColor3f(0.28f, 0.29f, 0.31f);
+    rectanguloPainel(std::min(vista.x1, estrada), vista.y0, vista.x1, vista.y1);
+    glEnable(GL_TEXTURE_2D);
+    // JPEG rows come top first, so the picture's first row goes to the top edge of this y-up view.
+    const float m = static_cast<float>(METADE_FUNDO);
+    glColor3f(1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, texturaFundo);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(-m, -m);
+    glTexCoord2f(1, 1);
+    glVertex2f(m, -m);
+    glTexCoord2f(1, 0);
+    glVertex2f(m, m);
+    glTexCoord2f(0, 0);
+    glVertex2f(-m, m);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace
@@ -211,27 +240,14 @@ void carregarFundoCarga() {
 
 void desenharEcraCarga(const Jogo& jogo) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    projeccaoCarga();
+    const VistaCarga v = vistaCargaJanela();
+    projeccaoCarga(v.vista);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // The dock picture overhangs the view at the top and bottom. JPEG rows come top first, so the
-    // picture's first row goes to the top edge of this y-up view.
-    glColor3f(1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, texturaFundo);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(-25, -25);
-    glTexCoord2f(1, 1);
-    glVertex2f(25, -25);
-    glTexCoord2f(1, 0);
-    glVertex2f(25, 25);
-    glTexCoord2f(0, 0);
-    glVertex2f(-25, 25);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    desenharFundo(v.vista);
     desenharPecas(true);
     desenharLegendaBlocos();
     desenharLugarAjuda();
@@ -245,17 +261,17 @@ void desenharEcraCarga(const Jogo& jogo) {
 
 void escolherPeca(int x, int y) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Tela tela = telaCarga();
-    glViewport(tela.x, tela.y, tela.largura, tela.altura);
-    // The pass takes the pointer's row within the viewport's height: the window's extra height comes off.
+    const int largura = janela().largura(), altura = janela().altura();
+    // A drag that leaves the window holds the piece at its edge, so it never goes out of sight.
+    x = std::clamp(x, 0, std::max(largura - 1, 0));
+    y = std::clamp(y, 0, std::max(altura - 1, 0));
+    const RectanguloCarga vista = vistaCargaJanela().vista;
+    glViewport(0, 0, largura, altura);
     const std::vector<GLuint> nomes = escolherSobPonteiro(
-        x, y - (janela().altura() - tela.altura), [] { gluOrtho2D(-VISTA_X, VISTA_X, -VISTA_Y, VISTA_Y); },
-        [] { desenharPecas(false); });
+        x, y, [&] { gluOrtho2D(vista.x0, vista.x1, vista.y0, vista.y1); }, [] { desenharPecas(false); });
 
-    double fx = 0, fy = 0;
-    fraccaoNaTela(telaCarga(), janela().altura(), x, y, fx, fy);
     int cx = 0, cy = 0;
-    celulaNaVista(fx, fy, cx, cy);
+    celulaNaVista(vista, (x + 0.5) / std::max(largura, 1), (y + 0.5) / std::max(altura, 1), cx, cy);
     if (carga.arrastando) {
         arrastarPara(cx, cy);
     } else {

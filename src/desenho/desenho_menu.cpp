@@ -21,16 +21,18 @@
 namespace {
 
 // The menu's images, in texturasMenu order.
-constexpr std::array<const char*, 17> IMAGENS_MENU = {
-    "images/menu_back.jpg",        "images/menu_Cargora.bmp",    "images/menu_iniciar_off.bmp",
-    "images/menu_iniciar_on.bmp",  "images/menu_sair_off.bmp",   "images/menu_sair_on.bmp",
-    "images/menu_torneio_off.bmp", "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
-    "images/menu_voltar_on.bmp",   "images/btn_l.jpg",           "images/btn_r.jpg",
-    "images/btn_off.jpg",          "images/btn_on.jpg",          "images/menu_torneios.jpg",
-    "images/menu_jogador_off.bmp", "images/menu_jogador_on.bmp"};
-// What the main screen shows: the first ten and the player entry's two.
+constexpr std::array<const char*, 19> IMAGENS_MENU = {
+    "images/menu_back.jpg",         "images/menu_Cargora.bmp",    "images/menu_iniciar_off.bmp",
+    "images/menu_iniciar_on.bmp",   "images/menu_sair_off.bmp",   "images/menu_sair_on.bmp",
+    "images/menu_torneio_off.bmp",  "images/menu_torneio_on.bmp", "images/menu_voltar_off.bmp",
+    "images/menu_voltar_on.bmp",    "images/btn_l.jpg",           "images/btn_r.jpg",
+    "images/btn_off.jpg",           "images/btn_on.jpg",          "images/menu_torneios.jpg",
+    "images/menu_jogador_off.bmp",  "images/menu_jogador_on.bmp", "images/menu_definicoes_off.bmp",
+    "images/menu_definicoes_on.bmp"};
+// What the main screen shows: the first ten, and the player's and the settings' entries (two each).
 constexpr size_t IMAGENS_ECRA_PRINCIPAL = 10;
 constexpr size_t IMAGEM_JOGADOR = 15;
+constexpr size_t IMAGEM_DEFINICOES = 17;
 
 // Textures of the menu pictures and of the map previews; 0 = not loaded (drawn untextured).
 std::array<unsigned, IMAGENS_MENU.size()> texturasMenu{};
@@ -116,7 +118,7 @@ void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const
 }
 
 // The main entries stand one under the other, from the top of the banner's panel.
-constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200};
+constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200, 325};
 
 void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
@@ -138,6 +140,9 @@ void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
                 break;
             case ENTRADA_JOGADOR:
                 imagem = static_cast<int>(IMAGEM_JOGADOR) + (realcado ? 1 : 0);
+                break;
+            case ENTRADA_DEFINICOES:
+                imagem = static_cast<int>(IMAGEM_DEFINICOES) + (realcado ? 1 : 0);
                 break;
             default:
                 imagem = realcado ? 5 : 4;
@@ -304,6 +309,34 @@ void desenharJogador(bool comTexto) {
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 280, 650, 360, "MENU PRINCIPAL", comTexto);
 }
 
+// One row of the settings screen: its name as an entry on the left (Enter or a click: more, or turn over),
+// then its value between a "less" and a "more" button (none for a yes/no).
+void linhaDefinicao(int codigo, double y, const std::string& nome, const std::string& valor, bool simNao,
+                    bool comTexto) {
+    botaoComTexto(codigo, 60, y, 360, y + 70, nome, comTexto);
+    if (!simNao) {
+        botaoComTexto(codigo + MENOS_DEFINICAO, 390, y, 460, y + 70, "-", comTexto);
+        botaoComTexto(codigo + MAIS_DEFINICAO, 670, y, 740, y + 70, "+", comTexto);
+    }
+    legenda(565, y + 35, 0.26, valor, comTexto);
+}
+
+void desenharDefinicoes(bool comTexto) {
+    legenda(400, -500, 0.4, "DEFINIÇÕES", comTexto);
+    const Definicoes& d = menu.definicoes;
+    auto percentagem = [](int v) { return std::to_string(v) + " %"; };
+    linhaDefinicao(ENTRADA_VOLUME_MUSICA, -420, "Música", percentagem(d.volumeMusica), false, comTexto);
+    linhaDefinicao(ENTRADA_VOLUME_EFEITOS, -330, "Efeitos", percentagem(d.volumeEfeitos), false, comTexto);
+    linhaDefinicao(ENTRADA_MUDO, -240, "Sem som", d.mudo ? "sim" : "não", true, comTexto);
+    linhaDefinicao(ENTRADA_ECRA_CHEIO, -150, "Ecrã cheio", d.ecraCheio ? "sim (F11)" : "não (F11)", true,
+                   comTexto);
+    linhaDefinicao(ENTRADA_TAMANHO_JANELA, -60, "Janela",
+                   std::to_string(d.largura) + " x " + std::to_string(d.altura), false, comTexto);
+    legenda(400, 60, 0.18, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.25f);
+    legenda(400, 110, 0.16, "guardadas ao mudar, para o próximo arranque também", comTexto, 0.25f);
+    botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 200, 650, 280, "MENU PRINCIPAL", comTexto);
+}
+
 void desenharEcra(bool comTexto) {
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
@@ -327,6 +360,9 @@ void desenharEcra(bool comTexto) {
         case ECRA_JOGADOR:
             desenharJogador(comTexto);
             break;
+        case ECRA_DEFINICOES:
+            desenharDefinicoes(comTexto);
+            break;
         default:
             break;
     }
@@ -339,7 +375,7 @@ void desenharEcra(bool comTexto) {
 
 void carregarImagensMenuPrincipal() {
     for (size_t i = 0; i < IMAGENS_ECRA_PRINCIPAL; ++i) texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
-    for (size_t i = IMAGEM_JOGADOR; i < IMAGEM_JOGADOR + 2; ++i)
+    for (size_t i = IMAGEM_JOGADOR; i < IMAGEM_DEFINICOES + 2; ++i)
         texturasMenu[i] = carregarImagemMenu(IMAGENS_MENU[i]);
 }
 

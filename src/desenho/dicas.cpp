@@ -25,19 +25,31 @@ double escalaDica(bool grande) {
     return grande ? 0.105 : 0.085;
 }
 
+int passoDica(bool grande) {
+    return grande ? 24 : 18;
+}
+
+// The letters' size for `texto` across `largura` pixels: a narrow window takes the line in smaller letters
+// (down to three quarters) before it wraps.
+double escalaAjustada(const std::string& texto, bool grande, int largura) {
+    const double cabe = (largura - 20) / std::max(larguraTexto(texto), 1.0);
+    return std::max(escalaDica(grande) * 0.75, std::min(escalaDica(grande), cabe));
+}
+
 }  // namespace
 
-int alturaDica(bool grande) {
-    return grande ? 30 : 24;
+int alturaDica(const std::string& texto, bool grande, int largura) {
+    const size_t linhas = quebrarLinhas(texto, largura - 20, escalaAjustada(texto, grande, largura)).size();
+    return 6 + passoDica(grande) * static_cast<int>(std::max<size_t>(linhas, 1));
 }
 
 void desenharDica(const std::string& texto, bool grande, int direita) {
     const int largura = janela().largura() - direita, altura = janela().altura();
     if (texto.empty() || largura < 60 || altura < 60) return;
-    const double escala = escalaDica(grande);
+    const double escala = escalaAjustada(texto, grande, largura);
     const std::vector<std::string> linhas = quebrarLinhas(texto, largura - 20, escala);
-    const int passo = alturaDica(grande) - 6;
-    const int alto = 6 + passo * static_cast<int>(linhas.size());
+    const int passo = passoDica(grande);
+    const int alto = alturaDica(texto, grande, largura);
     comecarPainel(0, 0, largura, alto, 0, largura, 0, alto);
     glColor4f(0.05f, 0.05f, 0.1f, grande ? 0.85f : 0.7f);
     rectanguloPainel(0, 0, largura, alto);

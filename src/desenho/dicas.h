@@ -6,8 +6,9 @@
 
 #include "partida/textos_ecra.h"
 
-// Height in pixels of the hint strip at the bottom of the window (`grande` for a first game).
-int alturaDica(bool grande);
+// Height in pixels of the hint strip at the bottom of the window that shows `texto` across `largura` pixels
+// (`grande` for a first game): one line, or more when even smaller letters do not fit.
+int alturaDica(const std::string& texto, bool grande, int largura);
 // The hint line across the bottom of the window, left of `direita` pixels at its right; wrapped onto a
 // second line when it does not fit. Larger on a first game.
 void desenharDica(const std::string& texto, bool grande, int direita);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "desenho/cena.h"
 #include "desenho/escala.h"
 #include "desenho/paineis.h"
 #include "desenho/simbolos.h"
@@ -111,11 +112,10 @@ void desenharPercursoNoMapa(const PercursoNoMapa& percurso, bool forte) {
     glPopMatrix();
 }
 
-void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita) {
+void desenharParagensNumeradas(const PercursoNoMapa& percurso) {
     if (!vistaGuardada || percurso.trocos.empty() || !jogo || !jogo->mapa.grafo) return;
     const int largura = janela().largura(), altura = janela().altura();
     comecarPainel(0, 0, largura, altura, 0, largura, 0, altura);
-    const double raio = 13;
     // An arrow on every leg long enough on screen, pointing the way, drawn flat in window pixels so it
     // reads at any zoom.
     for (const TrocoPercurso& t : percurso.trocos) {
@@ -138,17 +138,23 @@ void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita) {
         glVertex2d(mx - ux * s + uy * s, my - uy * s - ux * s);
         glEnd();
     }
-    for (const ParagemPercurso& p : percurso.paragens) {
-        GLdouble x = 0, y = 0, z = 0;
+    // The badges where the labels' placement put them, with a line to their junction.
+    const RotulosDoMapa rotulos = colocarRotulosDoMapa(*jogo, vistaModelo, vistaJanela);
+    const double raio = RAIO_INSIGNIA;
+    for (size_t k = 0; k < rotulos.paragens.size() && k < rotulos.insignias.size(); ++k) {
+        if (!rotulos.insignias[k].visivel) continue;
+        const ParagemPercurso& p = rotulos.paragens[k];
         const Nodo& n = *p.nodo;
-        if (gluProject(n.posX, n.posY, n.posZ + 0.3, vistaModelo, vistaProjeccao, vistaJanela, &x, &y, &z) !=
-                GL_TRUE ||
-            z <= 0 || z >= 1)
-            continue;  // behind the viewer
-        // The badge sits below and to the left of the junction: the junction's label is above it.
-        const double cx = x - 30, cy = y - 22;
-        if (cx < raio || cy < raio || cx > largura - direita - raio - 30 || cy > altura - raio) continue;
+        const double x = rotulos.ancoras[k].x, y = rotulos.ancoras[k].y;
+        const double cx = x - 30 + rotulos.insignias[k].dx, cy = y - 22 + rotulos.insignias[k].dy;
         const int32_t simbolo = simboloDoNodo(*jogo->mapa.grafo, jogo->mapa.grafo->indiceNodo(n.idNodo));
+        glColor4f(1, 0.6f, 0.05f, 0.9f);
+        glLineWidth(2);
+        glBegin(GL_LINES);
+        glVertex2d(cx + raio, cy + raio * 0.5);
+        glVertex2d(x, y);
+        glEnd();
+        glLineWidth(1);
         glColor4f(0.1f, 0.05f, 0, 0.9f);
         rectanguloPainel(cx - raio - 2, cy - raio - 2, cx + raio + 30, cy + raio + 2);
         glColor4f(1, 0.6f, 0.05f, 1);
@@ -162,13 +168,6 @@ void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita) {
             desenharSimbolo(simbolo, n.cor.r, n.cor.g, n.cor.b);
             glPopMatrix();
         }
-        glColor4f(1, 0.6f, 0.05f, 0.9f);
-        glLineWidth(2);
-        glBegin(GL_LINES);
-        glVertex2d(cx + raio, cy + raio * 0.5);
-        glVertex2d(x, y);
-        glEnd();
-        glLineWidth(1);
     }
     acabarPainel();
 }

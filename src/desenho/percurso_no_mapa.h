@@ -9,6 +9,6 @@
 // band that buildings hide, for driving. Remembers this frame's view for desenharParagensNumeradas.
 void desenharPercursoNoMapa(const PercursoNoMapa& percurso, bool forte);
 // The planning view's arrows and numbered stop badges in window pixels over the scene, at the junctions of
-// the last view that desenharPercursoNoMapa saw; `direita` pixels at the window's right are left free (the
-// route panel).
-void desenharParagensNumeradas(const PercursoNoMapa& percurso, int direita);
+// the last view that desenharPercursoNoMapa saw; the badges placed with the labels (colocarRotulosDoMapa),
+// clear of them, of each other and of the route panel.
+void desenharParagensNumeradas(const PercursoNoMapa& percurso);

@@ -58,8 +58,10 @@ void desenharVista3d(const Jogo& jogo) {
     const PercursoNoMapa rota = percursoNoMapa(noDoCamiao(jogo), v.percurso, v.encomendas);
     desenharPercursoNoMapa(rota, planeamento);
     const int painel = planeamento ? larguraPainelPercurso(janela().largura()) : 0;
-    if (planeamento) desenharParagensNumeradas(rota, painel);
-    const int baseDica = alturaDica(primeiroJogo);
+    if (planeamento) desenharParagensNumeradas(rota);
+    // The clock and the read-out stand on the hint strip, however many lines it takes.
+    const std::string dica = dicaDoEcra(jogo.estado, !v.percurso.empty());
+    const int baseDica = alturaDica(dica, primeiroJogo, janela().largura() - painel);
     desenharPainelTempo(baseDica);
     if (planeamento) {
         desenharPainelPercurso(linhasQualidadeRota(jogo));
@@ -69,7 +71,7 @@ void desenharVista3d(const Jogo& jogo) {
             baseDica);
     }
     desenharAviso(painel);
-    desenharDica(dicaDoEcra(jogo.estado, !v.percurso.empty()), primeiroJogo, painel);
+    desenharDica(dica, primeiroJogo, painel);
     marcarPasso(Passo::Paineis);
 }
 

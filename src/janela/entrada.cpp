@@ -13,6 +13,7 @@
 #include "desenho/desenho_carga.h"
 #include "desenho/desenho_menu.h"
 #include "desenho/escolha_no.h"
+#include "janela/definicoes_jogador.h"
 #include "janela/executar.h"
 #include "janela/som.h"
 #include "janela/torneio_jogador.h"
@@ -184,11 +185,20 @@ void teclasEspeciais(int tecla, int, int) {
             ajudaAberta = !ajudaAberta;
             janela().pedirRedesenho();
             return;
-        case GLUT_KEY_F11:
-            glutFullScreenToggle();
+        case GLUT_KEY_F11:  // the full-screen setting, kept like the settings screen's
+            mudarDefinicao(ENTRADA_ECRA_CHEIO);
+            aplicarEGuardarDefinicoes();
             return;
         case GLUT_KEY_LEFT:
         case GLUT_KEY_RIGHT:
+            // On the settings screen the arrows make the highlighted row's value less or more.
+            if (noMenu && menu.ecraMenu == ECRA_DEFINICOES) {
+                menu.accaoPendente =
+                    menu.realce + (tecla == GLUT_KEY_RIGHT ? MAIS_DEFINICAO : MENOS_DEFINICAO);
+                executarAccaoMenu();
+                menu.accaoPendente = 0;
+                return;
+            }
             // The arrows walk the maps on the map and tournament screens, as the map screen's arrow entries
             // do: right goes forward.
             if (!noMenu || (menu.ecraMenu != ECRA_MAPAS && menu.ecraMenu != ECRA_TORNEIOS)) return;

@@ -7,6 +7,7 @@
 #include "desenho/aviso.h"
 #include "desenho/camara.h"
 #include "desenho/geracao_cena.h"
+#include "janela/definicoes_jogador.h"
 #include "janela/relogio.h"
 #include "janela/som.h"
 #include "janela/torneio_jogador.h"
@@ -33,6 +34,7 @@ void executar(const Efeitos& efeitos) {
         recolherRanking();  // the answer often arrives during the pause
     }
     if (efeitos.accaoTorneio != 0) executarAccaoTorneio(efeitos.accaoTorneio);
+    if (efeitos.definicoes) aplicarEGuardarDefinicoes();
     if (efeitos.redesenhar) janela().pedirRedesenho();
     if (efeitos.sair) {
         // A tournament call may still be running beside the window (its time-outs end it); tearing down the

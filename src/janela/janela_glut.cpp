@@ -20,6 +20,7 @@
 #include "desenho/quadro.h"
 #include "janela/agenda_acelerada.h"
 #include "janela/arranque.h"
+#include "janela/definicoes_jogador.h"
 #include "janela/entrada.h"
 #include "janela/executar.h"
 #include "janela/ritmo_quadros.h"
@@ -68,6 +69,14 @@ class JanelaGlut : public Janela {
     void prepararMapa() override {
         prepararCeu(*jogo);
         carregarFundoCarga();  // the bay screen's picture, once, before the bay first opens
+    }
+    void definirTamanho(bool ecraCheio, int largura, int altura) override {
+        if (ecraCheio) {
+            glutFullScreen();
+            return;
+        }
+        if (glutGet(GLUT_FULL_SCREEN)) glutLeaveFullScreen();
+        glutReshapeWindow(largura, altura);
     }
 };
 
@@ -172,6 +181,9 @@ void carregarResto() {
 void abrirJanelaJogo(int& argc, char** argv) {
     lerOpcaoTorneio(argc, argv);  // "--torneio URL" is the game's, not the window system's
     prepararJogador();
+    carregarDefinicoes();
+    bool geometria = false;  // the window system's -geometry option sets the window's size itself
+    for (int i = 1; i < argc; ++i) geometria = geometria || std::string(argv[i]) == "-geometry";
     glutInit(&argc, argv);
     argumentosSom.assign(argv, argv + argc);
     const OpcoesArranque opcoes = lerOpcoesArranque(argc, argv);
@@ -184,9 +196,12 @@ void abrirJanelaJogo(int& argc, char** argv) {
 
     glutInitDisplayMode(MODO_JANELA);
     glutInitWindowPosition(0, 0);
-    glutInitWindowSize(800, 600);
+    // The player's window size, unless -geometry on the command line asked for another.
+    if (!geometria) glutInitWindowSize(menu.definicoes.largura, menu.definicoes.altura);
     if (glutCreateWindow("Cargora") != 1) std::exit(1);
     definirJanela(&janelaGlut);
+    if (menu.definicoes.ecraCheio)
+        janela().definirTamanho(true, menu.definicoes.largura, menu.definicoes.altura);
 
     glutReshapeFunc(redimensionar);
     glutDisplayFunc(desenhar);

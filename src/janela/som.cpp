@@ -25,8 +25,9 @@ struct Som {
 bool activo = false;
 Som musica;
 Som buzina;
+float ganhoMusica_ = 1, ganhoBuzina_ = 1;  // the player's volumes, kept for sources made later
 
-void tocar(Som& som, const char* ficheiro) {
+void tocar(Som& som, const char* ficheiro, float ganho) {
     if (!activo || som.falhou) return;
     if (som.buffer == AL_NONE) {
         som.buffer = alutCreateBufferFromFile(ficheiro);
@@ -41,6 +42,7 @@ void tocar(Som& som, const char* ficheiro) {
         }
         alSourcei(som.fonte, AL_BUFFER, static_cast<ALint>(som.buffer));
     }
+    alSourcef(som.fonte, AL_GAIN, ganho);
     alSourcePlay(som.fonte);
 }
 
@@ -53,18 +55,35 @@ void libertar(Som& som) {
 }  // namespace
 
 bool iniciarSom(int* argc, char** argv) {
+    buzinaTocando = false;  // a device just opened plays nothing yet
     activo = alutInit(argc, argv) == AL_TRUE;
     return activo;
 }
 
 void tocarMusica() {
-    tocar(musica, FICHEIRO_MUSICA);
+    tocar(musica, FICHEIRO_MUSICA, ganhoMusica_);
+}
+
+void definirVolumes(float ganhoMusica, float ganhoEfeitos) {
+    ganhoMusica_ = ganhoMusica;
+    ganhoBuzina_ = ganhoEfeitos;
+    if (!activo) return;
+    // A sound already playing changes at once; the others take it when they next play.
+    if (musica.fonte != 0) alSourcef(musica.fonte, AL_GAIN, ganhoMusica_);
+    if (buzina.fonte != 0) alSourcef(buzina.fonte, AL_GAIN, ganhoBuzina_);
+}
+
+float ganhoTocado(bool daMusica) {
+    const Som& som = daMusica ? musica : buzina;
+    ALfloat ganho = -1;
+    if (activo && som.fonte != 0) alGetSourcef(som.fonte, AL_GAIN, &ganho);
+    return ganho;
 }
 
 void buzinar() {
     if (buzinaTocando) return;  // one horn at a time
     buzinaTocando = true;
-    tocar(buzina, FICHEIRO_BUZINA);
+    tocar(buzina, FICHEIRO_BUZINA, ganhoBuzina_);
     janela().agendar(
         DURACAO_BUZINA_MS, [](int) { buzinaTocando = false; }, 0);
 }

@@ -17,8 +17,9 @@ std::vector<int> entradasDoEcra() {
     switch (menu.ecraMenu) {
         case ECRA_PRINCIPAL:
             if (menu.jogoEmCurso)
-                return {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR};
-            return {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR};
+                return {ENTRADA_CONTINUAR, ENTRADA_INICIAR,    ENTRADA_TORNEIOS,
+                        ENTRADA_JOGADOR,   ENTRADA_DEFINICOES, ENTRADA_SAIR};
+            return {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_DEFINICOES, ENTRADA_SAIR};
         case ECRA_MAPAS:  // the arrows have their own keys
             return {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL};
         case ECRA_TORNEIOS: {
@@ -35,6 +36,9 @@ std::vector<int> entradasDoEcra() {
             return {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL};
         case ECRA_SAIR:
             return {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR};
+        case ECRA_DEFINICOES:  // each row's less and more buttons have the arrow keys
+            return {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_MUDO,
+                    ENTRADA_ECRA_CHEIO,    ENTRADA_TAMANHO_JANELA, ENTRADA_MENU_PRINCIPAL};
         default:
             return {};
     }
@@ -43,6 +47,11 @@ std::vector<int> entradasDoEcra() {
 bool entradaNoEcra(int codigo) {
     if (menu.ecraMenu == ECRA_MAPAS && (codigo == ENTRADA_SETA_ESQUERDA || codigo == ENTRADA_SETA_DIREITA))
         return true;
+    if (menu.ecraMenu == ECRA_DEFINICOES) {
+        for (const int linha : {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_TAMANHO_JANELA}) {
+            if (codigo == linha + MENOS_DEFINICAO || codigo == linha + MAIS_DEFINICAO) return true;
+        }
+    }
     const std::vector<int> entradas = entradasDoEcra();
     return std::find(entradas.begin(), entradas.end(), codigo) != entradas.end();
 }
@@ -88,6 +97,53 @@ std::string minutosSegundos(int segundos) {
     if (segundos < 0) segundos = 0;
     const int s = segundos % 60;
     return std::to_string(segundos / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+bool mudarDefinicao(int codigo) {
+    Definicoes& d = menu.definicoes;
+    const Definicoes antes = d;
+    auto volume = [&](int& v, int passo) { v = mudarVolume(v, passo); };
+    auto tamanho = [&](int sentido) {
+        const auto [largura, altura] = tamanhoSeguinte(d.largura, d.altura, sentido);
+        d.largura = largura;
+        d.altura = altura;
+    };
+    switch (codigo) {
+        case ENTRADA_VOLUME_MUSICA:
+        case ENTRADA_VOLUME_MUSICA + MAIS_DEFINICAO:
+            volume(d.volumeMusica, PASSO_VOLUME);
+            break;
+        case ENTRADA_VOLUME_MUSICA + MENOS_DEFINICAO:
+            volume(d.volumeMusica, -PASSO_VOLUME);
+            break;
+        case ENTRADA_VOLUME_EFEITOS:
+        case ENTRADA_VOLUME_EFEITOS + MAIS_DEFINICAO:
+            volume(d.volumeEfeitos, PASSO_VOLUME);
+            break;
+        case ENTRADA_VOLUME_EFEITOS + MENOS_DEFINICAO:
+            volume(d.volumeEfeitos, -PASSO_VOLUME);
+            break;
+        case ENTRADA_MUDO:
+        case ENTRADA_MUDO + MENOS_DEFINICAO:
+        case ENTRADA_MUDO + MAIS_DEFINICAO:
+            d.mudo = !d.mudo;
+            break;
+        case ENTRADA_ECRA_CHEIO:
+        case ENTRADA_ECRA_CHEIO + MENOS_DEFINICAO:
+        case ENTRADA_ECRA_CHEIO + MAIS_DEFINICAO:
+            d.ecraCheio = !d.ecraCheio;
+            break;
+        case ENTRADA_TAMANHO_JANELA:
+        case ENTRADA_TAMANHO_JANELA + MAIS_DEFINICAO:
+            tamanho(1);
+            break;
+        case ENTRADA_TAMANHO_JANELA + MENOS_DEFINICAO:
+            tamanho(-1);
+            break;
+        default:
+            return false;
+    }
+    return !(d == antes);
 }
 
 CampoTexto* campoJogador(int codigo) {

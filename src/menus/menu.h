@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "menus/campo_texto.h"
+#include "mundo/definicoes.h"
 
 // Entry codes double as highlight values, pending actions and selection names.
 inline constexpr int ENTRADA_INICIAR = 1;
 inline constexpr int ENTRADA_TORNEIOS = 3;
 inline constexpr int ENTRADA_JOGADOR = 7;
+inline constexpr int ENTRADA_DEFINICOES = 11;  // main menu: the settings screen
 inline constexpr int ENTRADA_TITULO = 5;
 inline constexpr int ENTRADA_CONTINUAR = 9;
 inline constexpr int ENTRADA_SETA_ESQUERDA = 21;
@@ -23,6 +25,15 @@ inline constexpr int ENTRADA_CAMPO_NOME = 51;
 inline constexpr int ENTRADA_CAMPO_TORNEIO = 52;
 inline constexpr int ENTRADA_CAMPO_SENHA = 53;
 inline constexpr int ENTRADA_GUARDAR_JOGADOR = 55;
+// The settings screen's rows. A row with a value has a "less" and a "more" button: its code + MENOS_DEFINICAO
+// and + MAIS_DEFINICAO; the row itself (Enter, a click on its name) is "more", or turns a yes/no over.
+inline constexpr int ENTRADA_VOLUME_MUSICA = 61;
+inline constexpr int ENTRADA_VOLUME_EFEITOS = 62;
+inline constexpr int ENTRADA_MUDO = 63;
+inline constexpr int ENTRADA_ECRA_CHEIO = 64;
+inline constexpr int ENTRADA_TAMANHO_JANELA = 65;
+inline constexpr int MENOS_DEFINICAO = 10;
+inline constexpr int MAIS_DEFINICAO = 20;
 inline constexpr int ENTRADA_MENU_PRINCIPAL =
     41;  // back to the main menu (map, tournament and ranking screens)
 inline constexpr int ENTRADA_JOGAR_DE_NOVO = 43;  // ranking screen: a new game on the map just played
@@ -34,9 +45,10 @@ inline constexpr int ENTRADA_SAIR = 99;
 inline constexpr int ECRA_PRINCIPAL = 1;
 inline constexpr int ECRA_MAPAS = 2;
 inline constexpr int ECRA_TORNEIOS = 3;
-inline constexpr int ECRA_RANKING = 4;  // the end of a game: its summary, then the ranking table
-inline constexpr int ECRA_SAIR = 5;     // "quit with a game in progress?"
-inline constexpr int ECRA_JOGADOR = 6;  // the player's name, closed tournament and password
+inline constexpr int ECRA_RANKING = 4;     // the end of a game: its summary, then the ranking table
+inline constexpr int ECRA_SAIR = 5;        // "quit with a game in progress?"
+inline constexpr int ECRA_JOGADOR = 6;     // the player's name, closed tournament and password
+inline constexpr int ECRA_DEFINICOES = 7;  // volumes, mute, full screen, window size
 
 // Shown on the ranking screen while the score is on its way.
 inline constexpr const char* TEXTO_A_ENVIAR = "A enviar a pontuação…";
@@ -86,6 +98,7 @@ struct Menu {
     int torneioEscolhido = 0;
     std::string estadoTorneios;
     EcraJogador jogador;
+    Definicoes definicoes;  // the player's settings in force (read at start-up, shown on their screen)
 };
 
 extern Menu menu;
@@ -109,5 +122,8 @@ std::vector<int> entradasDoEcra();
 std::string nomeMapaCatalogo(int indice);
 // A time in seconds as "m:ss".
 std::string minutosSegundos(int segundos);
+// A settings screen entry (a row, or a row's less or more button) applied to menu.definicoes, within the
+// settings' limits. True when a setting changed.
+bool mudarDefinicao(int codigo);
 // The player screen's field for an entry code; null for any other code.
 CampoTexto* campoJogador(int codigo);

@@ -13,6 +13,7 @@ Efeitos& Efeitos::operator|=(const Efeitos& outro) {
     jogoNovo = jogoNovo || outro.jogoNovo;
     fimDeJogo = fimDeJogo || outro.fimDeJogo;
     sair = sair || outro.sair;
+    definicoes = definicoes || outro.definicoes;
     if (!outro.aviso.empty()) aviso = outro.aviso;  // the newest notice wins
     if (outro.accaoTorneio != 0) accaoTorneio = outro.accaoTorneio;
     return *this;
@@ -137,6 +138,8 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             menu.realce = ENTRADA_MAPA;
             menu.accaoPendente = 0;
             return efeitos;
+        case ENTRADA_DEFINICOES:
+            return mostrar(ECRA_DEFINICOES, ENTRADA_VOLUME_MUSICA);
         case ENTRADA_SAIR:
             // A game in progress is not thrown away on one click: the player is asked first.
             if (!jogo.viagem.jogoIniciado) {
@@ -154,6 +157,11 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             efeitos.sair = true;
             return efeitos;
         default:
-            return {};
+            if (menu.ecraMenu != ECRA_DEFINICOES || !entradaNoEcra(codigo)) return {};
+            // A settings entry: the record changes here, the window applies and keeps it. At a limit
+            // nothing changes and nothing is written.
+            menu.accaoPendente = 0;
+            efeitos.definicoes = mudarDefinicao(codigo);
+            return efeitos;
     }
 }

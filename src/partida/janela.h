@@ -21,6 +21,12 @@ class Janela {
     // A map was loaded: what its frames need from the window's context (its sky's faces) is loaded now,
     // not while drawing. Nothing without a context.
     virtual void prepararMapa() {}
+    // The player's window settings: the whole screen, or a window of largura x altura pixels.
+    virtual void definirTamanho(bool ecraCheio, int largura, int altura) {
+        (void)ecraCheio;
+        (void)largura;
+        (void)altura;
+    }
 };
 
 Janela& janela();

@@ -21,6 +21,8 @@ struct Efeitos {
     // A tournament or player-screen entry (its menu code) that needs the player's files or the service:
     // the window carries it out (janela/torneio_jogador.h). 0 for none.
     int accaoTorneio = 0;
+    bool definicoes =
+        false;          // the player's settings (menu.definicoes) changed: the window applies and keeps them
     std::string aviso;  // a short notice for the screen; empty for none
 
     Efeitos& operator|=(const Efeitos& outro);

@@ -126,8 +126,10 @@ TEST_F(CargaTest, ParcelsStartInTwentySevenSlotsAndTheBlocksStackedBesideThem) {
         size_t i;
         int x, y;
     };
-    for (const Lugar l : {Lugar{0, -23, 18}, Lugar{1, -19, 18}, Lugar{2, -15, 18}, Lugar{3, -23, 14},
-                          Lugar{13, -19, 2}, Lugar{26, -15, -14}}) {
+    // Beside the door column by column, top to bottom, then rows above and below the bay.
+    for (const Lugar l :
+         {Lugar{0, -14, 7}, Lugar{1, -14, 3}, Lugar{3, -14, -5}, Lugar{4, -18, 7}, Lugar{11, -22, -5},
+          Lugar{12, -14, 11}, Lugar{14, -22, 11}, Lugar{15, -14, -9}, Lugar{26, -22, -17}}) {
         EXPECT_EQ(jogo->viagem.encomendas[l.i]->x, l.x) << l.i;
         EXPECT_EQ(jogo->viagem.encomendas[l.i]->y, l.y) << l.i;
     }
@@ -144,7 +146,7 @@ TEST_F(CargaTest, ParcelsStartInTwentySevenSlotsAndTheBlocksStackedBesideThem) {
     for (size_t b = 0; b < 4; ++b) {
         const Encomenda& bloco = *carga.pecas[27 + b];
         EXPECT_EQ(&bloco, carga.blocos[b].get());
-        EXPECT_EQ(celulasDe(bloco), (Celulas{{-18, -18}}));
+        EXPECT_EQ(celulasDe(bloco), (Celulas{{BLOCOS_X, BLOCOS_Y}}));
         EXPECT_EQ(bloco.valorGrelha, 9);
         EXPECT_FLOAT_EQ(bloco.celulas[3].g, 0.7f);
     }
@@ -248,8 +250,8 @@ TEST_F(CargaTest, MovesAreStoppedByWallsTheGridEdgeAndOtherPieces) {
         {"past the top grid edge", 1, 0, -24, 18, -24, 19, -24, 18, false},
         {"staging area, bottom grid edge", 1, 0, -24, -10, -24, -17, -24, -17, false},
         {"past the bottom grid edge", 1, 0, -24, -17, -24, -18, -24, -17, false},
-        {"onto another parcel: stops beside it", 2, 0, -23, 18, -18, 18, -21, 18, false},
-        {"onto the stacked blocks: stops above them", 2, 0, -17, -14, -17, -17, -17, -16, false},
+        {"onto another parcel: stops beside it", 2, 0, -20, 3, -13, 3, -16, 3, false},
+        {"onto the stacked blocks: stops above them", 2, 0, -16, 12, -16, 5, -16, 10, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -257,7 +259,7 @@ TEST_F(CargaTest, MovesAreStoppedByWallsTheGridEdgeAndOtherPieces) {
         Encomenda* peca = encomenda("B", k.forma);
         peca->orientacao = k.orientacao;
         calcularCelulas(*peca);
-        encomenda("C", 2);  // slot 1: (-19, 18), cells x -20..-19, y 17..18
+        encomenda("C", 2);  // slot 1: (-14, 3), cells x -15..-14, y 2..3
         preparar();
         ASSERT_TRUE(colocar(peca, k.deX, k.deY));
         const bool chega = k.fimX == k.paraX && k.fimY == k.paraY;
@@ -311,23 +313,85 @@ TEST_F(CargaTest, TheHeldCellFollowsThePointer) {
 }
 
 TEST_F(CargaTest, ThePointerPicksTheCellDrawnUnderIt) {
-    // Cell (x, y) is drawn as the square from x - 0.5 to x + 0.5 (and the same in y) of the view
-    // x -30..30, y -20..20 (y up). Points a hair either side of a square's edge belong to the squares
-    // they are drawn in.
+    // Cell (x, y) is drawn as the square from x - 0.5 to x + 0.5 (and the same in y) of the view (y up).
+    // Points a hair either side of a square's edge belong to the squares they are drawn in, in a view
+    // centred on the origin and in one that is not.
     struct Caso {
+        RectanguloCarga vista;
         double vx, vy;  // a point of the view
         int x, y;       // the cell drawn there
     };
-    const Caso casos[] = {{0.0, 0.0, 0, 0},     {0.49, -0.49, 0, 0},    {0.51, 0.51, 1, 1},
-                          {-0.49, 0.2, 0, 0},   {-0.51, -0.51, -1, -1}, {-0.7, 0.7, -1, 1},
-                          {-12.6, 8.4, -13, 8}, {29.9, 19.9, 30, 20},   {-29.9, -19.9, -30, -20}};
+    const RectanguloCarga centrada{-30, -20, 30, 20}, aoLado{-19.5, -7.5, 5.5, 8.5};
+    const Caso casos[] = {
+        {centrada, 0.0, 0.0, 0, 0},      {centrada, 0.49, -0.49, 0, 0},    {centrada, 0.51, 0.51, 1, 1},
+        {centrada, -0.49, 0.2, 0, 0},    {centrada, -0.51, -0.51, -1, -1}, {centrada, -0.7, 0.7, -1, 1},
+        {centrada, -12.6, 8.4, -13, 8},  {centrada, 29.9, 19.9, 30, 20},   {centrada, -29.9, -19.9, -30, -20},
+        {aoLado, -19.45, 8.45, -19, 8},  {aoLado, 5.45, -7.45, 5, -7},     {aoLado, -12.55, 0.55, -13, 1},
+        {aoLado, -12.45, -0.55, -12, -1}};
     for (const Caso& k : casos) {
-        const double fx = (k.vx + VISTA_CARGA_X) / (2 * VISTA_CARGA_X);
-        const double fy = (VISTA_CARGA_Y - k.vy) / (2 * VISTA_CARGA_Y);
+        const double fx = (k.vx - k.vista.x0) / k.vista.largura();
+        const double fy = (k.vista.y1 - k.vy) / k.vista.altura();
         int x = 99, y = 99;
-        celulaNaVista(fx, fy, x, y);
+        celulaNaVista(k.vista, fx, fy, x, y);
         EXPECT_EQ(x, k.x) << k.vx << "," << k.vy;
         EXPECT_EQ(y, k.y) << k.vx << "," << k.vy;
+    }
+}
+
+TEST_F(CargaTest, TheScreenFramesTheBayTheBlocksAndEveryWaitingParcel) {
+    // However many parcels wait, what the screen frames holds the bay with its walls and door, the blocks'
+    // stack and every parcel's cells; and no more than it needs beyond the bay and two columns of slots.
+    for (const size_t n : {size_t{0}, size_t{2}, size_t{8}, size_t{9}, size_t{12}, size_t{16}, size_t{27}}) {
+        jogo->viagem.encomendas.clear();
+        for (size_t i = 0; i < n; ++i) encomenda("B", 1 + static_cast<int>(i % 7));
+        preparar();
+        const RectanguloCarga& e = carga.enquadramento;
+        auto contem = [&](int x, int y) {
+            return x - 0.5 >= e.x0 && x + 0.5 <= e.x1 && y - 0.5 >= e.y0 && y + 0.5 <= e.y1;
+        };
+        EXPECT_TRUE(contem(BAIA_X_MIN, BAIA_Y_MIN) && contem(BAIA_X_MAX, BAIA_Y_MAX)) << n;
+        EXPECT_TRUE(contem(BLOCOS_X, BLOCOS_Y)) << n;
+        for (const auto& p : jogo->viagem.encomendas) {
+            for (const auto& [x, y] : celulasDe(*p)) EXPECT_TRUE(contem(x, y)) << n << ": " << x << "," << y;
+        }
+        EXPECT_DOUBLE_EQ(e.x1, BAIA_X_MAX + 0.5) << n;
+        if (n <= 8) {  // up to eight parcels wait in the two columns beside the door, level with the bay
+            EXPECT_DOUBLE_EQ(e.largura(), 25) << n;
+            EXPECT_DOUBLE_EQ(e.altura(), 16) << n;
+        }
+    }
+}
+
+TEST_F(CargaTest, TheViewFillsTheWindowWithTheFramedPartAsLargeAsTheBandBetweenTheStripsTakes) {
+    const RectanguloCarga e{-19.5, -7.5, 5.5, 8.5};  // 25 x 16 cells
+    struct Caso {
+        int largura, altura, baixo, cima;
+        double celula;  // pixels
+    };
+    const Caso casos[] = {
+        {800, 600, 24, 56, 32},        // the width decides: 800 / 25
+        {800, 600, 30, 56, 32},        // a first game's taller hint strip still leaves 32 pixels
+        {1200, 700, 24, 65, 38.1875},  // the band decides: (700 - 24 - 65) / 16
+        {640, 480, 24, 44, 25.6},      // 640 / 25
+        {100, 50, 24, 44, 1.0 / 16},   // no band left: the strips keep their room
+    };
+    for (const Caso& k : casos) {
+        const VistaCarga v = vistaCarga(e, k.largura, k.altura, k.baixo, k.cima);
+        EXPECT_NEAR(v.celula, k.celula, 1e-9) << k.largura << "x" << k.altura;
+        // The view is the whole window at that cell size: no bars.
+        EXPECT_NEAR(v.vista.largura() * v.celula, k.largura, 1e-6);
+        EXPECT_NEAR(v.vista.altura() * v.celula, k.altura, 1e-6);
+        // The framed part lies inside the window, above the hint strip and below the notices' strip.
+        const double esquerda = (e.x0 - v.vista.x0) * v.celula, direita = (e.x1 - v.vista.x0) * v.celula;
+        const double baixo = (e.y0 - v.vista.y0) * v.celula, cima = (e.y1 - v.vista.y0) * v.celula;
+        if (k.altura > k.baixo + k.cima) {
+            EXPECT_GE(esquerda, -1e-6);
+            EXPECT_LE(direita, k.largura + 1e-6);
+            EXPECT_GE(baixo, k.baixo - 1e-6);
+            EXPECT_LE(cima, k.altura - k.cima + 1e-6);
+            // Centred across the window.
+            EXPECT_NEAR(esquerda, k.largura - direita, 1e-6);
+        }
     }
 }
 
@@ -355,7 +419,10 @@ TEST_F(CargaTest, WithoutASelectionNothingMovesOrTurns) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(colide(0, 0, 0));
     EXPECT_EQ(carga.grelha, grelha);
-    EXPECT_EQ(peca->x, -23);
+    int x = 0, y = 0;
+    lugarInicial(0, x, y);
+    EXPECT_EQ(peca->x, x);
+    EXPECT_EQ(peca->y, y);
 }
 
 TEST_F(CargaTest, FourTurnsComeBackToZeroAndPrintThreeHundredAndSixty) {
@@ -407,13 +474,13 @@ TEST_F(CargaTest, DraggingOneStackedBlockOffFreesTheirCellUntilTheNextDelivery) 
     preparar();
     Encomenda* bloco = carga.blocos[0].get();
     ASSERT_TRUE(colocar(bloco, -20, -18));
-    EXPECT_EQ(carga.celula(-18, -18), 0);  // three blocks still stand there
-    EXPECT_EQ(carga.blocos[1]->x, -18);
-    ASSERT_TRUE(colocar(peca, -18, -18));  // another piece may enter that cell
+    EXPECT_EQ(carga.celula(BLOCOS_X, BLOCOS_Y), 0);  // three blocks still stand there
+    EXPECT_EQ(carga.blocos[1]->x, BLOCOS_X);
+    ASSERT_TRUE(colocar(peca, BLOCOS_X, BLOCOS_Y));  // another piece may enter that cell
     ASSERT_TRUE(colocar(peca, -24, 0));
     retirarEntregues("nowhere", jogo->viagem.encomendas,
                      jogo->viagem.entregues);  // rewrites every piece's cells
-    EXPECT_EQ(carga.celula(-18, -18), 9);
+    EXPECT_EQ(carga.celula(BLOCOS_X, BLOCOS_Y), 9);
     EXPECT_EQ(carga.celula(-20, -18), 9);
 }
 
@@ -427,7 +494,7 @@ TEST_F(CargaTest, EveryParcelLoadedOrUnloadedIsAnnouncedOncePerTransition) {
     ASSERT_TRUE(colocar(b, 3, 5));  // still every parcel in: no second line
     ASSERT_TRUE(colocar(a, -16, 0));
     ASSERT_TRUE(colocar(b, -16, 5));  // none in
-    ASSERT_TRUE(colocar(b, -16, 8));
+    ASSERT_TRUE(colocar(b, -20, 8));
     ASSERT_TRUE(colocar(b, 0, 5));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n\nAll Unloaded!!!\n");
     EXPECT_FALSE(todasDentro(jogo->viagem.encomendas));

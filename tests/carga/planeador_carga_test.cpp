@@ -147,13 +147,27 @@ class PlaneadorCargaTest : public ::testing::Test {
         return {numParagens, blocosDentro};
     }
 
+    // Every piece lies where the bay screen shows it: a parcel the planner moved never leaves the screen.
+    static void esperarAVista() {
+        const RectanguloCarga& e = carga.enquadramento;
+        for (const Encomenda* p : carga.pecas) {
+            for (const Celula& c : p->celulas) {
+                const int x = p->x + c.dx, y = p->y + c.dy;
+                EXPECT_TRUE(x - 0.5 >= e.x0 && x + 0.5 <= e.x1 && y - 0.5 >= e.y0 && y + 0.5 <= e.y1)
+                    << p->idEmissor << " at " << x << "," << y;
+            }
+        }
+    }
+
     // Loads everything with the planner, then drives through the stops: at each one the planner takes that
-    // stop's parcels out without moving any other piece, and key g's check delivers them.
+    // stop's parcels out without moving any other piece, and key g's check delivers them. Every piece stays
+    // in sight all along.
     void carregarEEntregar(const std::vector<std::string>& paragens) {
         const PlanoCarga carga0 = planearCarga(carga, paragens);
         ASSERT_TRUE(carga0.completo) << carga0.problema;
         repetir(carga0);
         ASSERT_TRUE(todasDentro(encomendas));
+        esperarAVista();
 
         for (size_t k = 0; k < paragens.size(); ++k) {
             const std::string& no = paragens[k];
@@ -168,6 +182,7 @@ class PlaneadorCargaTest : public ::testing::Test {
             ASSERT_TRUE(descarga.completo) << descarga.problema;
             for (const Encomenda* movida : repetir(descarga))
                 EXPECT_EQ(movida->destino, no) << movida->idEmissor;
+            esperarAVista();
             for (const auto& [p, lugar] : outras) EXPECT_EQ(lugarDe(*p), lugar) << p->idEmissor;
             EXPECT_TRUE(descarregarEm(no, encomendas, entregues));
             EXPECT_TRUE(todasDentro(encomendas));

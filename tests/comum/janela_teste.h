@@ -32,6 +32,14 @@ class JanelaTeste : public Janela {
         agendados.push_back({ms, funcao, valor});
     }
     void dormir(unsigned ms) override { dormidoMs += ms; }  // recorded, never slept
+    void definirTamanho(bool cheio, int l, int a) override {
+        ecraCheio = cheio;
+        if (!cheio) {
+            largura_ = l;
+            altura_ = a;
+        }
+        ++tamanhosPedidos;
+    }
 
     // Forgets everything recorded so far.
     void limpar();
@@ -42,6 +50,8 @@ class JanelaTeste : public Janela {
     int redesenhos = 0;            // pedirRedesenho calls
     unsigned dormidoMs = 0;        // total of dormir
     std::vector<Agendamento> agendados;
+    bool ecraCheio = false;   // last definirTamanho's full screen
+    int tamanhosPedidos = 0;  // definirTamanho calls
 
   private:
     int largura_, altura_;

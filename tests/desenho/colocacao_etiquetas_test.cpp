@@ -1,10 +1,18 @@
 // tests/desenho/colocacao_etiquetas_test.cpp — labels placed by importance: none overlaps another, none is
-// under the route panel, none is cut at the window's edge.
+// under the route panel, none is cut at the window's edge; the route's stop badges take part.
 #include "desenho/colocacao_etiquetas.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "comum/contexto_gl.h"
+#include "desenho/cena.h"
+#include "janela/executar.h"
+#include "janela_teste.h"
 
 namespace {
 
@@ -67,3 +75,83 @@ TEST(ColocacaoEtiquetas, AClutteredMapLeavesNoOverlapNoLabelUnderThePanelAndNone
 }
 
 }  // namespace
+
+// The scene's labels and the planning view's numbered stop badges, placed together for one frame.
+class RotulosDoMapaTest : public ::testing::Test {
+  protected:
+    JanelaTeste janelaTeste;
+
+    void SetUp() override {
+        // The labels are measured in the stroke font, which needs the window system.
+        if (!contextoGlOculto("test_desenho")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+        jogo = new Jogo();
+        jogo->estado = ESTADO_PLANEAMENTO;
+    }
+    void TearDown() override {
+        delete jogo;
+        jogo = nullptr;
+    }
+    Nodo* no(const std::string& id, float x, float y, bool entrega) {
+        auto n = std::make_unique<Nodo>();
+        n->idNodo = id;
+        n->idPontoEntrega = id;
+        n->pontoEntrega = entrega;
+        n->posX = x;
+        n->posY = y;
+        n->raio = 1;
+        jogo->mapa.grafo->nodos.push_back(std::move(n));
+        return jogo->mapa.grafo->nodos.back().get();
+    }
+};
+
+TEST_F(RotulosDoMapaTest, BadgesAndLabelsNeverCoverEachOtherAndTheNextStopKeepsItsPlace) {
+    // Five delivery points two map units apart, seen from above at about 40 pixels a unit: unmoved, every
+    // badge would lie on a neighbour's label or badge.
+    jogo->viagem.nodoActual = no("inicio", -3, -3, false);
+    const char* nomes[] = {"padaria", "farmacia", "mercado_velho", "castelo", "pedreira"};
+    const float lugares[][2] = {{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}};
+    for (int i = 0; i < 5; ++i) {
+        Nodo* n = no(nomes[i], lugares[i][0], lugares[i][1], true);
+        jogo->viagem.percurso.push_back(n);
+        auto e = std::make_unique<Encomenda>();
+        e->destino = nomes[i];
+        jogo->viagem.encomendas.push_back(std::move(e));
+    }
+    // Eye coordinates: x and y four times the map's, 50 units ahead (the scene transform of a camera high
+    // above the map, looking straight down).
+    double modelo[16] = {};
+    modelo[0] = modelo[5] = 4;
+    modelo[12] = -4;
+    modelo[14] = -50;
+    modelo[15] = 1;
+    const int vista[4] = {0, 0, 800, 600};
+    const RotulosDoMapa r = colocarRotulosDoMapa(*jogo, modelo, vista);
+
+    const size_t nodos = jogo->mapa.grafo->nodos.size();
+    ASSERT_EQ(r.paragens.size(), 5u);
+    ASSERT_EQ(r.insignias.size(), 5u);
+    ASSERT_EQ(r.pedidas.size(), nodos + 5);
+    EXPECT_EQ(r.paragens[0].numero, 1);
+    // The next stop's badge stands where it was asked, and so does its label.
+    EXPECT_TRUE(r.insignias[0].visivel);
+    EXPECT_EQ(r.insignias[0].dx, 0);
+    EXPECT_EQ(r.insignias[0].dy, 0);
+    EXPECT_TRUE(r.etiquetas[1].visivel);
+    EXPECT_EQ(r.etiquetas[1].dx, 0);
+    EXPECT_EQ(r.etiquetas[1].dy, 0);
+
+    std::vector<Rectangulo> visiveis;
+    for (size_t i = 0; i < r.pedidas.size(); ++i) {
+        const EtiquetaColocada& c = i < nodos ? r.etiquetas[i] : r.insignias[i - nodos];
+        if (c.visivel) visiveis.push_back(em(r.pedidas[i].rect, c));
+    }
+    int insigniasVisiveis = 0;
+    for (const EtiquetaColocada& c : r.insignias) insigniasVisiveis += c.visivel;
+    EXPECT_GE(insigniasVisiveis, 4);  // they find room round such a cluster
+    const Rectangulo painel{600, 0, 800, 600};
+    for (size_t i = 0; i < visiveis.size(); ++i) {
+        EXPECT_FALSE(cruzam(visiveis[i], painel)) << i;
+        for (size_t j = i + 1; j < visiveis.size(); ++j)
+            EXPECT_FALSE(cruzam(visiveis[i], visiveis[j])) << i << "," << j;
+    }
+}

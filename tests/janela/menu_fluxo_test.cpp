@@ -108,8 +108,8 @@ TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     ASSERT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     desenharMenuAgora();
     // The main menu offers a new game, not the finished one.
-    EXPECT_EQ(entradasDoEcra(),
-              (std::vector<int>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}));
+    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR,
+                                                  ENTRADA_DEFINICOES, ENTRADA_SAIR}));
 
     testing::internal::CaptureStdout();
     teclado(ESC, 0, 0);  // nothing to resume
@@ -159,7 +159,7 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
 
     // Resume, new game, tournaments and quit, walked with the arrow keys.
     EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS,
-                                                  ENTRADA_JOGADOR, ENTRADA_SAIR}));
+                                                  ENTRADA_JOGADOR, ENTRADA_DEFINICOES, ENTRADA_SAIR}));
     menu.realce = 0;
     teclasEspeciais(GLUT_KEY_DOWN, 0, 0);
     EXPECT_EQ(menu.realce, ENTRADA_CONTINUAR);
@@ -231,10 +231,13 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
         std::vector<int> entradas;
     };
     const Caso casos[] = {
-        {ECRA_PRINCIPAL, false, {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}},
+        {ECRA_PRINCIPAL,
+         false,
+         {ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_DEFINICOES, ENTRADA_SAIR}},
         {ECRA_PRINCIPAL,
          true,
-         {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_SAIR}},
+         {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_DEFINICOES,
+          ENTRADA_SAIR}},
         {ECRA_MAPAS, false, {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL}},
         {ECRA_TORNEIOS, false, {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_MENU_PRINCIPAL}},
         {ECRA_JOGADOR,
@@ -243,6 +246,10 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
           ENTRADA_MENU_PRINCIPAL}},
         {ECRA_RANKING, false, {ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}},
         {ECRA_SAIR, true, {ENTRADA_NAO_SAIR, ENTRADA_SIM_SAIR}},
+        {ECRA_DEFINICOES,
+         false,
+         {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_MUDO, ENTRADA_ECRA_CHEIO,
+          ENTRADA_TAMANHO_JANELA, ENTRADA_MENU_PRINCIPAL}},
     };
     menu.torneios = {{4, "a", "", true}, {9, "b", "", false}};  // a list of two tournaments
     for (const Caso& k : casos) {

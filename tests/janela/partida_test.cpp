@@ -241,11 +241,11 @@ TEST_F(PartidaTest, AWholeDeliveryGameIsPlayedToItsScore) {
     const long inicio = ms;
     ASSERT_EQ(jogo->estado, ESTADO_CARGA);
     EXPECT_EQ(carga.mensagem, MENSAGEM_CARREGAR_TUDO);
-    // Each parcel is dropped by the door and pushed in through it; the deepest first.
-    ASSERT_TRUE(arrastar(e3, {{-16, 2}, {0, 2}}));
-    ASSERT_TRUE(arrastar(e2, {{-16, 2}, {-4, 2}}));
+    // Each parcel waits beside the door and is pushed in through it, then to its row; the deepest first.
+    ASSERT_TRUE(arrastar(e3, {{0, -1}, {0, 2}}));
+    ASSERT_TRUE(arrastar(e2, {{-4, 3}, {-4, 2}}));
     testing::internal::CaptureStdout();
-    const bool carregou = arrastar(e1, {{-16, 2}, {-8, 2}});
+    const bool carregou = arrastar(e1, {{-14, 2}, {-8, 2}});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nAll loaded!!!\n");
     ASSERT_TRUE(carregou);
     EXPECT_TRUE(e1->dentro && e2->dentro && e3->dentro);

@@ -108,7 +108,11 @@ class SomTest : public ::testing::Test {
   protected:
     PastaDeTrabalho pasta{"korva-som"};
 
-    void SetUp() override { fs::create_directories(pasta / "Music"); }
+    void SetUp() override {
+        fs::create_directories(pasta / "Music");
+        definirVolumes(1, 1);
+    }
+    void TearDown() override { definirVolumes(1, 1); }
     template <typename Accoes>
     fs::path gravar(Accoes accoes, int ms) {
         const fs::path gravacao = gravacaoDoProcesso();
@@ -147,6 +151,40 @@ TEST_F(SomTest, MissingSoundFilesStaySilentWithoutFailing) {
         },
         200);
     EXPECT_LT(picoGravado(gravacao), 10);
+}
+
+TEST_F(SomTest, ThePlayersVolumesSetTheGainOfEachSound) {
+    escreverTom(pasta / "Music" / "Game_music.wav", 440, 2);
+    escreverTom(pasta / "Music" / "buzina.wav", 300, 1);
+    struct Caso {
+        const char* nome;
+        float musica, efeitos;
+        bool tocaMusica, buzina;
+        double minimo, maximo;  // the recording's peak against the music's alone at full volume
+    };
+    const Caso casos[] = {
+        {"music at a quarter", 0.25f, 1, true, false, 0.18, 0.32},
+        {"horn at half", 1, 0.5f, false, true, 0.4, 0.6},
+        {"effects off: the horn is silent", 1, 0, false, true, 0, 0.001},
+        {"muted: both silent", 0, 0, true, true, 0, 0.001},
+    };
+    const int cheio = picoGravado(gravar([] { tocarMusica(); }, 400));
+    ASSERT_GT(cheio, 3000);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        definirVolumes(k.musica, k.efeitos);
+        float naFonte = -2;
+        const int pico = picoGravado(gravar(
+            [&] {
+                if (k.tocaMusica) tocarMusica();
+                if (k.buzina) buzinar();
+                naFonte = ganhoTocado(k.tocaMusica);
+            },
+            400));
+        EXPECT_FLOAT_EQ(naFonte, k.tocaMusica ? k.musica : k.efeitos);
+        EXPECT_GE(pico, k.minimo * cheio);
+        EXPECT_LE(pico, k.maximo * cheio + 10);
+    }
 }
 
 }  // namespace

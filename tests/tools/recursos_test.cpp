@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
+#include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
 #include "desenho/textura.h"
 #include "leitores/bmp.h"
@@ -62,13 +63,15 @@ std::vector<CasoImagem> imagensEsperadas() {
         {"images/menu_torneio_on.bmp", 512, 128, 3},
         {"images/menu_jogador_off.bmp", 512, 128, 3},
         {"images/menu_jogador_on.bmp", 512, 128, 3},
+        {"images/menu_definicoes_off.bmp", 512, 128, 3},
+        {"images/menu_definicoes_on.bmp", 512, 128, 3},
         {"images/menu_voltar_off.bmp", 512, 128, 3},
         {"images/menu_voltar_on.bmp", 512, 128, 3},
         {"images/btn_l.jpg", 128, 128, 3},
         {"images/btn_r.jpg", 128, 128, 3},
         {"images/btn_on.jpg", 512, 128, 3},
         {"images/menu_torneios.jpg", 512, 128, 3},
-        {"images/cargo_dock.jpg", 512, 512, 3},
+        {"images/cargo_dock.jpg", 2048, 2048, 3},
         {"models/carga_lado.jpg", 512, 256, 3},
     };
     const std::map<std::string, std::pair<int, int>> cena = {
@@ -178,6 +181,57 @@ TEST(Recursos, CaixaDoCeuSemCosturaNasArestas) {
         }
         EXPECT_EQ(pares, 12 * 256 - 16);  // 12 edges of 256 texels, the 8 corners shared by three edges
         EXPECT_LE(maiorDiferenca, 2);
+    }
+}
+
+// Below the horizon every sky shows the haze the game's ground fades into (its fog colour), so that from a
+// camera high above the map the far ground and the box meet without a band of another colour.
+TEST(Recursos, CeuAbaixoDoHorizonteEONevoeiroDoChao) {
+    EXIGIR_PASTA();
+    constexpr double M = 1.0 / 512;
+    // The y of each face's corners in the cube (y up): rows go from the first corner pair to the last.
+    constexpr double Y[6][4] = {{-10, -10, 10, 10}, {-10, -10, 10, 10},   {-10, -10, 10, 10},
+                                {-10, -10, 10, 10}, {-10, -10, -10, -10}, {10, 10, 10, 10}};
+    constexpr double X[6][4] = {{-10, -10, -10, -10}, {-10, 10, 10, -10}, {10, 10, 10, 10},
+                                {10, -10, -10, 10},   {-10, 10, 10, -10}, {-10, 10, 10, -10}};
+    constexpr double Z[6][4] = {{10, -10, -10, 10}, {-10, -10, -10, -10}, {-10, 10, 10, -10},
+                                {10, 10, 10, 10},   {10, 10, -10, -10},   {-10, -10, 10, 10}};
+    const char* faces[] = {"left", "front", "right", "back", "down", "up"};
+    struct Ceu {
+        const char* nome;
+        bool noite, nublado;
+    };
+    for (const Ceu ceu : {Ceu{"day_clear", false, false}, Ceu{"day_cloud", false, true},
+                          Ceu{"night_clear", true, false}, Ceu{"night_cloud", true, true}}) {
+        SCOPED_TRACE(ceu.nome);
+        const LuzDoDia luz = luzDoDia(ceu.noite ? 2 * 60 : 12 * 60, ceu.nublado, ceu.noite);
+        int abaixo = 0, maiorDiferenca = 0;
+        for (int f = 0; f < 6; ++f) {
+            const Imagem im = lerBmp(
+                (pastaGerada() / "images" / (std::string(ceu.nome) + "_" + faces[f] + ".bmp")).string());
+            ASSERT_TRUE(im.valida()) << faces[f] << ": " << im.erro;
+            const int n = im.largura;
+            for (int linha = 0; linha < n; ++linha)
+                for (int coluna = 0; coluna < n; ++coluna) {
+                    const double s = (coluna + 0.5) / n, t = (linha + 0.5) / n;
+                    const double a = (s - M) / (1 - 2 * M), b = (t - M) / (1 - 2 * M);
+                    auto em = [&](const double(&c)[4]) {
+                        return c[0] + a * (c[1] - c[0]) + b * (c[3] - c[0]);
+                    };
+                    const double x = em(X[f]), y = em(Y[f]), z = em(Z[f]);
+                    if (y / std::sqrt(x * x + y * y + z * z) > -0.02) continue;  // the horizon and above
+                    ++abaixo;
+                    const uint8_t* px = &im.pixels[(static_cast<size_t>(linha) * static_cast<size_t>(n) +
+                                                    static_cast<size_t>(coluna)) *
+                                                   3];
+                    for (int k = 0; k < 3; ++k)
+                        maiorDiferenca =
+                            std::max(maiorDiferenca,
+                                     std::abs(px[k] - static_cast<int>(std::lround(255 * luz.nevoeiro[k]))));
+                }
+        }
+        EXPECT_GT(abaixo, 256 * 256 * 2);  // the down face and nearly half of each side
+        EXPECT_LE(maiorDiferenca, 8);
     }
 }
 

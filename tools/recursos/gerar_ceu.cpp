@@ -107,25 +107,20 @@ Rgba corDoCeu(V3 d, const Ceu& ceu) {
     const double elevacao = d.y;
     const float cosAstro = static_cast<float>(ponto(d, astro));
 
-    Rgba zenite, horizonte, chao;
+    // The horizon's colour is also the haze the game's ground fades into far away (its fog colour), so
+    // below the horizon the box shows that haze: from a high camera the far ground and the box meet without
+    // a band, and from a low one the ground meets the sky at the horizon.
+    Rgba zenite, horizonte;
     if (!ceu.noite) {
         zenite = ceu.nublado ? rgb(0.42f, 0.47f, 0.55f) : rgb(0.16f, 0.38f, 0.80f);
         horizonte = ceu.nublado ? rgb(0.70f, 0.72f, 0.75f) : rgb(0.72f, 0.84f, 0.96f);
-        chao = ceu.nublado ? rgb(0.36f, 0.40f, 0.36f) : rgb(0.40f, 0.50f, 0.38f);
     } else {
         zenite = ceu.nublado ? rgb(0.04f, 0.045f, 0.06f) : rgb(0.01f, 0.02f, 0.07f);
         horizonte = ceu.nublado ? rgb(0.11f, 0.11f, 0.13f) : rgb(0.06f, 0.09f, 0.18f);
-        chao = ceu.nublado ? rgb(0.05f, 0.05f, 0.05f) : rgb(0.03f, 0.04f, 0.06f);
     }
 
-    Rgba c;
-    if (elevacao >= 0) {
-        float t = static_cast<float>(std::sqrt(elevacao));
-        c = misturar(horizonte, zenite, t);
-    } else {
-        c = misturar(escurecer(chao, 1.1f), escurecer(chao, 0.6f),
-                     static_cast<float>(std::min(1.0, -elevacao * 3)));
-    }
+    Rgba c = horizonte;
+    if (elevacao >= 0) c = misturar(horizonte, zenite, static_cast<float>(std::sqrt(elevacao)));
 
     // Sun or moon: a disc and a glow, behind the clouds.
     if (!ceu.noite) {
@@ -167,12 +162,12 @@ Rgba corDoCeu(V3 d, const Ceu& ceu) {
         c = misturar(c, nuvem, densidade * (ceu.nublado ? 0.95f : 0.85f));
     }
 
-    // Distant hills below the horizon line, hazier in the distance.
-    if (elevacao > -0.2 && elevacao < 0.2 && elevacao < alturaColinas(d)) {
+    // Distant hills rising above the horizon line, their feet lost in the haze.
+    if (elevacao >= 0 && elevacao < alturaColinas(d)) {
         Rgba colina = !ceu.noite ? (ceu.nublado ? rgb(0.33f, 0.38f, 0.37f) : rgb(0.36f, 0.48f, 0.42f))
                                  : (ceu.nublado ? rgb(0.04f, 0.04f, 0.045f) : rgb(0.025f, 0.035f, 0.06f));
-        float perto = static_cast<float>(std::min(1.0, std::max(0.0, -elevacao * 8)));
-        c = misturar(misturar(colina, horizonte, 0.3f), escurecer(colina, 0.8f), perto);
+        const float pe = 1 - passoSuave(0.0f, 0.03f, static_cast<float>(elevacao));
+        c = misturar(misturar(colina, horizonte, 0.3f), horizonte, pe);
     }
     c.a = 1;
     return c;

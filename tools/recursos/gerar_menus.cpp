@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "carga/carga.h"
 #include "gerar_partes.h"
+#include "mundo/mapa.h"
 #include "pintura.h"
 
 namespace {
@@ -220,45 +222,55 @@ void tituloTorneios(Saida& saida, Fonte& fonte, const Tela& fundo) {
     escreverJpeg(saida.caminho("images/menu_torneios.jpg"), quantizar(reamostrar(t, 512, 128), 3));
 }
 
-// The cargo screen shows this picture from bay cell -25 to 25 both ways, with cell (x, y) a unit square
-// centred on (x, y), y up. The bay is x -12..5, y -7..8: walls on the top and bottom rows and the right
-// column, open on the left; the parcels wait on the floor to the left of it.
+// The cargo screen shows this picture from bay cell -32 to 32 both ways, with cell (x, y) a unit square
+// centred on (x, y), y up, at 32 pixels a cell (the size a cell takes in an 800 x 600 window). The bay is
+// x -12..5, y -7..8: walls on the top and bottom rows and the right column, open on the left; the parcels
+// wait on the floor to the left of it, in the bay rules' own slots.
 Tela docaCarga() {
-    const int n = 512;
-    const float k = static_cast<float>(n) / 50.0f;
-    auto X = [&](float x) { return (x + 25) * k; };
-    auto Y = [&](float y) { return (25 - y) * k; };
+    const int n = 2048;
+    const float metade = 32;
+    const float k = static_cast<float>(n) / (2 * metade);
+    auto X = [&](float x) { return (x + metade) * k; };
+    auto Y = [&](float y) { return (metade - y) * k; };
     auto caixa = [&](Tela& t, float x0, float y0, float x1, float y1, const Rgba& cor, float raio = 0) {
         retangulo(t, X(x0), Y(y1), X(x1), Y(y0), cor, raio);
     };
     Tela t(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float m = fbm2(static_cast<float>(x) / 40.0f, static_cast<float>(y) / 40.0f, 3, 0, 401u);
+            float m = fbm2(static_cast<float>(x) / 160.0f, static_cast<float>(y) / 160.0f, 3, 0, 401u);
             t.em(x, y) = misturar(rgb8(150, 150, 146), rgb8(126, 126, 124), m);
         }
     // Warehouse floor joints, and the yard to the right of the truck.
-    for (float g = -25; g <= 25; g += 5) {
-        caixa(t, g - 0.04f, -25, g + 0.04f, 25, rgb8(110, 110, 108));
-        caixa(t, -25, g - 0.04f, -12.5f, g + 0.04f, rgb8(110, 110, 108));
+    for (float g = -30; g <= 30; g += 5) {
+        caixa(t, g - 0.04f, -metade, g + 0.04f, metade, rgb8(110, 110, 108));
+        caixa(t, -metade, g - 0.04f, -12.5f, g + 0.04f, rgb8(110, 110, 108));
     }
-    caixa(t, 5.5f, -25, 25, 25, rgb8(72, 74, 78));
-    for (float y = -24; y < 25; y += 6) caixa(t, 14, y, 14.3f, y + 3, rgb8(230, 230, 220));
-    // Parcel spots on the staging floor: three columns, a spot every four rows.
-    for (float sx : {-23.0f, -19.0f, -15.0f})
-        for (float sy = 18; sy >= -14; sy -= 4) {
-            Rgba amarelo = rgb8(230, 190, 40);
-            caixa(t, sx - 1.6f, sy - 1.6f, sx - 0.9f, sy - 1.45f, amarelo);
-            caixa(t, sx - 1.6f, sy - 1.6f, sx - 1.45f, sy - 0.9f, amarelo);
-            caixa(t, sx + 0.9f, sy + 1.45f, sx + 1.6f, sy + 1.6f, amarelo);
-            caixa(t, sx + 1.45f, sy + 0.9f, sx + 1.6f, sy + 1.6f, amarelo);
-        }
-    // Dock edge with hazard stripes, between the staging floor and the open rear of the bay.
-    caixa(t, -13.5f, -10, -12.5f, 11, rgb8(30, 30, 30));
-    for (float y = -10; y < 11; y += 1) {
-        poligono(
-            t, {{X(-13.5f), Y(y)}, {X(-12.5f), Y(y + 0.5f)}, {X(-12.5f), Y(y + 1)}, {X(-13.5f), Y(y + 0.5f)}},
-            rgb8(240, 200, 30));
+    caixa(t, 5.5f, -metade, metade, metade, rgb8(72, 74, 78));
+    for (float y = -31; y < metade; y += 6) caixa(t, 14, y, 14.3f, y + 3, rgb8(230, 230, 220));
+    // Parcel spots on the staging floor, one at each waiting slot's corners.
+    for (size_t i = 0; i < MAX_ENCOMENDAS; ++i) {
+        int lx = 0, ly = 0;
+        lugarInicial(i, lx, ly);
+        // The slot's cells are x - 1 .. x + 1 and y - 2 .. y + 1.
+        const float x0 = static_cast<float>(lx) - 1.4f, x1 = static_cast<float>(lx) + 1.4f;
+        const float y0 = static_cast<float>(ly) - 2.4f, y1 = static_cast<float>(ly) + 1.4f;
+        const Rgba amarelo = rgb8(230, 190, 40);
+        caixa(t, x0, y0, x0 + 0.7f, y0 + 0.12f, amarelo);
+        caixa(t, x0, y0, x0 + 0.12f, y0 + 0.7f, amarelo);
+        caixa(t, x1 - 0.7f, y1 - 0.12f, x1, y1, amarelo);
+        caixa(t, x1 - 0.12f, y1 - 0.7f, x1, y1, amarelo);
+    }
+    // Dock edge with hazard stripes along the open rear of the bay, thin, so the parcels waiting in the
+    // column beside the door stand on the floor.
+    caixa(t, -12.85f, -10, -12.5f, 11, rgb8(30, 30, 30));
+    for (float y = -10; y < 11; y += 0.5f) {
+        poligono(t,
+                 {{X(-12.85f), Y(y)},
+                  {X(-12.5f), Y(y + 0.25f)},
+                  {X(-12.5f), Y(y + 0.5f)},
+                  {X(-12.85f), Y(y + 0.25f)}},
+                 rgb8(240, 200, 30));
     }
     // Wheels showing beside the body, the cab, its mirrors.
     for (float wx : {-9.5f, -6.5f, 8.0f}) {
@@ -315,6 +327,8 @@ void gerarMenus(Saida& saida) {
     entrada(saida, fonte, fundo, "menu_torneio_on.bmp", "Torneios", 300, -150, true);
     entrada(saida, fonte, fundo, "menu_jogador_off.bmp", "Jogador", 300, -50, false);
     entrada(saida, fonte, fundo, "menu_jogador_on.bmp", "Jogador", 300, -50, true);
+    entrada(saida, fonte, fundo, "menu_definicoes_off.bmp", "Definições", 300, 75, false);
+    entrada(saida, fonte, fundo, "menu_definicoes_on.bmp", "Definições", 300, 75, true);
     entrada(saida, fonte, fundo, "menu_voltar_off.bmp", "Voltar", 300, -300, false);
     entrada(saida, fonte, fundo, "menu_voltar_on.bmp", "Voltar", 300, -300, true);
     seta(saida, fundo, "btn_l.jpg", 100, false);
