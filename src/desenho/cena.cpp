@@ -440,10 +440,10 @@ class LotesCompilados {
     std::uint64_t geracao_ = 0;
 };
 
-// The compiled scene: the ground, the pavement and discs, the facades, the windows' lights, one list per
+// The compiled scene: the pavement and discs, the facades, the windows' lights, one list per
 // label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
 struct CenaCompilada {
-    ListaCompilada chao, camiao;
+    ListaCompilada camiao;
     LotesCompilados pisos, fachadas, luzes;
     std::vector<ListaCompilada> etiquetas;
 };
@@ -644,13 +644,13 @@ void carregarRecursosCena() {
 void desenharChao() {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
+    prepararTerreno();
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
     if (cenaImediata)
         desenharMalhaTerreno();
     else
-        cenaCompilada().chao.chamar(desenharMalhaTerreno);
+        desenharMalhaTerrenoEnviada();
     glPopAttrib();
 }
 

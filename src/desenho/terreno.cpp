@@ -1,10 +1,13 @@
 // desenho/terreno.cpp — builds the ground once per map from the junctions and roads, and draws it.
 #include "desenho/terreno.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -243,6 +246,43 @@ MalhaTerreno malha;
 std::uint64_t assinaturaMalha = 0;
 bool malhaFeita = false;
 
+// The mesh in buffer objects: position, normal and texture coordinate interleaved, and the triangles.
+struct MalhaEnviada {
+    GLuint vertices = 0, indices = 0;
+    GLsizei quantos = 0;
+    bool actual = false;  // holds the mesh last prepared
+};
+MalhaEnviada enviada;
+
+constexpr size_t FLOATS_VERTICE = 8;
+
+void enviarMalha() {
+    std::vector<float> v;
+    const size_t n = malha.vertices.size() / 3;
+    v.reserve(n * FLOATS_VERTICE);
+    for (size_t k = 0; k < n; ++k) {
+        v.insert(v.end(), malha.vertices.begin() + static_cast<std::ptrdiff_t>(3 * k),
+                 malha.vertices.begin() + static_cast<std::ptrdiff_t>(3 * k + 3));
+        v.insert(v.end(), malha.normais.begin() + static_cast<std::ptrdiff_t>(3 * k),
+                 malha.normais.begin() + static_cast<std::ptrdiff_t>(3 * k + 3));
+        v.insert(v.end(), malha.coordenadas.begin() + static_cast<std::ptrdiff_t>(2 * k),
+                 malha.coordenadas.begin() + static_cast<std::ptrdiff_t>(2 * k + 2));
+    }
+    if (enviada.vertices == 0) glGenBuffers(1, &enviada.vertices);
+    if (enviada.indices == 0) glGenBuffers(1, &enviada.indices);
+    glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(malha.indices.size() * sizeof(std::uint32_t)), malha.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    enviada.quantos = static_cast<GLsizei>(malha.indices.size());
+    enviada.actual = true;
+}
+
 }  // namespace
 
 // The ground's light: a sun fixed in the world shows the lie of the land; its colour and the ambient
@@ -268,6 +308,27 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
+void desenharMalhaTerrenoEnviada() {
+    if (!enviada.actual) enviarMalha();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
+    constexpr GLsizei passo = FLOATS_VERTICE * sizeof(float);
+    glVertexPointer(3, GL_FLOAT, passo, nullptr);
+    glNormalPointer(GL_FLOAT, passo, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glTexCoordPointer(2, GL_FLOAT, passo, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glDrawElements(GL_TRIANGLES, enviada.quantos, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void desenharMalhaTerreno() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
@@ -289,6 +350,7 @@ bool prepararTerreno() {
     const std::uint64_t a = assinatura(*jogo->mapa.grafo);
     if (malhaFeita && a == assinaturaMalha) return false;
     malha = construirTerreno(*jogo->mapa.grafo);
+    enviada.actual = false;
     assinaturaMalha = a;
     malhaFeita = true;
     return true;
