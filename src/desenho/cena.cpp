@@ -305,9 +305,8 @@ std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
     return ligacoes;
 }
 
-// Junction i's facades round its disc in `material`; a junction no road reaches is ringed by opaque houses
-// unless `anel` is false.
-void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material, bool anel = true) {
+// Junction i's facades round its disc in `material`; a junction no road reaches is ringed by opaque houses.
+void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material) {
     const Grafo& grafo = *jogo->mapa.grafo;
     const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
     struct Entrada {
@@ -322,7 +321,7 @@ void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material, bool an
                             grafo.ramos[static_cast<size_t>(l.ramo)]->largura});
     }
     if (entradas.empty()) {
-        if (anel) desenharFachadaCircular(l, n.raio, 0, 6.283185f);
+        desenharFachadaCircular(l, n.raio, 0, 6.283185f);
         return;
     }
     std::stable_sort(entradas.begin(), entradas.end(),
@@ -356,11 +355,11 @@ void desenharEstradas(Lotes& l, Parte parte, const Material& fachada = materialF
 }
 
 // Junction i's facades round its disc.
-void desenharFachadasDoNodo(Lotes& l, const Nodo& n, int i, const Material& material, bool anel = true) {
+void desenharFachadasDoNodo(Lotes& l, const Nodo& n, int i, const Material& material) {
     l.empurrar();
     l.transladar(n.posX, n.posY, n.posZ + 0.001f);
     l.cor(1, 1, 1);
-    desenharFachadasNodo(l, i, material, anel);
+    desenharFachadasNodo(l, i, material);
     l.repor();
 }
 
@@ -404,27 +403,18 @@ void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo, double dx = 0, double 
     glPopMatrix();
 }
 
-// The windows' lights over every facade along the roads and round the junctions, added as light: geometry
-// and the lights picture only; the current colour at draw time sets how bright they are.
-void gravarLuzesJanelas(Lotes& l) {
-    const Grafo& grafo = *jogo->mapa.grafo;
-    const Material luzes{texturaLuzesCasas.textura, Mistura::Aditiva};
-    desenharEstradas(l, Parte::Fachadas, luzes);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i)  // the ring of houses2 has no lights
-        desenharFachadasDoNodo(l, *grafo.nodos[i], static_cast<int>(i), luzes, false);
-}
-
 // Geometry recorded by `gravar` into a Lotes and kept in a buffer object until the scene's generation
 // changes (a map load, a texture loaded again).
 class LotesCompilados {
   public:
+    // The recorded geometry: from the buffer object (recorded again first when stale), or, not
+    // `compilada`, recorded afresh into memory (the reference drawing).
     template <class Gravacao>
-    void desenhar(bool compilada, Gravacao&& gravar, bool comCores = true) {
-        if (!compilada) {  // the reference: recorded and drawn from memory every frame
-            Lotes l;
-            gravar(l);
-            l.desenhar(comCores);
-            return;
+    const Lotes& obter(bool compilada, Gravacao&& gravar) {
+        if (!compilada) {
+            imediato_ = std::make_unique<Lotes>();
+            gravar(*imediato_);
+            return *imediato_;
         }
         if (!lotes_ || geracao_ != geracaoCena()) {
             lotes_ = std::make_unique<Lotes>();
@@ -432,19 +422,20 @@ class LotesCompilados {
             lotes_->enviar();
             geracao_ = geracaoCena();
         }
-        lotes_->desenhar(comCores);
+        return *lotes_;
     }
 
   private:
-    std::unique_ptr<Lotes> lotes_;
+    std::unique_ptr<Lotes> lotes_, imediato_;
     std::uint64_t geracao_ = 0;
 };
 
-// The compiled scene: the pavement and discs, the facades, the windows' lights, one list per
-// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
+// The compiled scene: the pavement and discs, the facades (the windows' lights draw over the same
+// geometry), one list per label's contents, and the truck's meshes. It lives for the run (never
+// destroyed, like the textures).
 struct CenaCompilada {
     ListaCompilada camiao;
-    LotesCompilados pisos, fachadas, luzes;
+    LotesCompilados pisos, fachadas;
     std::vector<ListaCompilada> etiquetas;
 };
 
@@ -561,7 +552,7 @@ void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
 void desenharOpacoTingido(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    cena.pisos.desenhar(compilada, gravarPisos);
+    cena.pisos.obter(compilada, gravarPisos).desenhar();
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
     if (!jogo->viagem.camioes.empty()) {
@@ -581,7 +572,8 @@ void desenharTranslucidoTingido(bool compilada) {
     if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
         cena.etiquetas.resize(grafo.nodos.size());
     glColor3f(1, 1, 1);
-    cena.fachadas.desenhar(compilada, gravarFachadas);
+    const Lotes& fachadas = cena.fachadas.obter(compilada, gravarFachadas);
+    fachadas.desenhar();
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
@@ -589,7 +581,9 @@ void desenharTranslucidoTingido(bool compilada) {
         glDisable(GL_LIGHTING);
         glDepthMask(GL_FALSE);
         glColor4f(1, 1, 1, noite);
-        cena.luzes.desenhar(compilada, gravarLuzesJanelas, false);
+        // The lit windows over every facade along the roads and round the junctions (the closed rings of
+        // houses2 have none): the facades' own geometry in the lights picture, added as light.
+        fachadas.desenharComo(materialFachadas(), {texturaLuzesCasas.textura, Mistura::Aditiva});
         glPopAttrib();
     }
     marcarPasso(Passo::Fachadas);

@@ -158,44 +158,66 @@ size_t Lotes::triangulos() const {
     return n;
 }
 
-void Lotes::desenhar(bool comCores) const {
+void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores) const {
+    const size_t quantos = buffer_ != 0 ? l.quantos : l.vertices.size();
+    if (quantos == 0) return;
+    if (material.textura != 0) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, material.textura);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (material.mistura == Mistura::Nenhuma) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, material.mistura == Mistura::Aditiva ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    // From the buffer the pointers are offsets into it; from memory, into the lot's own vertices.
+    const auto ponteiro = [&](size_t campo) -> const void* {
+        if (buffer_ != 0) return reinterpret_cast<const void*>(campo);
+        return reinterpret_cast<const unsigned char*>(l.vertices.data()) + campo;
+    };
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, posicao)));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, coordenada)));
+    if (comCores) glColorPointer(4, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, cor)));
+    glDrawArrays(GL_TRIANGLES, buffer_ != 0 ? static_cast<GLint>(l.primeiro) : 0,
+                 static_cast<GLsizei>(quantos));
+}
+
+namespace {
+
+// The client state for a Lotes' draws, and the state they leave.
+template <class Desenho>
+void comArrays(unsigned buffer, bool comCores, Desenho&& desenho) {
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (comCores) glEnableClientState(GL_COLOR_ARRAY);
-    if (buffer_ != 0) glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    for (const bool misturados : {false, true})
-        for (const Lote& l : lotes_) {
-            const size_t quantos = buffer_ != 0 ? l.quantos : l.vertices.size();
-            if ((l.material.mistura != Mistura::Nenhuma) != misturados || quantos == 0) continue;
-            if (l.material.textura != 0) {
-                glEnable(GL_TEXTURE_2D);
-                glBindTexture(GL_TEXTURE_2D, l.material.textura);
-            } else {
-                glDisable(GL_TEXTURE_2D);
-            }
-            if (l.material.mistura == Mistura::Nenhuma) {
-                glDisable(GL_BLEND);
-            } else {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA,
-                            l.material.mistura == Mistura::Aditiva ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            }
-            // From the buffer the pointers are offsets into it; from memory, into the lot's own vertices.
-            const auto ponteiro = [&](size_t campo) -> const void* {
-                if (buffer_ != 0) return reinterpret_cast<const void*>(campo);
-                return reinterpret_cast<const unsigned char*>(l.vertices.data()) + campo;
-            };
-            glVertexPointer(3, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, posicao)));
-            glTexCoordPointer(2, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, coordenada)));
-            if (comCores) glColorPointer(4, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, cor)));
-            glDrawArrays(GL_TRIANGLES, buffer_ != 0 ? static_cast<GLint>(l.primeiro) : 0,
-                         static_cast<GLsizei>(quantos));
-        }
-    if (buffer_ != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (buffer != 0) glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    desenho();
+    if (buffer != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPopClientAttrib();
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (comCores) glColor4f(1, 1, 1, 1);
+}
+
+}  // namespace
+
+void Lotes::desenhar(bool comCores) const {
+    comArrays(buffer_, comCores, [&] {
+        for (const bool misturados : {false, true})
+            for (const Lote& l : lotes_)
+                if ((l.material.mistura != Mistura::Nenhuma) == misturados)
+                    desenharLote(l, l.material, comCores);
+    });
+}
+
+void Lotes::desenharComo(const Material& de, const Material& como) const {
+    comArrays(buffer_, false, [&] {
+        for (const Lote& l : lotes_)
+            if (l.material == de) desenharLote(l, como, false);
+    });
 }

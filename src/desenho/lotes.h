@@ -62,6 +62,9 @@ class Lotes {
     // vertices' colours are left out and the current colour at draw time paints them all.
     void desenhar(bool comCores = true) const;
 
+    // Only the triangles recorded in material `de`, drawn in material `como` with the current colour.
+    void desenharComo(const Material& de, const Material& como) const;
+
     // Moves the triangles into a buffer object (needs the OpenGL context); the recording is then closed.
     void enviar();
     bool enviado() const { return buffer_ != 0; }
@@ -70,6 +73,8 @@ class Lotes {
     size_t materiais() const { return lotes_.size(); }
 
   private:
+    struct Lote;
+    void desenharLote(const Lote& l, const Material& material, bool comCores) const;
     struct Vertice {
         float posicao[3];
         float coordenada[2];
