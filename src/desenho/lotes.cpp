@@ -40,17 +40,20 @@ Lotes::~Lotes() {
 
 void Lotes::enviar() {
     if (buffer_ != 0) return;
-    std::vector<Vertice> todos;
+    size_t total = 0;
     for (Lote& l : lotes_) {
-        l.primeiro = todos.size();
+        l.primeiro = total;
         l.quantos = l.vertices.size();
-        todos.insert(todos.end(), l.vertices.begin(), l.vertices.end());
-        std::vector<Vertice>().swap(l.vertices);
+        total += l.quantos;
     }
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(todos.size() * sizeof(Vertice)), todos.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Vertice)), nullptr, GL_STATIC_DRAW);
+    for (Lote& l : lotes_) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(l.primeiro * sizeof(Vertice)),
+                        static_cast<GLsizeiptr>(l.quantos * sizeof(Vertice)), l.vertices.data());
+        std::vector<Vertice>().swap(l.vertices);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
