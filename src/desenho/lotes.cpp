@@ -161,6 +161,13 @@ size_t Lotes::triangulos() const {
     return n;
 }
 
+std::vector<std::array<float, 3>> Lotes::posicoes() const {
+    std::vector<std::array<float, 3>> p;
+    for (const Lote& l : lotes_)
+        for (const Vertice& v : l.vertices) p.push_back({v.posicao[0], v.posicao[1], v.posicao[2]});
+    return p;
+}
+
 void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores) const {
     const size_t quantos = buffer_ != 0 ? l.quantos : l.vertices.size();
     if (quantos == 0) return;

@@ -70,6 +70,8 @@ class Lotes {
     bool enviado() const { return buffer_ != 0; }
 
     size_t triangulos() const;
+    // Where the vertices of the triangles recorded so far lie, lot after lot (empty once sent).
+    std::vector<std::array<float, 3>> posicoes() const;
     size_t materiais() const { return lotes_.size(); }
 
   private:
