@@ -240,18 +240,22 @@ bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
 
 // A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
 void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double ds) {
+    double x[33], y[33];  // the slices' edges, each worked out once
+    for (int k = 0; k <= 32; ++k) {
+        const double a = a0 + k * da / 32;
+        x[k] = r * std::cos(a), y[k] = r * std::sin(a);
+    }
     l.comecar(Primitiva::Quads);
     for (int k = 0; k < 32; ++k) {
-        const double a = a0 + k * da / 32, b = a0 + (k + 1) * da / 32;
         const double s = s0 + k * ds / 32, s1 = s0 + (k + 1) * ds / 32;
         l.coordenada(s, 0);
-        l.vertice(r * std::cos(a), r * std::sin(a), 0);
+        l.vertice(x[k], y[k], 0);
         l.coordenada(s, 1);
-        l.vertice(r * std::cos(a), r * std::sin(a), ALTURA_FACHADA);
+        l.vertice(x[k], y[k], ALTURA_FACHADA);
         l.coordenada(s1, 1);
-        l.vertice(r * std::cos(b), r * std::sin(b), ALTURA_FACHADA);
+        l.vertice(x[k + 1], y[k + 1], ALTURA_FACHADA);
         l.coordenada(s1, 0);
-        l.vertice(r * std::cos(b), r * std::sin(b), 0);
+        l.vertice(x[k + 1], y[k + 1], 0);
     }
     l.acabar();
 }
