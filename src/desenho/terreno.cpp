@@ -254,30 +254,30 @@ struct MalhaEnviada {
 };
 MalhaEnviada enviada;
 
-constexpr size_t FLOATS_VERTICE = 8;
+// Where the normals and the texture coordinates start in the vertex buffer, in bytes: the mesh's three
+// arrays lie one after another, as they are kept, so they go up without being copied into another layout.
+size_t inicioNormais() {
+    return malha.vertices.size() * sizeof(float);
+}
+size_t inicioCoordenadas() {
+    return inicioNormais() + malha.normais.size() * sizeof(float);
+}
 
 void enviarMalha() {
-    std::vector<float> v;
-    const size_t n = malha.vertices.size() / 3;
-    v.reserve(n * FLOATS_VERTICE);
-    for (size_t k = 0; k < n; ++k) {
-        v.insert(v.end(), malha.vertices.begin() + static_cast<std::ptrdiff_t>(3 * k),
-                 malha.vertices.begin() + static_cast<std::ptrdiff_t>(3 * k + 3));
-        v.insert(v.end(), malha.normais.begin() + static_cast<std::ptrdiff_t>(3 * k),
-                 malha.normais.begin() + static_cast<std::ptrdiff_t>(3 * k + 3));
-        v.insert(v.end(), malha.coordenadas.begin() + static_cast<std::ptrdiff_t>(2 * k),
-                 malha.coordenadas.begin() + static_cast<std::ptrdiff_t>(2 * k + 2));
-    }
     if (enviada.vertices == 0) glGenBuffers(1, &enviada.vertices);
     if (enviada.indices == 0) glGenBuffers(1, &enviada.indices);
+    const auto bytes = [](const auto& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(v[0])); };
     glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, bytes(malha.vertices) + bytes(malha.normais) + bytes(malha.coordenadas),
+                 nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(malha.vertices), malha.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioNormais()), bytes(malha.normais),
+                    malha.normais.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioCoordenadas()), bytes(malha.coordenadas),
+                    malha.coordenadas.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(malha.indices.size() * sizeof(std::uint32_t)), malha.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), malha.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     enviada.quantos = static_cast<GLsizei>(malha.indices.size());
     enviada.actual = true;
@@ -318,10 +318,9 @@ void desenharMalhaTerrenoEnviada() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
-    constexpr GLsizei passo = FLOATS_VERTICE * sizeof(float);
-    glVertexPointer(3, GL_FLOAT, passo, nullptr);
-    glNormalPointer(GL_FLOAT, passo, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glTexCoordPointer(2, GL_FLOAT, passo, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais()));
+    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas()));
     glDrawElements(GL_TRIANGLES, enviada.quantos, GL_UNSIGNED_INT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
