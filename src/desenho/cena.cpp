@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "desenho/dicas.h"
 #include "desenho/escala.h"
 #include "desenho/fonte.h"
+#include "desenho/lotes.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/modelo3ds.h"
 #include "desenho/paineis.h"
@@ -41,9 +43,11 @@ constexpr float ALTURA_FACHADA = 0.75f;  // map units
 
 // The windows' lights, added over the facades after dark.
 GLTexture texturaLuzesCasas;
-// The facade picture the facade pieces bind: the houses by day, their lit windows in the night pass.
-unsigned texturaFachadas = 0;
-bool passagemLuzes = false;
+// The facade material: the houses by day, over what lies behind their see-through tops; their lit windows,
+// added as light, in the night pass.
+Material materialFachadas() {
+    return {texturaCasas.textura, Mistura::Transparente};
+}
 
 // One road touching a junction: the road's other end and the road itself.
 struct LigacaoNodo {
@@ -51,51 +55,39 @@ struct LigacaoNodo {
     int32_t ramo;
 };
 
-void quadTexturado(const float (*v)[3], const float (*t)[2]) {
-    glBegin(GL_QUADS);
+void quadTexturado(Lotes& l, const float (*v)[3], const float (*t)[2]) {
+    l.comecar(Primitiva::Quads);
     for (int k = 0; k < 4; ++k) {
-        glTexCoord2fv(t[k]);
-        glVertex3fv(v[k]);
+        l.coordenada(t[k][0], t[k][1]);
+        l.vertice(v[k][0], v[k][1], v[k][2]);
     }
-    glEnd();
-}
-
-void ligarFachadas() {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, passagemLuzes ? texturaFachadas : texturaCasas.textura);
-    glEnable(GL_BLEND);
-    if (passagemLuzes)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds to the wall it falls on
-    else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    l.acabar();
 }
 
 // A road piece of width w and length `comprimento` along local +y; the texture repeats once per unit.
-void desenharPiso(float w, float comprimento) {
-    glBindTexture(GL_TEXTURE_2D, texturas[w < 1.2f ? TEXTURA_PEDRA : TEXTURA_ESTRADA]);
+void desenharPiso(Lotes& l, float w, float comprimento) {
+    l.material({texturas[w < 1.2f ? TEXTURA_PEDRA : TEXTURA_ESTRADA], Mistura::Nenhuma});
     const float v[4][3] = {{-w / 2, 0, 0}, {w / 2, 0, 0}, {w / 2, comprimento, 0}, {-w / 2, comprimento, 0}};
     const float t[4][2] = {{0, 0}, {1, 0}, {1, comprimento}, {0, comprimento}};
-    quadTexturado(v, t);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    quadTexturado(l, v, t);
 }
 
-void desenharFachadasEstrada(float w, float comprimento, float h) {
-    ligarFachadas();
+void desenharFachadasEstrada(Lotes& l, const Material& material, float w, float comprimento, float h) {
+    l.material(material);
     const auto n = static_cast<float>(static_cast<int>(comprimento + 0.5f));
     for (float x : {-w / 2, w / 2}) {
         const float v[4][3] = {{x, 0, h}, {x, 0, 0}, {x, comprimento, 0}, {x, comprimento, h}};
         const float t[4][2] = {{0, 1}, {0, 0}, {n, 0}, {n, 1}};
-        quadTexturado(v, t);
+        quadTexturado(l, v, t);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_BLEND);
 }
 
 // The two parts of the city drawn in separate passes: the opaque pavement and the facades with their
 // see-through tops, which need what lies behind them drawn first.
 enum class Parte { Piso, Fachadas };
 
-void desenharEstrada(const Nodo& a, const Nodo& b, float w, Parte parte) {
+// A road's pavement, or its facades in `fachada`.
+void desenharEstrada(Lotes& l, const Nodo& a, const Nodo& b, float w, Parte parte, const Material& fachada) {
     const bool piso = parte == Parte::Piso;
     const float d = std::sqrt(quadrado(b.posX - a.posX) + quadrado(b.posY - a.posY));
     // Discs that touch or overlap leave no slope: the road is then drawn level between them.
@@ -104,67 +96,82 @@ void desenharEstrada(const Nodo& a, const Nodo& b, float w, Parte parte) {
     const float sigma = livre > 0 ? std::atan(dz / livre) : 0.0f;
     const float inclinado = livre > 0 ? std::sqrt(dz * dz + livre * livre) : std::max(livre, 0.0f);
 
-    glPushMatrix();
-    glTranslatef(a.posX, a.posY, a.posZ);
-    glRotated(anguloEntre(a.posX, a.posY, b.posX, b.posY) * GRAUS, 0, 0, 1);
-    if (piso) desenharPiso(w, a.raio);
-    glTranslatef(0, a.raio, 0);
-    glRotated(sigma * GRAUS, 1, 0, 0);
+    l.empurrar();
+    l.transladar(a.posX, a.posY, a.posZ);
+    l.rodar(anguloEntre(a.posX, a.posY, b.posX, b.posY) * GRAUS, 0, 0, 1);
+    if (piso) desenharPiso(l, w, a.raio);
+    l.transladar(0, a.raio, 0);
+    l.rodar(sigma * GRAUS, 1, 0, 0);
     if (piso) {
-        desenharPiso(w, inclinado);
+        desenharPiso(l, w, inclinado);
     } else {
         // The shear keeps the facades vertical in the world and exactly 0.75 high whatever the slope.
-        GLfloat cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
-        glMultMatrixf(cisalhamento);
-        desenharFachadasEstrada(w, inclinado, ALTURA_FACHADA * std::cos(sigma));
-        glPopMatrix();
+        const float cisalhamento[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, std::tan(sigma), 1, 0, 0, 0, 0, 1};
+        l.multiplicar(cisalhamento);
+        desenharFachadasEstrada(l, fachada, w, inclinado, ALTURA_FACHADA * std::cos(sigma));
+        l.repor();
         return;
     }
-    glTranslatef(0, inclinado, 0);
-    glRotated(-sigma * GRAUS, 1, 0, 0);
-    desenharPiso(w, b.raio);
-    glPopMatrix();
+    l.transladar(0, inclinado, 0);
+    l.rodar(-sigma * GRAUS, 1, 0, 0);
+    desenharPiso(l, w, b.raio);
+    l.repor();
 }
 
-void desenharDisco(float raio, bool texturado) {
-    if (texturado) glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_ROTUNDA]);
+// The disc's rim, 32 sides.
+float cantoDisco(int k) {
+    return static_cast<float>(k) * 6.283185f * 0.03125f;
+}
+
+void desenharDisco(Lotes& l, float raio) {
+    l.material({texturas[TEXTURA_ROTUNDA], Mistura::Nenhuma});
+    l.comecar(Primitiva::Poligono);
+    for (int k = 0; k < 32; ++k) {
+        const float a = cantoDisco(k);
+        l.coordenada(0.5f * std::cos(a) + 0.5f, 0.5f * std::sin(a) + 0.5f);
+        l.vertice(raio * std::cos(a), raio * std::sin(a), 0.0f);
+    }
+    l.acabar();
+}
+
+// The untextured disc that picking hits, just above the textured one.
+void desenharDiscoEscolha(float raio) {
     glBegin(GL_POLYGON);
     for (int k = 0; k < 32; ++k) {
-        const float a = static_cast<float>(k) * 6.283185f * 0.03125f;
-        if (texturado) glTexCoord2f(0.5f * std::cos(a) + 0.5f, 0.5f * std::sin(a) + 0.5f);
-        glVertex3f(raio * std::cos(a), raio * std::sin(a), texturado ? 0.0f : 0.01f);
+        const float a = cantoDisco(k);
+        glVertex3f(raio * std::cos(a), raio * std::sin(a), 0.01f);
     }
     glEnd();
 }
 
 // A flat ring from radius r0 to r1 just above the disc.
-void desenharAnel(float r0, float r1, float z) {
-    glBegin(GL_QUAD_STRIP);
-    glNormal3f(0, 0, 1);
+void desenharAnel(Lotes& l, float r0, float r1, float z) {
+    l.comecar(Primitiva::FaixaQuads);
     for (int k = 0; k <= 32; ++k) {
         const float a = static_cast<float>(k) * 6.283185f / 32;
-        glVertex3f(r0 * std::cos(a), r0 * std::sin(a), z);
-        glVertex3f(r1 * std::cos(a), r1 * std::sin(a), z);
+        l.vertice(r0 * std::cos(a), r0 * std::sin(a), z);
+        l.vertice(r1 * std::cos(a), r1 * std::sin(a), z);
     }
-    glEnd();
+    l.acabar();
 }
 
 // The junction's own mark on its disc: a ring in the node's colour, softened towards grey, and for a
 // delivery point its shape in the middle.
-void desenharMarcaNodo(const Nodo& n, int32_t simbolo) {
+void desenharMarcaNodo(Lotes& l, const Nodo& n, int32_t simbolo) {
     // Delivery points keep their colour strong enough to read; other junctions only hint at theirs.
     const float base = n.pontoEntrega ? 0.25f : 0.4f, peso = n.pontoEntrega ? 0.6f : 0.35f;
     const auto suave = [base, peso](float c) { return base + peso * c; };
     const float r = suave(n.cor.r), g = suave(n.cor.g), b = suave(n.cor.b);
     const float dentro = n.pontoEntrega ? 0.46f : 0.54f;
-    glColor3f(r, g, b);
-    desenharAnel(n.raio * dentro, n.raio * 0.62f, 0.012f);
+    l.material({});
+    l.cor(r, g, b);
+    desenharAnel(l, n.raio * dentro, n.raio * 0.62f, 0.012f);
     if (simbolo < 0) return;
-    glPushMatrix();
-    glTranslatef(0, 0, 0.02f);
-    glScalef(n.raio * 0.22f, n.raio * 0.22f, 1);
-    desenharSimbolo(simbolo, r, g, b);
-    glPopMatrix();
+    l.empurrar();
+    l.transladar(0, 0, 0.02f);
+    l.escalar(n.raio * 0.22f, n.raio * 0.22f, 1);
+    gravarSimbolo(l, simbolo, r, g, b);
+    l.repor();
 }
 
 // What a label shows, in stroke-font units about its anchor: a dark plate, for a delivery point its colour
@@ -235,58 +242,63 @@ bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
 }
 
 // A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
-void faixaCircular(double r, double a0, double da, double s0, double ds) {
-    for (int k = 0; k < 32; ++k) {
-        const double a = a0 + k * da / 32, b = a0 + (k + 1) * da / 32;
-        const double s = s0 + k * ds / 32, s1 = s0 + (k + 1) * ds / 32;
-        glBegin(GL_QUADS);
-        glTexCoord2d(s, 0);
-        glVertex3d(r * std::cos(a), r * std::sin(a), 0);
-        glTexCoord2d(s, 1);
-        glVertex3d(r * std::cos(a), r * std::sin(a), ALTURA_FACHADA);
-        glTexCoord2d(s1, 1);
-        glVertex3d(r * std::cos(b), r * std::sin(b), ALTURA_FACHADA);
-        glTexCoord2d(s1, 0);
-        glVertex3d(r * std::cos(b), r * std::sin(b), 0);
-        glEnd();
+void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double ds) {
+    double x[33], y[33];  // the slices' edges, each worked out once
+    for (int k = 0; k <= 32; ++k) {
+        const double a = a0 + k * da / 32;
+        x[k] = r * std::cos(a), y[k] = r * std::sin(a);
     }
+    l.comecar(Primitiva::Quads);
+    for (int k = 0; k < 32; ++k) {
+        const double s = s0 + k * ds / 32, s1 = s0 + (k + 1) * ds / 32;
+        l.coordenada(s, 0);
+        l.vertice(x[k], y[k], 0);
+        l.coordenada(s, 1);
+        l.vertice(x[k], y[k], ALTURA_FACHADA);
+        l.coordenada(s1, 1);
+        l.vertice(x[k + 1], y[k + 1], ALTURA_FACHADA);
+        l.coordenada(s1, 0);
+        l.vertice(x[k + 1], y[k + 1], 0);
+    }
+    l.acabar();
 }
 
-void desenharFachadaCircular(float raio, float a1, float a2) {
-    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_CASAS2]);
+// The closed ring of houses round a junction no road reaches: opaque.
+void desenharFachadaCircular(Lotes& l, float raio, float a1, float a2) {
+    l.material({texturas[TEXTURA_CASAS2], Mistura::Nenhuma});
     const double delta = a2 - a1;
     const double e = static_cast<int>(delta * raio + 0.5);
-    faixaCircular(raio, a1 + PI / 2, delta, e, -e);
+    faixaCircular(l, raio, a1 + PI / 2, delta, e, -e);
 }
 
 // Facades from road 1's left edge round the rim to road 2's right edge (headings θ, widths w).
-void desenharFachadaEntre(double r, double t1, double w1, double t2, double w2) {
+void desenharFachadaEntre(Lotes& l, const Material& material, double r, double t1, double w1, double t2,
+                          double w2) {
     const double a1 = std::asin(std::clamp(w1 / (2 * r), -1.0, 1.0));
     const double a2 = std::asin(std::clamp(w2 / (2 * r), -1.0, 1.0));
     const double d1 = r * (1 - std::fabs(std::cos(a1)));
     const double d2 = r * (1 - std::fabs(std::cos(a2)));
     const double f1 = t1 + PI / 2 + a1, f2 = t2 + PI / 2 - a2, delta = f2 - f1;
     const double total = static_cast<int>(r * delta + d1 + d2 + 0.5);
-    ligarFachadas();
+    l.material(material);
 
-    const auto peca = [](double rp, double ap, double qx, double qy, double sp, double sq) {
-        glBegin(GL_QUADS);
-        glTexCoord2d(sp, 0);
-        glVertex3d(rp * std::cos(ap), rp * std::sin(ap), 0);
-        glTexCoord2d(sp, 1);
-        glVertex3d(rp * std::cos(ap), rp * std::sin(ap), ALTURA_FACHADA);
-        glTexCoord2d(sq, 1);
-        glVertex3d(qx, qy, ALTURA_FACHADA);
-        glTexCoord2d(sq, 0);
-        glVertex3d(qx, qy, 0);
-        glEnd();
+    const auto peca = [&l](double rp, double ap, double qx, double qy, double sp, double sq) {
+        l.comecar(Primitiva::Quads);
+        l.coordenada(sp, 0);
+        l.vertice(rp * std::cos(ap), rp * std::sin(ap), 0);
+        l.coordenada(sp, 1);
+        l.vertice(rp * std::cos(ap), rp * std::sin(ap), ALTURA_FACHADA);
+        l.coordenada(sq, 1);
+        l.vertice(qx, qy, ALTURA_FACHADA);
+        l.coordenada(sq, 0);
+        l.vertice(qx, qy, 0);
+        l.acabar();
     };
     peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
          r * std::sin(f1), total, total - d1);
-    faixaCircular(r, f1, delta, total - d1, -(total - d1 - d2));
+    faixaCircular(l, r, f1, delta, total - d1, -(total - d1 - d2));
     peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
          r * std::sin(f2), 0, d2);
-    glDisable(GL_BLEND);
 }
 
 std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
@@ -300,7 +312,8 @@ std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
     return ligacoes;
 }
 
-void desenharFachadasNodo(int32_t i) {
+// Junction i's facades round its disc in `material`; a junction no road reaches is ringed by opaque houses.
+void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material) {
     const Grafo& grafo = *jogo->mapa.grafo;
     const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
     struct Entrada {
@@ -315,15 +328,15 @@ void desenharFachadasNodo(int32_t i) {
                             grafo.ramos[static_cast<size_t>(l.ramo)]->largura});
     }
     if (entradas.empty()) {
-        desenharFachadaCircular(n.raio, 0, 6.283185f);
+        desenharFachadaCircular(l, n.raio, 0, 6.283185f);
         return;
     }
     std::stable_sort(entradas.begin(), entradas.end(),
                      [](const Entrada& a, const Entrada& b) { return a.angulo < b.angulo; });
     for (size_t k = 0; k + 1 < entradas.size(); ++k)
-        desenharFachadaEntre(n.raio, entradas[k].angulo, entradas[k].largura, entradas[k + 1].angulo,
-                             entradas[k + 1].largura);
-    desenharFachadaEntre(n.raio, entradas.back().angulo, entradas.back().largura,
+        desenharFachadaEntre(l, material, n.raio, entradas[k].angulo, entradas[k].largura,
+                             entradas[k + 1].angulo, entradas[k + 1].largura);
+    desenharFachadaEntre(l, material, n.raio, entradas.back().angulo, entradas.back().largura,
                          entradas.front().angulo + 2 * PI, entradas.front().largura);
 }
 
@@ -338,55 +351,51 @@ void colocarModeloCamiao(const Camiao& t) {
     glScaled(ESCALA_CAMIAO, ESCALA_CAMIAO, ESCALA_CAMIAO);
 }
 
-void desenharEstradas(Parte parte) {
+void desenharEstradas(Lotes& l, Parte parte, const Material& fachada = materialFachadas()) {
     const Grafo& grafo = *jogo->mapa.grafo;
     for (const auto& ramo : grafo.ramos) {
         const Nodo* a = grafo.nodo(ramo->indiceNodo1);
         const Nodo* b = grafo.nodo(ramo->indiceNodo2);
-        if (a && b) desenharEstrada(*a, *b, ramo->largura, parte);  // a road with an unknown end: not drawn
+        // A road with an unknown end is not drawn.
+        if (a && b) desenharEstrada(l, *a, *b, ramo->largura, parte, fachada);
     }
 }
 
 // Junction i's facades round its disc.
-void desenharFachadasDoNodo(const Nodo& n, int i) {
-    glPushMatrix();
-    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
-    glColor3f(1, 1, 1);
-    desenharFachadasNodo(i);
-    glPopMatrix();
+void desenharFachadasDoNodo(Lotes& l, const Nodo& n, int i, const Material& material) {
+    l.empurrar();
+    l.transladar(n.posX, n.posY, n.posZ + 0.001f);
+    l.cor(1, 1, 1);
+    desenharFachadasNodo(l, i, material);
+    l.repor();
 }
 
 // Junction i's disc and the mark on it.
-void desenharDiscoDoNodo(const Nodo& n, int i) {
-    glPushMatrix();
-    glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
-    glColor3f(1, 1, 1);
-    desenharDisco(n.raio, true);
-    glDisable(GL_TEXTURE_2D);
-    desenharMarcaNodo(n, simboloDoNodo(*jogo->mapa.grafo, i));
-    glEnable(GL_TEXTURE_2D);
-    glPopMatrix();
+void desenharDiscoDoNodo(Lotes& l, const Nodo& n, int i) {
+    l.empurrar();
+    l.transladar(n.posX, n.posY, n.posZ + 0.001f);
+    l.cor(1, 1, 1);
+    desenharDisco(l, n.raio);
+    desenharMarcaNodo(l, n, simboloDoNodo(*jogo->mapa.grafo, i));
+    l.cor(1, 1, 1);
+    l.repor();
 }
 
-// The parts of junction i that never change: facades, disc and mark.
-void desenharNodoFixo(const Nodo& n, int i) {
-    desenharFachadasDoNodo(n, i);
-    desenharDiscoDoNodo(n, i);
-}
-
-// Every road's pavement, then every junction's disc and mark: the opaque city, no blending.
-void desenharPisos() {
+// Every road's pavement, then every junction's disc and mark: the opaque city, no blending. One draw per
+// pavement, the disc picture and the marks' colours.
+void gravarPisos(Lotes& l) {
     const Grafo& grafo = *jogo->mapa.grafo;
-    desenharEstradas(Parte::Piso);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) desenharDiscoDoNodo(*grafo.nodos[i], static_cast<int>(i));
-}
-
-// Every facade along the roads and round the junctions.
-void desenharFachadas() {
-    const Grafo& grafo = *jogo->mapa.grafo;
-    desenharEstradas(Parte::Fachadas);
+    desenharEstradas(l, Parte::Piso);
     for (size_t i = 0; i < grafo.nodos.size(); ++i)
-        desenharFachadasDoNodo(*grafo.nodos[i], static_cast<int>(i));
+        desenharDiscoDoNodo(l, *grafo.nodos[i], static_cast<int>(i));
+}
+
+// Every facade along the roads and round the junctions, in one draw (and one for any closed ring).
+void gravarFachadas(Lotes& l) {
+    const Grafo& grafo = *jogo->mapa.grafo;
+    desenharEstradas(l, Parte::Fachadas);
+    for (size_t i = 0; i < grafo.nodos.size(); ++i)
+        desenharFachadasDoNodo(l, *grafo.nodos[i], static_cast<int>(i), materialFachadas());
 }
 
 // The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
@@ -401,32 +410,39 @@ void desenharEtiqueta(const Nodo& n, Conteudo&& conteudo, double dx = 0, double 
     glPopMatrix();
 }
 
-// The windows' lights over every facade along the roads and round the junctions: geometry and the lights
-// picture only; the caller sets how bright they are.
-void desenharLuzesJanelas() {
-    const Grafo& grafo = *jogo->mapa.grafo;
-    passagemLuzes = true;
-    texturaFachadas = texturaLuzesCasas.textura;
-    desenharEstradas(Parte::Fachadas);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
-        const Nodo& n = *grafo.nodos[i];
-        bool temRamos = false;
-        for (const auto& r : grafo.ramos)
-            temRamos = temRamos || r->indiceNodo1 == static_cast<int32_t>(i) ||
-                       r->indiceNodo2 == static_cast<int32_t>(i);
-        if (!temRamos) continue;  // the ring of houses2 has no lights
-        glPushMatrix();
-        glTranslatef(n.posX, n.posY, n.posZ + 0.001f);
-        desenharFachadasNodo(static_cast<int32_t>(i));
-        glPopMatrix();
+// Geometry recorded by `gravar` into a Lotes and kept in a buffer object until the scene's generation
+// changes (a map load, a texture loaded again).
+class LotesCompilados {
+  public:
+    // The recorded geometry: from the buffer object (recorded again first when stale), or, not
+    // `compilada`, recorded afresh into memory (the reference drawing).
+    template <class Gravacao>
+    const Lotes& obter(bool compilada, Gravacao&& gravar) {
+        if (!compilada) {
+            imediato_ = std::make_unique<Lotes>();
+            gravar(*imediato_);
+            return *imediato_;
+        }
+        if (!lotes_ || geracao_ != geracaoCena()) {
+            lotes_ = std::make_unique<Lotes>();
+            gravar(*lotes_);
+            lotes_->enviar();
+            geracao_ = geracaoCena();
+        }
+        return *lotes_;
     }
-    passagemLuzes = false;
-}
 
-// The compiled scene: the ground, the pavement and discs, the facades, the windows' lights, one list per
-// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
+  private:
+    std::unique_ptr<Lotes> lotes_, imediato_;
+    std::uint64_t geracao_ = 0;
+};
+
+// The compiled scene: the pavement and discs, the facades (the windows' lights draw over the same
+// geometry), one list per label's contents, and the truck's meshes. It lives for the run (never
+// destroyed, like the textures).
 struct CenaCompilada {
-    ListaCompilada chao, pisos, fachadas, luzes, camiao;
+    ListaCompilada camiao;
+    LotesCompilados pisos, fachadas;
     std::vector<ListaCompilada> etiquetas;
 };
 
@@ -505,7 +521,7 @@ void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
 void desenharOpacoTingido(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    chamar(cena.pisos, compilada, desenharPisos);
+    cena.pisos.obter(compilada, gravarPisos).desenhar();
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
     if (!jogo->viagem.camioes.empty()) {
@@ -525,7 +541,8 @@ void desenharTranslucidoTingido(bool compilada) {
     if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
         cena.etiquetas.resize(grafo.nodos.size());
     glColor3f(1, 1, 1);
-    chamar(cena.fachadas, compilada, desenharFachadas);
+    const Lotes& fachadas = cena.fachadas.obter(compilada, gravarFachadas);
+    fachadas.desenhar();
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
@@ -533,7 +550,9 @@ void desenharTranslucidoTingido(bool compilada) {
         glDisable(GL_LIGHTING);
         glDepthMask(GL_FALSE);
         glColor4f(1, 1, 1, noite);
-        chamar(cena.luzes, compilada, desenharLuzesJanelas);
+        // The lit windows over every facade along the roads and round the junctions (the closed rings of
+        // houses2 have none): the facades' own geometry in the lights picture, added as light.
+        fachadas.desenharComo(materialFachadas(), {texturaLuzesCasas.textura, Mistura::Aditiva});
         glPopAttrib();
     }
     marcarPasso(Passo::Fachadas);
@@ -660,20 +679,23 @@ void carregarRecursosCena() {
 void desenharChao() {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    if (prepararTerreno() && !cenaImediata) invalidarCena();  // the ground's mesh was built again
+    prepararTerreno();
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
     if (cenaImediata)
         desenharMalhaTerreno();
     else
-        cenaCompilada().chao.chamar(desenharMalhaTerreno);
+        desenharMalhaTerrenoEnviada();
     glPopAttrib();
 }
 
 void desenharNodo(int i) {
     const Nodo* n = jogo->mapa.grafo->nodo(i);
     if (!n) return;
-    desenharNodoFixo(*n, i);
+    Lotes fixo;  // the parts that never change: facades, disc and mark
+    desenharFachadasDoNodo(fixo, *n, i, materialFachadas());
+    desenharDiscoDoNodo(fixo, *n, i);
+    fixo.desenhar();
     // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
     glPushMatrix();
     glTranslatef(n->posX, n->posY, n->posZ + 0.001f);
@@ -681,7 +703,7 @@ void desenharNodo(int i) {
     glPushName(static_cast<GLuint>(i + 1));
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    desenharDisco(n->raio / 3 * 2, false);
+    desenharDiscoEscolha(n->raio / 3 * 2);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPopMatrix();

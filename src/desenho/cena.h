@@ -30,7 +30,9 @@ RotulosDoMapa colocarRotulosDoMapa(const Jogo& jogo, const double modelo[16], co
 // Loads the scene textures and the truck model (start-up, once the window exists).
 void carregarRecursosCena();
 // The ground, then the roads, junctions and truck. Everything but the labels' turn and the truck's place
-// replays from display lists compiled after each map load (render/cena_compilada.h).
+// is built once after each map load (render/cena_compilada.h): the ground's mesh, the pavement, discs and
+// facades in buffer objects, one draw per material (desenho/lotes.h); the labels and the truck in display
+// lists.
 void desenharChao();
 void desenharCena();
 // A frame's 3D view, after the camera, nearest and opaque first so the depth test spares what they hide:
@@ -38,8 +40,8 @@ void desenharCena();
 // covers; then the facades, whose tops are see-through, the
 // windows' lights and the labels. The time of day's light is set round each part.
 void desenharMundo(const Jogo& jogo, const AngulosCeu& ceu);
-// Draws the scene straight from the map every frame instead of from the lists: the reference that the
-// compiled scene must match pixel for pixel. False in the game.
+// Draws the scene straight from the map every frame instead of from the lists and buffers: the reference
+// that the compiled scene must match pixel for pixel. False in the game.
 extern bool cenaImediata;
 // Junction i (facades, discs, label) under the selection name i + 1; the caller sets the scene transform.
 void desenharNodo(int i);

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "desenho/lotes.h"
 #include "mundo/simbolos.h"
 
 namespace {
@@ -89,4 +90,27 @@ void desenharSimbolo(int32_t s, float r, float g, float b, float alfa) {
     glColor4f(r, g, b, alfa);
     preencherSimbolo(s);
     glPopMatrix();
+}
+
+void gravarSimbolo(Lotes& l, int32_t s, float r, float g, float b) {
+    const std::vector<P> v = contorno(s % NUM_SIMBOLOS);
+    if (s < 0 || v.empty()) return;
+    const auto preencher = [&] {
+        l.comecar(Primitiva::Poligono);  // the fan from the centre
+        l.vertice(0, 0, 0);
+        for (const P& p : v) l.vertice(p.x, p.y, 0);
+        l.vertice(v[0].x, v[0].y, 0);
+        l.acabar();
+    };
+    l.material({});
+    l.empurrar();
+    l.cor(0.08f, 0.08f, 0.08f);
+    l.escalar(1.25f, 1.25f, 1);
+    preencher();
+    l.repor();
+    l.empurrar();
+    l.transladar(0, 0, 0.001f);
+    l.cor(r, g, b);
+    preencher();
+    l.repor();
 }

@@ -1,10 +1,13 @@
 // desenho/terreno.cpp — builds the ground once per map from the junctions and roads, and draws it.
 #include "desenho/terreno.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -243,6 +246,43 @@ MalhaTerreno malha;
 std::uint64_t assinaturaMalha = 0;
 bool malhaFeita = false;
 
+// The mesh in buffer objects: position, normal and texture coordinate interleaved, and the triangles.
+struct MalhaEnviada {
+    GLuint vertices = 0, indices = 0;
+    GLsizei quantos = 0;
+    bool actual = false;  // holds the mesh last prepared
+};
+MalhaEnviada enviada;
+
+// Where the normals and the texture coordinates start in the vertex buffer, in bytes: the mesh's three
+// arrays lie one after another, as they are kept, so they go up without being copied into another layout.
+size_t inicioNormais() {
+    return malha.vertices.size() * sizeof(float);
+}
+size_t inicioCoordenadas() {
+    return inicioNormais() + malha.normais.size() * sizeof(float);
+}
+
+void enviarMalha() {
+    if (enviada.vertices == 0) glGenBuffers(1, &enviada.vertices);
+    if (enviada.indices == 0) glGenBuffers(1, &enviada.indices);
+    const auto bytes = [](const auto& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(v[0])); };
+    glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
+    glBufferData(GL_ARRAY_BUFFER, bytes(malha.vertices) + bytes(malha.normais) + bytes(malha.coordenadas),
+                 nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(malha.vertices), malha.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioNormais()), bytes(malha.normais),
+                    malha.normais.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioCoordenadas()), bytes(malha.coordenadas),
+                    malha.coordenadas.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), malha.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    enviada.quantos = static_cast<GLsizei>(malha.indices.size());
+    enviada.actual = true;
+}
+
 }  // namespace
 
 // The ground's light: a sun fixed in the world shows the lie of the land; its colour and the ambient
@@ -268,6 +308,26 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
+void desenharMalhaTerrenoEnviada() {
+    if (!enviada.actual) enviarMalha();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais()));
+    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas()));
+    glDrawElements(GL_TRIANGLES, enviada.quantos, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void desenharMalhaTerreno() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
@@ -289,6 +349,7 @@ bool prepararTerreno() {
     const std::uint64_t a = assinatura(*jogo->mapa.grafo);
     if (malhaFeita && a == assinaturaMalha) return false;
     malha = construirTerreno(*jogo->mapa.grafo);
+    enviada.actual = false;
     assinaturaMalha = a;
     malhaFeita = true;
     return true;

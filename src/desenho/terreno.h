@@ -33,5 +33,7 @@ bool prepararTerreno();
 // The ground's light, draw-time state: a sun fixed in the world, coloured and with an ambient by the time
 // of day (render/luz_do_dia.h), modulated texturing. Save the lighting, enable and texture state round it.
 void luzTerreno();
-// The ground's geometry as last prepared, with its sand texture: what a compiled scene records.
+// The ground's geometry as last prepared, with its sand texture, from memory (the reference).
 void desenharMalhaTerreno();
+// The same from buffer objects, filled from the mesh the first time after each build (needs the context).
+void desenharMalhaTerrenoEnviada();

@@ -148,7 +148,7 @@ void desenharQuadro() {
 }
 
 void inicializar() {
-    jogo = new Jogo();  // lives until the process ends
+    jogo = new Jogo(false);  // lives until the process ends; the route planner starts with the rest
 
     glClearColor(0, 0, 0, 0);
     glEnable(GL_LIGHTING);
@@ -168,6 +168,7 @@ void inicializar() {
 void carregarResto() {
     if (restoCarregado) return;
     restoCarregado = true;
+    arrancarMotor(*jogo);
     carregarRecursosCena();
     carregarImagensMenuRestantes();
     int argc = static_cast<int>(argumentosSom.size());

@@ -33,7 +33,9 @@ CampoAlturas::CampoAlturas(const Grafo& grafo, bool indexar) {
     };
     for (const auto& n : grafo.nodos) {
         if (!finito(*n)) continue;  // a junction nowhere shapes no ground
-        pontos_.push_back({n->posX, n->posY, n->posZ, std::max(1.0f, n->raio)});
+        const double raio = std::max(1.0f, n->raio);
+        suaveX_.push_back(n->posX), suaveY_.push_back(n->posY), suaveZ_.push_back(n->posZ);
+        suaveR2_.push_back(raio * raio);
         trocos_.push_back({n->posX, n->posY, n->posX, n->posY, n->raio, n->posZ, n->posZ, n->raio, n->raio});
     }
     for (const auto& r : grafo.ramos) {
@@ -122,14 +124,31 @@ bool CampoAlturas::tocaRede(double x0, double y0, double x1, double y1) const {
 }
 
 double CampoAlturas::suave(double x, double y) const {
-    double soma = 0, pesos = 0;
-    for (const Ponto& p : pontos_) {
-        const double d2 = (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y);
-        const double w = 1.0 / (d2 + p.raio * p.raio);
-        soma += w * p.z;
-        pesos += w;
+    // Two junctions at a time in one SIMD register (GCC's and Clang's vector extension), in two independent
+    // sums, so the divisions need not wait for one another; the order of the additions is the only change
+    // from one plain sum.
+    using Par = double __attribute__((vector_size(16)));
+    const size_t n = suaveX_.size();
+    const Par px = {x, x}, py = {y, y};
+    Par soma[2] = {}, pesos[2] = {};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (size_t q = 0; q < 2; ++q) {
+            const size_t i = k + 2 * q;
+            const Par dx = px - Par{suaveX_[i], suaveX_[i + 1]}, dy = py - Par{suaveY_[i], suaveY_[i + 1]};
+            const Par w = 1.0 / (dx * dx + dy * dy + Par{suaveR2_[i], suaveR2_[i + 1]});
+            soma[q] += w * Par{suaveZ_[i], suaveZ_[i + 1]};
+            pesos[q] += w;
+        }
+    double s = (soma[0][0] + soma[0][1]) + (soma[1][0] + soma[1][1]);
+    double p = (pesos[0][0] + pesos[0][1]) + (pesos[1][0] + pesos[1][1]);
+    for (; k < n; ++k) {
+        const double dx = x - suaveX_[k], dy = y - suaveY_[k];
+        const double w = 1.0 / (dx * dx + dy * dy + suaveR2_[k]);
+        s += w * suaveZ_[k];
+        p += w;
     }
-    return pesos > 0 ? soma / pesos : 0;
+    return p > 0 ? s / p : 0;
 }
 
 double CampoAlturas::altura(double x, double y) const {

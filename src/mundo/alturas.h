@@ -32,11 +32,9 @@ struct CampoAlturas {
         double meiaLargura;     // half the road's width, or the disc's radius
         double za, zb, ra, rb;  // heights and disc radii at the two ends
     };
-    struct Ponto {
-        double x, y, z, raio;
-    };
     std::vector<Troco> trocos_;
-    std::vector<Ponto> pontos_;
+    // The junctions that shape the smooth surface, one array per coordinate: place, height, radius squared.
+    std::vector<double> suaveX_, suaveY_, suaveZ_, suaveR2_;
     // The buckets: baldes_[j * nx_ + i] lists, in increasing order, the trocos that reach into the square
     // of side celula_ at (x0_ + i * celula_, y0_ + j * celula_).
     double x0_ = 0, y0_ = 0, celula_ = 1;

@@ -3,4 +3,8 @@
 
 Jogo* jogo = nullptr;
 
-Jogo::Jogo() : prolog(std::make_unique<Int386w>()) {}
+Jogo::Jogo(bool comMotor) : prolog(comMotor ? std::make_unique<Int386w>() : nullptr) {}
+
+void arrancarMotor(Jogo& jogo) {
+    if (!jogo.prolog) jogo.prolog = std::make_unique<Int386w>();
+}

@@ -57,7 +57,9 @@ struct Viagem {
 // One instance for the whole run (global `jogo`). Only the game's rules (this folder) write it; drawing
 // and the window read it.
 struct Jogo {
-    Jogo();
+    // comMotor false: the route planner's engine is not started here but by arrancarMotor, so the game's
+    // window can show its first menu frame without waiting for it.
+    explicit Jogo(bool comMotor = true);
 
     // Lives for the run.
     std::unique_ptr<Int386w> prolog;        // the route planner's engine, loaded at start-up
@@ -69,6 +71,9 @@ struct Jogo {
 };
 
 extern Jogo* jogo;
+
+// Starts the route planner's engine unless it has already started.
+void arrancarMotor(Jogo& jogo);
 
 // The node the truck drives to, or stands on when it has no target yet: where a route or a click starts.
 // Null before a map is loaded.

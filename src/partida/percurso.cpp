@@ -8,6 +8,7 @@
 #include "rota/qualidade_percurso.h"
 
 bool consultarGps(Jogo& jogo) {
+    arrancarMotor(jogo);  // the window starts it after the first menu frame; a route asked sooner waits
     Nodo* inicio = noDoCamiao(jogo);
     if (!inicio || !jogo.prolog || !jogo.mapa.grafo) {
         avisarSemPercurso();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "mundo/alturas.h"
 #include "mundo/mundo.h"
@@ -181,6 +182,30 @@ TEST(Alturas, WhereNoRoadReachesTheGroundIsTheSmoothSurface) {
     EXPECT_GT(perto, 100);
     EXPECT_TRUE(campo.tocaRede(g.nodos[0]->posX, g.nodos[0]->posY, g.nodos[0]->posX, g.nodos[0]->posY));
     EXPECT_FALSE(campo.tocaRede(1000, 1000, 1010, 1010));
+}
+
+// The smooth surface is the mean of the junctions' heights weighted by 1 / (distance² + radius²), however
+// many junctions there are (the sum takes them in pairs and handles an odd one out apart).
+TEST(Alturas, TheSmoothSurfaceWeighsEveryJunctionWhateverTheirNumber) {
+    for (int quantos : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        SCOPED_TRACE(quantos);
+        Grafo g;
+        std::mt19937 rng(static_cast<unsigned>(quantos));
+        std::uniform_real_distribution<float> onde(-30, 30), altura(-5, 8), raio(0.2f, 3);
+        for (int k = 0; k < quantos; ++k) nodo(g, "n", onde(rng), onde(rng), altura(rng), raio(rng));
+        const CampoAlturas campo(g);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {12.5, -7.25}, {-40.0, 33.0}, {1e4, -1e4}}) {
+            double soma = 0, pesos = 0;
+            for (const auto& n : g.nodos) {
+                const double r = std::max(1.0f, n->raio);
+                const double w = 1 / ((x - n->posX) * (x - n->posX) + (y - n->posY) * (y - n->posY) + r * r);
+                soma += w * n->posZ, pesos += w;
+            }
+            EXPECT_NEAR(campo.suave(x, y), soma / pesos, 1e-12 * (1 + std::fabs(soma / pesos)))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(CampoAlturas(Grafo{}).suave(3, 4), 0);  // no junction: level ground
 }
 
 TEST(Simbolos, DeliveryPointsTakeTheShapesInNodeOrderAndWrapRound) {

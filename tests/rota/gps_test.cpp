@@ -72,6 +72,17 @@ class Gps : public ::testing::Test {
 
 using Nomes = std::vector<std::string>;
 
+// The game's window starts the engine only after its first menu frame; a route asked before that starts it.
+TEST_F(Gps, ARouteAskedBeforeTheEngineStartedStartsIt) {
+    EXPECT_FALSE(Jogo(false).prolog);
+    jogo_.prolog.reset();  // as the window's record is until the rest has loaded
+    regras("write('[b,c]'), nl");
+    EXPECT_EQ(consultar(), "");
+    EXPECT_TRUE(encontrou);
+    EXPECT_TRUE(jogo_.prolog);
+    EXPECT_EQ(percurso(), (Nomes{"B", "C"}));
+}
+
 TEST_F(Gps, AnswerBecomesTheRouteThroughLowerCaseAndQuotedNames) {
     regras("write('[b,c,a,\\'s\\\\\\'o\\']'), nl");
     EXPECT_EQ(consultar(), "");

@@ -1,0 +1,100 @@
+// desenho/lotes.h — geometry gathered by material into a few triangle arrays, so a city of hundreds of
+// roads and junctions draws in a handful of calls instead of one per piece.
+//
+// The drawing code speaks to a Lotes the way it would to immediate-mode OpenGL (a matrix stack, begin,
+// texture coordinate, colour, vertex, end); the vertices are moved by the matrix here, on the CPU, and
+// appended as triangles to the array of their material (texture and blending). `desenhar` then issues
+// one draw per material: first the opaque ones, then the blended ones, each group in the order its
+// materials were first used. Within one material the triangles keep the order they were given in.
+// `enviar` moves the triangles into one OpenGL buffer object, so each later draw reads them from there
+// (what a display list would hold, without Mesa's slow compiling of vertex arrays into a list).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// How a material's fragments meet what is already drawn.
+enum class Mistura {
+    Nenhuma,       // opaque
+    Transparente,  // source alpha over the destination
+    Aditiva,       // source alpha added to the destination (light)
+};
+
+struct Material {
+    unsigned textura = 0;  // 0: untextured, in the vertices' colours
+    Mistura mistura = Mistura::Nenhuma;
+    bool operator==(const Material&) const = default;
+};
+
+enum class Primitiva { Quads, Poligono, FaixaQuads };
+
+class Lotes {
+  public:
+    using Matriz = std::array<double, 16>;  // column-major, as OpenGL keeps it
+
+    Lotes();
+    ~Lotes();
+    Lotes(const Lotes&) = delete;
+    Lotes& operator=(const Lotes&) = delete;
+
+    // The matrix stack, as glPushMatrix, glPopMatrix, glTranslate, glRotate (degrees), glScale and
+    // glMultMatrix (column-major) would change it.
+    void empurrar();
+    void repor();
+    void transladar(double x, double y, double z);
+    void rodar(double graus, double x, double y, double z);
+    void escalar(double x, double y, double z);
+    void multiplicar(const float m[16]);
+
+    // What the next primitives are drawn with.
+    void material(Material m) { material_ = m; }
+    void cor(float r, float g, float b, float a = 1) { cor_ = {r, g, b, a}; }
+
+    // One primitive: quads (four vertices each), a convex polygon, or a quad strip.
+    void comecar(Primitiva p);
+    void coordenada(double s, double t) { coordenada_ = {static_cast<float>(s), static_cast<float>(t)}; }
+    void vertice(double x, double y, double z);
+    void acabar();
+
+    // One draw per material (opaque ones first), under the caller's model-view matrix and lighting; leaves
+    // blending off, 2D texturing on with no texture bound and the colour white. comCores false: the
+    // vertices' colours are left out and the current colour at draw time paints them all.
+    void desenhar(bool comCores = true) const;
+
+    // Only the triangles recorded in material `de`, drawn in material `como` with the current colour.
+    void desenharComo(const Material& de, const Material& como) const;
+
+    // Moves the triangles into a buffer object (needs the OpenGL context); the recording is then closed.
+    void enviar();
+    bool enviado() const { return buffer_ != 0; }
+
+    size_t triangulos() const;
+    // Where the vertices of the triangles recorded so far lie, lot after lot (empty once sent).
+    std::vector<std::array<float, 3>> posicoes() const;
+    size_t materiais() const { return lotes_.size(); }
+
+  private:
+    struct Lote;
+    void desenharLote(const Lote& l, const Material& material, bool comCores) const;
+    struct Vertice {
+        float posicao[3];
+        float coordenada[2];
+        float cor[4];
+    };
+    struct Lote {
+        Material material;
+        std::vector<Vertice> vertices;     // three per triangle; empty once sent
+        size_t primeiro = 0, quantos = 0;  // its vertices in the buffer object
+    };
+    Lote& loteActual();
+
+    std::vector<Matriz> pilha_;
+    Material material_;
+    std::array<float, 4> cor_{1, 1, 1, 1};
+    std::array<float, 2> coordenada_{0, 0};
+    Primitiva primitiva_ = Primitiva::Quads;
+    std::vector<Vertice> primitivaActual_;
+    std::vector<Lote> lotes_;
+    unsigned buffer_ = 0;
+};
