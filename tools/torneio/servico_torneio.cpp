@@ -174,7 +174,7 @@ int Limitador::segundosAteLivre(const std::string& chave) {
 
 ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
     : configuracao_(std::move(configuracao)),
-      base_(configuracao_.ficheiroBase),
+      base_(abrirBase(configuracao_.ficheiroBase)),
       submissoes_(configuracao_.submissoesPorMinuto, std::chrono::minutes(1)),
       falhasEndereco_(configuracao_.falhasPorEndereco, std::chrono::seconds(configuracao_.janelaFalhasS)),
       falhasJogador_(configuracao_.falhasPorJogador, std::chrono::seconds(configuracao_.janelaFalhasS)) {

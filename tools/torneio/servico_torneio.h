@@ -22,14 +22,14 @@ class WsApiSoap12Service;
 inline constexpr const char* CAMINHO_SERVICO = "/WS/WsAPI.php";
 
 struct ConfiguracaoServico {
-    std::string endereco = "127.0.0.1";  // the address to listen on
-    int porta = 8080;                    // 0 picks a free port
-    std::string ficheiroBase = "torneio.db";
-    int maximoLigacoes = 64;                 // more at once are answered 503 and closed
-    int maximoPorEndereco = 4;               // connections one client address may hold at once
-    size_t tamanhoMaximoPedido = 64 * 1024;  // a longer request is refused
-    int tempoLimiteS = 3;                    // each send or receive on a connection
-    int tempoTotalS = 5;                     // the whole request (TLS handshake, head and body)
+    std::string endereco = "127.0.0.1";       // the address to listen on
+    int porta = 8080;                         // 0 picks a free port
+    std::string ficheiroBase = "torneio.db";  // a SQLite file, or a postgresql:// URI
+    int maximoLigacoes = 64;                  // more at once are answered 503 and closed
+    int maximoPorEndereco = 4;                // connections one client address may hold at once
+    size_t tamanhoMaximoPedido = 64 * 1024;   // a longer request is refused
+    int tempoLimiteS = 3;                     // each send or receive on a connection
+    int tempoTotalS = 5;                      // the whole request (TLS handshake, head and body)
     // Both set: the service speaks TLS with this certificate (chain, PEM) and private key (PEM).
     std::string certificadoTls, chaveTls;
     // Failed logins (the login message or a closed tournament's credentials): at most this many per
@@ -78,7 +78,7 @@ class ServicoTorneio {
     ServicoTorneio& operator=(const ServicoTorneio&) = delete;
 
     int porta() const { return porta_; }
-    BaseTorneio& base() { return base_; }
+    BaseTorneio& base() { return *base_; }
     const ConfiguracaoServico& configuracao() const { return configuracao_; }
     // Accepts and serves connections until parar(); returns 0, or 1 after an accept failure.
     int executar();
@@ -114,7 +114,7 @@ class ServicoTorneio {
     void fecharAtrasadas();
 
     ConfiguracaoServico configuracao_;
-    BaseTorneio base_;
+    std::unique_ptr<BaseTorneio> base_;
     std::unique_ptr<WsApiSoap12Service> mestre_;
     int porta_ = 0;
     bool tls_ = false;
