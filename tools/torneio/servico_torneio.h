@@ -78,6 +78,7 @@ class ServicoTorneio {
     ServicoTorneio& operator=(const ServicoTorneio&) = delete;
 
     int porta() const { return porta_; }
+    bool tls() const { return tls_; }
     BaseTorneio& base() { return *base_; }
     const ConfiguracaoServico& configuracao() const { return configuracao_; }
     // Accepts and serves connections until parar(); returns 0, or 1 after an accept failure.
@@ -103,6 +104,7 @@ class ServicoTorneio {
         int contentLength = 0;                        // Content-Length headers seen
         bool cabecalhoInvalido = false;               // a bad Content-Length or a body encoding
         bool terminada = false;                       // no more bytes: the peer closed or time ran out
+        std::string host;                             // the Host header, as sent
     };
 
   private:
