@@ -24,6 +24,7 @@ struct LinhaClassificacao {
     int posicao = 0;                  // 1 for the best (lowest) time; equal times share a position
     std::optional<std::string> nome;  // absent for a player the service does not know
     double pontuacao = 0;
+    bool operator==(const LinhaClassificacao&) const = default;
 };
 
 struct TorneioGuardado {

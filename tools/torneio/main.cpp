@@ -30,7 +30,9 @@ const char* const USO =
     "  korva-torneio servir [--porta N] [--bd FICHEIRO|URI] [--endereco IP] [--tls CERTIFICADO CHAVE]\n"
     "      serve o torneio em http(s)://IP:N%s (por omissão 127.0.0.1:8080, torneio.db);\n"
     "      --bd postgresql://UTILIZADOR@MAQUINA[:PORTA]/BASE guarda em PostgreSQL (a senha vem de\n"
-    "      PGPASSWORD ou ~/.pgpass); KORVA_SENHA_JOGADOR=MD5 no ambiente define a senha do jogador 1\n"
+    "      PGPASSWORD ou ~/.pgpass); KORVA_SENHA_JOGADOR=MD5 no ambiente define a senha do jogador 1;\n"
+    "      --submissoes N (por minuto e endereço, 0 sem limite; 30) e --por-endereco N (ligações ao mesmo\n"
+    "      tempo de um endereço; 4), para um serviço atrás de um balanceador\n"
     "  korva-torneio migrar --de FICHEIRO --para URI\n"
     "      copia jogadores, torneios e resultados de um ficheiro SQLite para PostgreSQL\n"
     "  korva-torneio enviar [--endpoint URL] [--ca FICHEIRO] [--torneio ID] [--mapa N] PONTUACAO\n"
@@ -95,6 +97,10 @@ int servir(int argc, char** argv) {
             configuracao.ficheiroBase = valor;
         else if (opcao == "--endereco" && *valor)
             configuracao.endereco = valor;
+        else if (opcao == "--submissoes" && lerInteiro(valor, 0, 1000000, numero))
+            configuracao.submissoesPorMinuto = static_cast<int>(numero);
+        else if (opcao == "--por-endereco" && lerInteiro(valor, 1, 4096, numero))
+            configuracao.maximoPorEndereco = static_cast<int>(numero);
         else if (opcao == "--tls" && *valor && i + 1 < argc && *argv[i + 1]) {
             configuracao.certificadoTls = valor;
             configuracao.chaveTls = argv[++i];
