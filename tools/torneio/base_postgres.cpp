@@ -343,32 +343,77 @@ BasePostgres::BasePostgres(const std::string& uri) : uri_(uri), descricao_(uriSe
 
 BasePostgres::~BasePostgres() = default;
 
+namespace {
+
+// The whole batch in one statement, so one round trip and one commit: the rows of known tournaments are
+// inserted, the counts of players not banned grow by each row's score bands (the IEEE bits of the score,
+// as faixasDe takes them), and each player's best is kept. The counts are updated before the bests (the
+// second insert waits for the first one's rows) and each in key order, as in every other transaction, so
+// two processes never wait on each other in a cycle.
+const char* const GRAVAR_LOTE = R"sql(
+WITH e AS (
+    SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[], $4::double precision[])
+        WITH ORDINALITY AS e(utilizador, mapa, torneio, pontuacao, ordem)),
+ins AS (
+    INSERT INTO resultados(utilizador, mapa, torneio, pontuacao)
+    SELECT utilizador, mapa, torneio, pontuacao FROM e
+    WHERE EXISTS (SELECT 1 FROM torneios t WHERE t.id = e.torneio) ORDER BY ordem
+    RETURNING id, utilizador, mapa, torneio, pontuacao),
+bits AS (
+    SELECT i.torneio, i.mapa,
+           ('x' || encode(float8send(CASE WHEN i.pontuacao > 0 THEN i.pontuacao ELSE 0::float8 END), 'hex'))
+               ::bit(64)::bigint AS b
+    FROM ins i
+    WHERE NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = i.utilizador AND j.banido <> 0)),
+deltas AS (
+    SELECT torneio, mapa, 0 AS nivel, b >> 48 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4
+    UNION ALL
+    SELECT torneio, mapa, 1 AS nivel, b >> 40 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4),
+c AS (
+    INSERT INTO contagens(torneio, mapa, nivel, faixa, n)
+    SELECT torneio, mapa, nivel, faixa, n FROM deltas ORDER BY 1, 2, 3, 4
+    ON CONFLICT (torneio, mapa, nivel, faixa) DO UPDATE SET n = contagens.n + excluded.n
+    RETURNING 1),
+m AS (
+    INSERT INTO melhores(torneio, mapa, utilizador, pontuacao)
+    SELECT torneio, mapa, utilizador, min(pontuacao) FROM ins, (SELECT count(*) FROM c) AS depois
+    GROUP BY 1, 2, 3 ORDER BY 1, 2, 3
+    ON CONFLICT (torneio, mapa, utilizador) DO UPDATE SET pontuacao = least(melhores.pontuacao, excluded.pontuacao))
+SELECT id, utilizador, mapa, torneio, pontuacao FROM ins)sql";
+
+}  // namespace
+
 void BasePostgres::gravarLote(std::vector<RegistoPendente>& lote) {
+    std::vector<int64_t> utilizadores, mapas, torneios;
+    std::vector<double> pontuacoes;
+    for (RegistoPendente& r : lote) {
+        r.id.reset();
+        utilizadores.push_back(r.utilizador);
+        mapas.push_back(r.mapa);
+        torneios.push_back(r.torneio);
+        pontuacoes.push_back(r.pontuacao);
+    }
     Emprestimo l = ligacao();
     for (int tentativa = 1;; ++tentativa) {
         try {
-            TransaccaoPg t(*l);
-            DeltasContagem deltas;
-            MelhoresJogador melhores;
-            for (RegistoPendente& r : lote) {
-                r.id.reset();
-                const Resultado inserido = l->consultar(
-                    "INSERT INTO resultados(utilizador, mapa, torneio, pontuacao) "
-                    "SELECT $1, $2, $3, $4 WHERE EXISTS (SELECT 1 FROM torneios WHERE id = $3) "
-                    "RETURNING id, coalesce((SELECT banido FROM jogadores WHERE id = $1), 0)",
-                    {numero(int64_t{r.utilizador}), numero(int64_t{r.mapa}), numero(int64_t{r.torneio}),
-                     numero(r.pontuacao)});
-                if (inserido.linhas() != 1) continue;
-                r.id = inserido.inteiro(0, 0);
-                juntarMelhor(melhores, r.torneio, r.mapa, r.utilizador, r.pontuacao);
-                if (inserido.inteiro(0, 1) == 0) juntarDelta(deltas, r.torneio, r.mapa, r.pontuacao, 1);
+            const Resultado r = l->consultar(
+                GRAVAR_LOTE, {lista(utilizadores), lista(mapas), lista(torneios), lista(pontuacoes)});
+            // Each stored row goes back to a request with the same values; requests alike are alike, so
+            // which of them gets which id does not matter.
+            std::multimap<std::tuple<int, int, int, double>, int64_t> ids;
+            for (int i = 0; i < r.linhas(); ++i)
+                ids.emplace(std::tuple{static_cast<int>(r.inteiro(i, 1)), static_cast<int>(r.inteiro(i, 2)),
+                                       static_cast<int>(r.inteiro(i, 3)), r.real(i, 4)},
+                            r.inteiro(i, 0));
+            for (RegistoPendente& p : lote) {
+                const auto i = ids.find({p.utilizador, p.mapa, p.torneio, p.pontuacao});
+                if (i == ids.end()) continue;
+                p.id = i->second;
+                ids.erase(i);
             }
-            aplicarDeltas(*l, deltas);
-            aplicarMelhores(*l, melhores);
-            t.commit();
             return;
         } catch (const ErroPg& e) {
-            // Another process's transaction crossed this one: the whole batch again, from the start.
+            // Another process's transaction crossed this one: the whole batch again (nothing was kept).
             if ((e.estado != "40001" && e.estado != "40P01") || tentativa >= TENTATIVAS_LOTE) throw;
             l->recuperar();
         }
@@ -453,10 +498,19 @@ std::vector<TorneioGuardado> BasePostgres::todosTorneios() {
 }
 
 std::optional<TorneioGuardado> BasePostgres::torneio(int id) {
+    // A tournament never changes once created (nothing edits or removes one), so every process may keep
+    // the ones it has read; one it has not seen yet is always read from the database.
+    {
+        std::lock_guard<std::mutex> trinco(torneiosMutex_);
+        if (const auto i = torneiosLidos_.find(id); i != torneiosLidos_.end()) return i->second;
+    }
     Emprestimo l = ligacao();
     const Resultado r = l->consultar(COLUNAS_TORNEIO + "WHERE id = $1", {numero(int64_t{id})});
     if (r.linhas() != 1) return std::nullopt;
-    return lerTorneio(r, 0);
+    const TorneioGuardado t = lerTorneio(r, 0);
+    std::lock_guard<std::mutex> trinco(torneiosMutex_);
+    if (torneiosLidos_.size() < 10000) torneiosLidos_.emplace(id, t);
+    return t;
 }
 
 std::optional<JogadorGuardado> BasePostgres::jogador(int id) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,4 +66,6 @@ class BasePostgres : public BaseTorneio {
     std::condition_variable poolLivre_;
     std::vector<std::unique_ptr<LigacaoPg>> livres_;
     int abertas_ = 0;
+    std::mutex torneiosMutex_;
+    std::map<int, TorneioGuardado> torneiosLidos_;  // tournaments never change once created
 };
