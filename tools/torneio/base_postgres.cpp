@@ -336,6 +336,9 @@ BasePostgres::BasePostgres(const std::string& uri) : uri_(uri), descricao_(uriSe
         l->executar(ESQUEMA);
         l->executar(ACERTAR_SEQUENCIAS);
         t.commit();
+        // Fresh statistics, so the planner knows the tables are no longer small and keeps to the ordered
+        // index scans (autovacuum would get there, but only later).
+        l->executar("ANALYZE resultados, contagens, melhores");
     } catch (const ErroBase& e) {
         throw ErroBase(descricao_ + ": " + e.what());
     }
@@ -703,6 +706,9 @@ void BasePostgres::importar(const ConteudoBase& c) {
         aplicarMelhores(*l, melhores);
         l->executar(ACERTAR_SEQUENCIAS);
         t.commit();
+        // Fresh statistics, so the planner knows the tables are no longer small and keeps to the ordered
+        // index scans (autovacuum would get there, but only later).
+        l->executar("ANALYZE resultados, contagens, melhores");
     } catch (const ErroBase& e) {
         throw ErroBase(descricao_ + ": " + e.what());
     }
