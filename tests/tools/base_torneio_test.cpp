@@ -195,6 +195,52 @@ TEST_P(BaseTorneioTest, OpenersStartingAtOnceAllSucceed) {
     EXPECT_EQ(base->criarTorneio("Outro", 1, 0, 1, false), 2);  // the seeded id is never given again
 }
 
+// A map's first use opens its own tournament; stores opened apart (as service processes are) asking at
+// once still open only one.
+TEST_P(BaseTorneioTest, AMapsFirstUseOpensOneOpenTournamentEvenWhenAskedAtOnce) {
+    std::vector<std::unique_ptr<BaseTorneio>> bases;
+    for (int i = 0; i < 4; ++i) bases.push_back(abrirBase(armazem->destino()));
+    std::vector<int> abertos(bases.size());
+    std::vector<std::thread> fios;
+    for (size_t i = 0; i < bases.size(); ++i)
+        fios.emplace_back([&, i] { abertos[i] = bases[i]->torneioAbertoDoMapa(7); });
+    for (auto& f : fios) f.join();
+    EXPECT_NE(abertos[0], 0);
+    for (int id : abertos) EXPECT_EQ(id, abertos[0]);
+    const std::vector<TorneioGuardado> doMapa = bases[0]->torneios(7);
+    ASSERT_EQ(doMapa.size(), 1u);
+    EXPECT_EQ(doMapa[0].nome, "Torneio aberto do mapa 7");
+    EXPECT_FALSE(doMapa[0].fechado);
+    EXPECT_EQ(bases[0]->torneioAbertoDoMapa(1), 1);  // the seeded one
+    // A map whose only tournament is closed has none open, and gets none.
+    const int fechado = bases[0]->criarTorneio("Só com senha", 9, 0, 4102444800, true);
+    EXPECT_EQ(bases[0]->torneioAbertoDoMapa(9), 0);
+    EXPECT_EQ(bases[0]->torneios(9).size(), 1u);
+    EXPECT_EQ(bases[0]->torneios(9)[0].id, fechado);
+}
+
+TEST_P(BaseTorneioTest, NamesAreLearntButAPasswordKeepsAPlayersNameUnlessProved) {
+    auto base = abrirBase(armazem->destino());
+    ASSERT_TRUE(base->adicionarJogador(2, "Ana", md5Hex("senha-ana")));
+    const struct {
+        int utilizador;
+        const char* nome;
+        bool autenticado;
+        const char* fica;
+    } casos[] = {
+        {5, "Zé Ninguém", false, "Zé Ninguém"},  // unknown: added
+        {5, "José", false, "José"},              // no password: renamed by anyone
+        {2, "Intruso", false, "Ana"},            // a password: not without it
+        {2, "Ana Lúcia", true, "Ana Lúcia"},     // proved: renamed
+    };
+    for (const auto& c : casos) {
+        base->nomearJogador(c.utilizador, c.nome, c.autenticado);
+        const auto j = base->jogador(c.utilizador);
+        ASSERT_TRUE(j);
+        EXPECT_EQ(j->nome, c.fica) << c.nome;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, BaseTorneioTest, ::testing::Values(TipoBase::sqlite, TipoBase::postgres),
                          nomeTipoBase);
 

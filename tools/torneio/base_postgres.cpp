@@ -36,7 +36,7 @@ CREATE TABLE IF NOT EXISTS resultados (
     mapa integer NOT NULL,
     torneio integer NOT NULL REFERENCES torneios(id),
     pontuacao double precision NOT NULL,
-    registado bigint NOT NULL DEFAULT extract(epoch FROM now())::bigint);
+    registado bigint NOT NULL DEFAULT floor(extract(epoch FROM now()))::bigint);
 -- The best ten: an ordered scan of this index with a limit.
 CREATE INDEX IF NOT EXISTS resultados_por_torneio ON resultados(torneio, mapa, pontuacao, id);
 CREATE INDEX IF NOT EXISTS resultados_por_jogador ON resultados(utilizador);
@@ -485,11 +485,38 @@ std::optional<BaseTorneio::LinhaOrdenada> BasePostgres::linha(int mapa, int torn
 
 std::vector<TorneioGuardado> BasePostgres::torneios(int mapa) {
     Emprestimo l = ligacao();
-    const Resultado r =
-        l->consultar(COLUNAS_TORNEIO + "WHERE mapa = $1 ORDER BY id", {numero(int64_t{mapa})});
-    std::vector<TorneioGuardado> lista;
-    for (int i = 0; i < r.linhas(); ++i) lista.push_back(lerTorneio(r, i));
+    const std::string consulta = COLUNAS_TORNEIO + "WHERE mapa = $1 ORDER BY id";
+    const auto ler = [&] {
+        const Resultado r = l->consultar(consulta, {numero(int64_t{mapa})});
+        std::vector<TorneioGuardado> lista;
+        for (int i = 0; i < r.linhas(); ++i) lista.push_back(lerTorneio(r, i));
+        return lista;
+    };
+    std::vector<TorneioGuardado> lista = ler();
+    if (!lista.empty()) return lista;
+    // The map's first use: one process at a time per map reads again and opens it.
+    TransaccaoPg t(*l);
+    l->consultar("SELECT pg_advisory_xact_lock(" + std::string(TRINCO_ESQUEMA) + ", $1)",
+                 {numero(int64_t{mapa})});
+    lista = ler();
+    if (lista.empty()) {
+        l->consultar(
+            "INSERT INTO torneios(nome, mapa, inicio, fim) "
+            "VALUES ($1, $2, floor(extract(epoch FROM now()))::bigint, 4102444800)",
+            {"Torneio aberto do mapa " + std::to_string(mapa), numero(int64_t{mapa})});
+        lista = ler();
+    }
+    t.commit();
     return lista;
+}
+
+void BasePostgres::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {
+    Emprestimo l = ligacao();
+    l->consultar(R"sql(
+        INSERT INTO jogadores(id, nome) VALUES ($1, $2)
+        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome
+        WHERE jogadores.senha IS NULL OR jogadores.senha = '' OR $3)sql",
+                 {numero(int64_t{utilizador}), nome, std::string(autenticado ? "true" : "false")});
 }
 
 std::vector<TorneioGuardado> BasePostgres::todosTorneios() {

@@ -24,6 +24,7 @@ class BasePostgres : public BaseTorneio {
     std::vector<TorneioGuardado> torneios(int mapa) override;
     std::optional<TorneioGuardado> torneio(int id) override;
     std::optional<JogadorGuardado> jogador(int id) override;
+    void nomearJogador(int utilizador, const std::string& nome, bool autenticado) override;
     std::optional<std::string> hashSenha(int utilizador) override;
     int64_t numeroResultados() override;
     int criarTorneio(const std::string& nome, int mapa, int64_t inicio, int64_t fim, bool fechado) override;

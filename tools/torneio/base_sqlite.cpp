@@ -425,11 +425,35 @@ std::optional<BaseTorneio::LinhaOrdenada> BaseSqlite::linha(int mapa, int tornei
 
 std::vector<TorneioGuardado> BaseSqlite::torneios(int mapa) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
-    consulta.ligar(1, int64_t{mapa});
-    std::vector<TorneioGuardado> lista;
-    while (consulta.passo()) lista.push_back(lerTorneio(consulta));
+    const auto ler = [&] {
+        Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
+        consulta.ligar(1, int64_t{mapa});
+        std::vector<TorneioGuardado> lista;
+        while (consulta.passo()) lista.push_back(lerTorneio(consulta));
+        return lista;
+    };
+    std::vector<TorneioGuardado> lista = ler();
+    if (!lista.empty()) return lista;
+    // The map's first use: read again under the write lock (another process may have opened it), then open.
+    Transaccao t(bd_);
+    lista = ler();
+    if (lista.empty()) {
+        Instrucao criar(bd_,
+                        "INSERT INTO torneios(nome, mapa, inicio, fim) "
+                        "VALUES (?1, ?2, strftime('%s', 'now'), 4102444800)");
+        criar.ligar(1, "Torneio aberto do mapa " + std::to_string(mapa)).ligar(2, int64_t{mapa}).passo();
+        lista = ler();
+    }
+    t.commit();
     return lista;
+}
+
+void BaseSqlite::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {
+    std::lock_guard<std::mutex> trinco(mutex_);
+    Instrucao mudar(bd_, R"sql(
+        INSERT INTO jogadores(id, nome) VALUES (?1, ?2)
+        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome WHERE senha IS NULL OR senha = '' OR ?3)sql");
+    mudar.ligar(1, int64_t{utilizador}).ligar(2, nome).ligar(3, int64_t{autenticado ? 1 : 0}).passo();
 }
 
 std::vector<TorneioGuardado> BaseSqlite::todosTorneios() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 
 #include "base_postgres.h"
 #include "base_sqlite.h"
@@ -148,6 +149,13 @@ std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio
         }
     }
     return linhas;
+}
+
+int BaseTorneio::torneioAbertoDoMapa(int mapa) {
+    const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+    for (const TorneioGuardado& t : torneios(mapa))
+        if (!t.fechado && t.inicio <= agora && agora < t.fim) return t.id;
+    return 0;
 }
 
 int BaseTorneio::login(int utilizador, const std::string& md5) {

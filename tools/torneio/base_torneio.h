@@ -127,8 +127,16 @@ class BaseTorneio {
     bool definirSenha(int utilizador, const std::string& md5);
     bool adicionarJogador(int id, const std::string& nome, const std::string& md5);
 
-    // The tournaments played on a map.
+    // The tournaments played on a map. A map with none gets an open one on this first use, named after its
+    // number and open from now until 2100, so that every map has its own ranking (one, also when several
+    // processes ask at once).
     virtual std::vector<TorneioGuardado> torneios(int mapa) = 0;
+    // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
+    // 0 when the map has tournaments but none is open.
+    int torneioAbertoDoMapa(int mapa);
+    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
+    // it has no password, or when `autenticado` (the request proved that password).
+    virtual void nomearJogador(int utilizador, const std::string& nome, bool autenticado) = 0;
     virtual std::optional<TorneioGuardado> torneio(int id) = 0;
     virtual std::optional<JogadorGuardado> jogador(int id) = 0;
     // The stored crypt(3) hash of a player's password; nothing for an unknown or banned player or one
