@@ -122,7 +122,10 @@ using Parametros = std::vector<std::optional<std::string>>;
 template <typename T>
 std::string lista(const std::vector<T>& valores) {
     std::string t = "{";
-    for (size_t i = 0; i < valores.size(); ++i) t += (i ? "," : "") + numero(valores[i]);
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (i) t += ',';
+        t += numero(valores[i]);
+    }
     return t + "}";
 }
 
@@ -170,7 +173,7 @@ class LigacaoPg {
     Resultado consultar(const std::string& sql, const Parametros& parametros = {}) {
         auto i = preparadas_.find(sql);
         if (i == preparadas_.end()) {
-            const std::string nome = "k" + std::to_string(preparadas_.size());
+            const std::string nome = std::string("k") + std::to_string(preparadas_.size());
             verificar(PQprepare(c_, nome.c_str(), sql.c_str(), 0, nullptr), sql.c_str());
             i = preparadas_.emplace(sql, nome).first;
         }

@@ -265,10 +265,33 @@ ServicoTorneio::ServicoTorneio(ConfiguracaoServico configuracao)
 
 ServicoTorneio::~ServicoTorneio() {
     parar();
-    std::unique_lock<std::mutex> trinco(mutex_);
-    while (!ligacoes_.empty()) {
-        fecharAtrasadas();
-        livre_.wait_for(trinco, std::chrono::milliseconds(200));
+    {
+        std::unique_lock<std::mutex> trinco(mutex_);
+        while (!ligacoes_.empty()) {
+            fecharAtrasadas();
+            livre_.wait_for(trinco, std::chrono::milliseconds(200));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> trinco(tarefasMutex_);
+        fechar_ = true;
+    }
+    haTarefa_.notify_all();
+    for (std::thread& f : fios_) f.join();
+}
+
+void ServicoTorneio::trabalhar() {
+    std::unique_lock<std::mutex> trinco(tarefasMutex_);
+    for (;;) {
+        ++fiosLivres_;
+        haTarefa_.wait(trinco, [this] { return fechar_ || !tarefas_.empty(); });
+        --fiosLivres_;
+        if (tarefas_.empty()) return;  // closing, and nothing left to serve
+        Tarefa t = std::move(tarefas_.front());
+        tarefas_.pop_front();
+        trinco.unlock();
+        atenderLigacao(t.ligacao, std::move(t.estado));
+        trinco.lock();
     }
 }
 
@@ -338,7 +361,11 @@ int ServicoTorneio::executar() {
         WsApiSoap12Service* ligacao = m.copy();  // takes over the accepted socket
         m.socket = SOAP_INVALID_SOCKET;
         ligacao->user = estado.get();
-        std::thread([this, ligacao, estado] { atenderLigacao(ligacao, estado); }).detach();
+        std::lock_guard<std::mutex> trinco(tarefasMutex_);
+        tarefas_.push_back({ligacao, estado});
+        // Admission bounds the connections being served, and so the threads ever needed.
+        if (fiosLivres_ < static_cast<int>(tarefas_.size())) fios_.emplace_back([this] { trabalhar(); });
+        haTarefa_.notify_one();
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base_torneio.h"
 
@@ -127,5 +128,18 @@ class ServicoTorneio {
     Limitador falhasJogador_;
     std::mutex mutex_;
     std::condition_variable livre_;
+    // Connections are served by a pool of threads kept between connections (making a thread per
+    // connection costs more than serving most requests); about as many as connections are served at once.
+    struct Tarefa {
+        WsApiSoap12Service* ligacao;
+        std::shared_ptr<Ligacao> estado;
+    };
+    void trabalhar();
+    std::mutex tarefasMutex_;
+    std::condition_variable haTarefa_;
+    std::list<Tarefa> tarefas_;
+    std::vector<std::thread> fios_;
+    int fiosLivres_ = 0;
+    bool fechar_ = false;
     std::list<std::shared_ptr<Ligacao>> ligacoes_;  // being served, under mutex_
 };
