@@ -426,6 +426,66 @@ void BasePostgres::gravarLote(std::vector<RegistoPendente>& lote) {
     }
 }
 
+namespace {
+
+// An open tournament's ranking in one statement (each player's best keeps the general way): the best ten
+// by an ordered index scan, then the highlighted row with the number of rows scoring less: the kept counts
+// of the bands below its fine band, plus the rows of its own fine band below it (found through the index,
+// in a range a little wider than the band, and kept to the band by their bits).
+const char* const CLASSIFICACAO = R"sql(
+WITH topo AS (
+    SELECT r.id, j.nome, r.pontuacao
+    FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
+    WHERE r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0
+    ORDER BY r.pontuacao, r.id LIMIT $3),
+d AS (
+    SELECT r.id, j.nome, r.pontuacao,
+           ('x' || encode(float8send(CASE WHEN r.pontuacao > 0 THEN r.pontuacao ELSE 0::float8 END), 'hex'))
+               ::bit(64)::bigint AS b
+    FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
+    WHERE r.id = $4 AND r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0
+      AND NOT EXISTS (SELECT 1 FROM topo WHERE topo.id = $4))
+SELECT 0 AS tipo, id, nome, pontuacao, 0::bigint AS abaixo FROM topo
+UNION ALL
+SELECT 1, d.id, d.nome, d.pontuacao,
+       (SELECT coalesce(sum(n), 0) FROM contagens
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 0 AND faixa < d.b >> 48)
+     + (SELECT coalesce(sum(n), 0) FROM contagens
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= (d.b >> 48) << 8 AND faixa < d.b >> 40)
+     + (SELECT count(*) FROM resultados o
+        WHERE o.torneio = $2 AND o.mapa = $1 AND o.pontuacao < d.pontuacao
+          AND o.pontuacao >= CASE WHEN d.pontuacao < 1e-300 THEN 0 ELSE d.pontuacao * (1 - 1.0 / 2048) END
+          AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END), 'hex'))
+                  ::bit(64)::bigint >> 40 = d.b >> 40
+          AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = o.utilizador AND j.banido <> 0))
+FROM d ORDER BY 1, 4, 2)sql";
+
+}  // namespace
+
+std::vector<LinhaClassificacao> BasePostgres::classificacao(int mapa, int torneio, int64_t destaque,
+                                                            bool melhorPorJogador, int destaqueJogador) {
+    if (melhorPorJogador) return BaseTorneio::classificacao(mapa, torneio, destaque, true, destaqueJogador);
+    Resultado r = [&] {
+        Emprestimo l = ligacao();
+        return l->consultar(CLASSIFICACAO, {numero(int64_t{mapa}), numero(int64_t{torneio}),
+                                            numero(int64_t{LINHAS_CLASSIFICACAO}), numero(destaque)});
+    }();
+    std::vector<LinhaClassificacao> linhas;
+    for (int i = 0; i < r.linhas(); ++i) {
+        const double pontuacao = r.real(i, 3);
+        if (r.inteiro(i, 0) == 0) {
+            // Every row better than one of the best ten is among them: their positions are their ranks.
+            const int posicao = !linhas.empty() && linhas.back().pontuacao == pontuacao
+                                    ? linhas.back().posicao
+                                    : static_cast<int>(i) + 1;
+            linhas.push_back({posicao, r.textoOpcional(i, 2), pontuacao});
+        } else if (static_cast<int>(linhas.size()) == LINHAS_CLASSIFICACAO) {
+            linhas.push_back({static_cast<int>(r.inteiro(i, 4)) + 1, r.textoOpcional(i, 2), pontuacao});
+        }
+    }
+    return linhas;
+}
+
 std::vector<BaseTorneio::LinhaOrdenada> BasePostgres::melhores(int mapa, int torneio, bool porJogador,
                                                                int limite) {
     Emprestimo l = ligacao();

@@ -36,6 +36,10 @@ class BasePostgres : public BaseTorneio {
     ConteudoBase exportar() override;
     void importar(const ConteudoBase& conteudo) override;
     std::string descricao() const override { return descricao_; }
+    // The same ranking in one round trip: the best ten, and the highlighted row with its position.
+    std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
+                                                  bool melhorPorJogador = false,
+                                                  int destaqueJogador = 0) override;
 
   protected:
     void gravarLote(std::vector<RegistoPendente>& lote) override;

@@ -117,8 +117,9 @@ class BaseTorneio {
     // Banned players' rows are left out. With `melhorPorJogador`, each player's best row only (the one
     // of `destaqueJogador` always shown), as a closed tournament ranks. Read from indexes and kept
     // counts: the cost does not grow with the number of results.
-    std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
-                                                  bool melhorPorJogador = false, int destaqueJogador = 0);
+    virtual std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
+                                                          bool melhorPorJogador = false,
+                                                          int destaqueJogador = 0);
     // The player's id when the player exists, is not banned and `md5` is the MD5 (hex, any case) of the
     // password set for them; 0 otherwise. The hash is compared outside any lock.
     int login(int utilizador, const std::string& md5);
