@@ -7,11 +7,22 @@ raiz="$(cd "$(dirname "$0")" && pwd)"
 "$raiz/scripts/dependencias.sh"
 jobs="$(nproc)"
 
+# The tournament tests also run on PostgreSQL: a throwaway server (pg_virtualenv, from postgresql-common,
+# creates a cluster on a free port, exports PGHOST, PGPORT, PGUSER and PGPASSWORD to the command and drops
+# the cluster after it) unless the PG* variables already name one.
+com_postgres() {
+  if [ -n "${PGHOST:-}${PGPORT:-}${PGSERVICE:-}" ]; then
+    "$@"
+  else
+    pg_virtualenv -t -- "$@"
+  fi
+}
+
 executar_testes() {  # build folder, extra cmake arguments...
   local build="$1"; shift
   cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
   cmake --build "$build" -j"$jobs"
-  (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$jobs" --timeout 300)
+  (cd "$build" && com_postgres xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$jobs" --timeout 300)
 }
 
 echo "== tests"

@@ -7,6 +7,7 @@ PACOTES=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libopenal-dev libalut-dev libfreetype-dev fonts-dejavu-core
   swi-prolog-core gsoap libgsoap-dev libssl-dev openssl libcrypt-dev libsqlite3-dev nettle-dev
+  libpq-dev postgresql postgresql-common python3-zeep
   libgtest-dev libbenchmark-dev xvfb xauth x11-utils python3
   zlib1g-dev gzip groff-base dpkg-dev file desktop-file-utils xdotool x11-apps imagemagick
   libosmium2-dev libprotozero-dev libexpat1-dev libbz2-dev liblz4-dev libboost-dev

@@ -48,7 +48,8 @@ void definirCaTorneio(const std::string& ficheiro) {
 }
 
 ClienteTorneio::ClienteTorneio(const std::string& endpoint)
-    : endpoint_(endpoint), proxy_(std::make_unique<WsApiSoap12Proxy>()) {
+    // Texts are UTF-8 on the wire and in memory alike (by default the toolkit reads bytes as Latin-1).
+    : endpoint_(endpoint), proxy_(std::make_unique<WsApiSoap12Proxy>(SOAP_C_UTFSTRING)) {
     WsApiSoap12Proxy& p = *proxy_;
     soap_set_namespaces(&p, namespaces);
     p.soap_endpoint = endpoint_.c_str();

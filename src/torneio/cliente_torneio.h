@@ -136,5 +136,5 @@ std::vector<std::string> enviarResultados(ClienteTorneio* cliente, double pontua
 // characters removed), the position.
 std::string linhaRanking(double pontuacao, const char* nome, int posicao);
 // The text as UTF-8 without control characters (C0, DEL, C1), cut to `maximo` bytes at a character
-// boundary. Bytes that are not UTF-8 are read as Latin-1, as the toolkit hands texts over.
+// boundary. Bytes that are not UTF-8 are read as Latin-1 (a service that sends such bytes).
 std::string textoSeguro(const char* texto, size_t maximo = std::string::npos);

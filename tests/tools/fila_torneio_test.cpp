@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base_sqlite.h"
 #include "base_torneio.h"
 #include "pasta_temporaria.h"
 #include "servidor_processo.h"
@@ -199,7 +200,7 @@ TEST_F(FilaTorneio, TheGamesPasswordGoesToAClosedTournamentButNeverInTheClearOff
     const std::string senha = md5Hex("segredo");
     int fechado = 0;
     {
-        BaseTorneio b(base);
+        BaseSqlite b(base);
         ASSERT_TRUE(b.adicionarJogador(77, "Ana", senha));
         const int64_t agora = static_cast<int64_t>(std::time(nullptr));
         fechado = b.criarTorneio("Taça", 1, agora - 60, agora + 3600, true);

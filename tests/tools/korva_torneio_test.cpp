@@ -158,3 +158,16 @@ TEST(KorvaTorneio, OperatorRunsAClosedTournament) {
     servidor.parar();
     fs::remove_all(pasta);
 }
+
+// A PostgreSQL URI's password never reaches the output, whether the database answers or not.
+TEST(KorvaTorneio, APasswordInTheDatabaseUriIsNeverPrinted) {
+    for (const std::string& comando :
+         {std::string("servir --porta 0 --bd postgresql://korva:segredo@127.0.0.1:1/torneio"),
+          std::string("jogadores --bd 'postgresql://korva@127.0.0.1:1/torneio?password=segredo'"),
+          std::string("migrar --de /nao/existe.db --para postgresql://korva:segredo@127.0.0.1:1/t")}) {
+        const Execucao e = operador(comando);
+        EXPECT_EQ(e.estado, 1) << comando << "\n" << e.saida;
+        EXPECT_EQ(e.saida.find("segredo"), std::string::npos) << comando << "\n" << e.saida;
+        EXPECT_NE(e.saida.find("korva-torneio: "), std::string::npos) << e.saida;
+    }
+}

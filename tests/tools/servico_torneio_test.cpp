@@ -16,6 +16,7 @@
 #include <iterator>
 #include <thread>
 
+#include "base_teste.h"
 #include "soapWsApiSoap12Proxy.h"
 #include "torneio/cliente_torneio.h"
 
@@ -100,21 +101,28 @@ std::string setResultados(const std::string& utilizador, const std::string& torn
            pontuacao + "</r:pontuacao>" + extra + "</r:setResultados>";
 }
 
-class ServicoTorneioTest : public ::testing::Test {
+// Every case runs on both stores: a SQLite file and a PostgreSQL database.
+class ServicoTorneioTest : public ::testing::TestWithParam<TipoBase> {
   protected:
     fs::path pasta = fs::temp_directory_path() / ("korva_torneio_" + std::to_string(::getpid()));
+    std::unique_ptr<BaseTeste> base;
 
     void SetUp() override {
+        SALTAR_SEM_POSTGRES(GetParam());
         fs::remove_all(pasta);
         fs::create_directories(pasta);
+        base = std::make_unique<BaseTeste>(GetParam(), pasta);
     }
-    void TearDown() override { fs::remove_all(pasta); }
+    void TearDown() override {
+        base.reset();
+        fs::remove_all(pasta);
+    }
 
     // Short time-outs so that slow-connection cases take seconds, not tens of seconds.
     ConfiguracaoServico configuracao(int maximoLigacoes = 32, int tempoLimiteS = 1) {
         ConfiguracaoServico c;
         c.porta = 0;
-        c.ficheiroBase = (pasta / "torneio.db").string();
+        c.ficheiroBase = base->destino();
         c.maximoLigacoes = maximoLigacoes;
         c.tempoLimiteS = tempoLimiteS;
         c.tempoTotalS = tempoLimiteS + 1;
@@ -129,7 +137,7 @@ class ServicoTorneioTest : public ::testing::Test {
     }
 };
 
-TEST_F(ServicoTorneioTest, RankingIsBestTimeFirstWithTheSeededPlayerAndTournament) {
+TEST_P(ServicoTorneioTest, RankingIsBestTimeFirstWithTheSeededPlayerAndTournament) {
     ServicoTeste s(configuracao());
     EXPECT_EQ(enviar(s.endpoint(), 30).linhas, std::vector<std::string>{"   30.00 Jogador 1"});
     enviar(s.endpoint(), 12);
@@ -143,7 +151,7 @@ TEST_F(ServicoTorneioTest, RankingIsBestTimeFirstWithTheSeededPlayerAndTournamen
                                                   "   30.00 Jogador 4"}));
 }
 
-TEST_F(ServicoTorneioTest, RankingShowsTheBestTenAndAlwaysTheNewScore) {
+TEST_P(ServicoTorneioTest, RankingShowsTheBestTenAndAlwaysTheNewScore) {
     ServicoTeste s(configuracao());
     for (int i = 1; i <= 12; ++i) ASSERT_TRUE(enviar(s.endpoint(), i).sucesso);
     const RespostaTorneio fraca = enviar(s.endpoint(), 100);
@@ -156,7 +164,7 @@ TEST_F(ServicoTorneioTest, RankingShowsTheBestTenAndAlwaysTheNewScore) {
 
 // The game sends 0 when it ends before a second of driving or bay time has passed: a score like any
 // other, stored and ranked first.
-TEST_F(ServicoTorneioTest, AZeroScoreIsStoredAndRankedFirst) {
+TEST_P(ServicoTorneioTest, AZeroScoreIsStoredAndRankedFirst) {
     ServicoTeste s(configuracao());
     ASSERT_TRUE(enviar(s.endpoint(), 30).sucesso);
     const RespostaTorneio zero = enviar(s.endpoint(), 0);
@@ -165,7 +173,7 @@ TEST_F(ServicoTorneioTest, AZeroScoreIsStoredAndRankedFirst) {
     EXPECT_EQ(s.servico.base().numeroResultados(), 2);
 }
 
-TEST_F(ServicoTorneioTest, AnsweredScoresSurviveARestart) {
+TEST_P(ServicoTorneioTest, AnsweredScoresSurviveARestart) {
     {
         ServicoTeste s(configuracao());
         for (double p : {40.0, 25.0, 60.0}) ASSERT_TRUE(enviar(s.endpoint(), p).sucesso);
@@ -177,13 +185,15 @@ TEST_F(ServicoTorneioTest, AnsweredScoresSurviveARestart) {
     EXPECT_EQ(s.servico.base().numeroResultados(), 4);
 }
 
-TEST_F(ServicoTorneioTest, LoginAndTournamentListThroughTheProxy) {
+TEST_P(ServicoTorneioTest, LoginAndTournamentListThroughTheProxy) {
     ServicoTeste s(configuracao());
     ASSERT_TRUE(s.servico.base().definirSenha(1, "5F4DCC3B5AA765D61D8327DEB882CF99"));  // md5("password")
     {
         // What a login accepts is kept only as a salted hash: no file of the database (the write-ahead log
         // included) holds the MD5 itself, though the hash is there.
         std::string bytes;
+        if (GetParam() == TipoBase::postgres)
+            bytes = base->sql("SELECT string_agg(senha, ' ') FROM jogadores");
         for (const auto& ficheiro : fs::directory_iterator(pasta)) {
             std::ifstream f(ficheiro.path(), std::ios::binary);
             bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -226,7 +236,7 @@ TEST_F(ServicoTorneioTest, LoginAndTournamentListThroughTheProxy) {
     }
 }
 
-TEST_F(ServicoTorneioTest, HostileRequestsGetAFaultOrAClosedConnectionAndStoreNothing) {
+TEST_P(ServicoTorneioTest, HostileRequestsGetAFaultOrAClosedConnectionAndStoreNothing) {
     ServicoTeste s(configuracao());
     ServicoTorneio* servico = &s.servico;
     const std::string valido = envelope(setResultados("1", "1", "10"));
@@ -281,7 +291,7 @@ TEST_F(ServicoTorneioTest, HostileRequestsGetAFaultOrAClosedConnectionAndStoreNo
     EXPECT_EQ(servico->base().numeroResultados(), 1);
 }
 
-TEST_F(ServicoTorneioTest, SlowAndHalfOpenConnectionsAreClosedAndOthersStillServed) {
+TEST_P(ServicoTorneioTest, SlowAndHalfOpenConnectionsAreClosedAndOthersStillServed) {
     ServicoTeste s(configuracao(4, 3));  // long enough for the idle ones to still hold their slots below
     std::vector<std::unique_ptr<Ligacao>> lentas;
     for (int i = 0; i < 4; ++i) {
@@ -302,7 +312,7 @@ TEST_F(ServicoTorneioTest, SlowAndHalfOpenConnectionsAreClosedAndOthersStillServ
     EXPECT_EQ(s.servico.base().numeroResultados(), 1);
 }
 
-TEST_F(ServicoTorneioTest, LoadFromSeveralClientsLosesNoSubmission) {
+TEST_P(ServicoTorneioTest, LoadFromSeveralClientsLosesNoSubmission) {
     ServicoTeste s(configuracao());
     constexpr int FIOS = 8, POR_FIO = 40;
     std::atomic<int> aceites{0};
@@ -321,5 +331,8 @@ TEST_F(ServicoTorneioTest, LoadFromSeveralClientsLosesNoSubmission) {
     ASSERT_TRUE(depois.sucesso);
     EXPECT_EQ(depois.linhas.front(), "    0.50 Jogador 1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Bases, ServicoTorneioTest, ::testing::Values(TipoBase::sqlite, TipoBase::postgres),
+                         nomeTipoBase);
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <thread>
 
+#include "base_sqlite.h"
+#include "base_teste.h"
 #include "servico_torneio.h"
 #include "soapWsApiSoap12Proxy.h"
 #include "torneio/cliente_torneio.h"
@@ -120,10 +122,12 @@ class TorneioAtaqueTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(pasta); }
 
+    std::unique_ptr<BaseTeste> armazem;  // set by the cases that run on both stores
+
     ConfiguracaoServico configuracao() {
         ConfiguracaoServico c;
         c.porta = 0;
-        c.ficheiroBase = (pasta / "torneio.db").string();
+        c.ficheiroBase = armazem ? armazem->destino() : (pasta / "torneio.db").string();
         return c;
     }
     // Players 2 (Ana), 3 (Bruno) and 4 (Carla) with passwords "senha-N", and the closed tournament.
@@ -143,6 +147,20 @@ class TorneioAtaqueTest : public ::testing::Test {
         s.torneio = torneio < 0 ? fechado : torneio;
         s.pontuacao = pontuacao;
         return submeterResultados(cliente.get(), s);
+    }
+};
+
+// The cases whose rules live in the store run on a SQLite file and on a PostgreSQL database.
+class TorneioAtaqueBasesTest : public TorneioAtaqueTest, public ::testing::WithParamInterface<TipoBase> {
+  protected:
+    void SetUp() override {
+        SALTAR_SEM_POSTGRES(GetParam());
+        TorneioAtaqueTest::SetUp();
+        armazem = std::make_unique<BaseTeste>(GetParam(), pasta);
+    }
+    void TearDown() override {
+        armazem.reset();
+        TorneioAtaqueTest::TearDown();
     }
 };
 
@@ -227,7 +245,7 @@ TEST_F(TorneioAtaqueTest, AFullServiceClosesAConnectionOfTheAddressHoldingTheMos
     EXPECT_EQ(fechadas, 1);
 }
 
-TEST_F(TorneioAtaqueTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentials) {
+TEST_P(TorneioAtaqueBasesTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentials) {
     ServicoTeste s(configuracao());
     prepararJogadores(s.servico.base());
     const std::string e = s.endpoint();
@@ -278,7 +296,7 @@ TEST_F(TorneioAtaqueTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCredentia
     EXPECT_EQ(s.servico.base().numeroResultados(), 2);
 }
 
-TEST_F(TorneioAtaqueTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {
+TEST_P(TorneioAtaqueBasesTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {
     ServicoTeste s(configuracao());
     prepararJogadores(s.servico.base());
     const std::string e = s.endpoint();
@@ -292,7 +310,7 @@ TEST_F(TorneioAtaqueTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {
               (std::vector<std::string>{"   20.00 Ana 1", "   40.00 Bruno 2", "   45.00 Carla 3"}));
 }
 
-TEST_F(TorneioAtaqueTest, TournamentOutsideItsDatesRefusesSubmissions) {
+TEST_P(TorneioAtaqueBasesTest, TournamentOutsideItsDatesRefusesSubmissions) {
     ServicoTeste s(configuracao());
     BaseTorneio& base = s.servico.base();
     const int64_t agora = static_cast<int64_t>(std::time(nullptr));
@@ -354,7 +372,7 @@ TEST_F(TorneioAtaqueTest, CredentialsNeverTravelInTheClearOffThisMachine) {
     }
 }
 
-TEST_F(TorneioAtaqueTest, LoginFloodIsLimitedAndAnHonestSubmissionStaysFast) {
+TEST_P(TorneioAtaqueBasesTest, LoginFloodIsLimitedAndAnHonestSubmissionStaysFast) {
     const ConfiguracaoServico c = configuracao();
     ServicoTeste s(c);
     prepararJogadores(s.servico.base());
@@ -522,7 +540,7 @@ TEST_F(TorneioAtaqueTest, ForeignOrDamagedFilesAreRefusedUntouched) {
     for (const fs::path& f : {alheio, danificado, texto}) {
         const std::string antes = conteudo(f);
         try {
-            BaseTorneio base(f.string());
+            BaseSqlite base(f.string());
             ADD_FAILURE() << f << " was opened";
         } catch (const ErroBase& e) {
             const std::string mensagem = e.what();
@@ -554,10 +572,13 @@ TEST_F(TorneioAtaqueTest, AFileOfTheFirstVersionIsUpgradedKeepingItsRows) {
                   SQLITE_OK);
         sqlite3_close(bd);
     }
-    BaseTorneio base(f.string());
+    BaseSqlite base(f.string());
     EXPECT_EQ(base.numeroResultados(), 1);
     ASSERT_TRUE(base.banir(1, true));
     EXPECT_FALSE(base.torneio(1)->fechado);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bases, TorneioAtaqueBasesTest,
+                         ::testing::Values(TipoBase::sqlite, TipoBase::postgres), nomeTipoBase);
 
 }  // namespace

@@ -1,17 +1,21 @@
-// tools/torneio/base_torneio.h — the tournament service's storage: players, tournaments and results in one
-// SQLite file. Every call is safe from any thread; no SQL lives outside base_torneio.cpp.
+// tools/torneio/base_torneio.h — the tournament service's storage: players, tournaments and results, in
+// one SQLite file (base_sqlite.h) or in a PostgreSQL database shared by many service processes
+// (base_postgres.h). Every call is safe from any thread; no SQL lives outside the storage sources.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "torneio/jogador.h"  // md5Hex: the one MD5 of a password, as the login message carries it
-
-struct sqlite3;
 
 class ErroBase : public std::runtime_error {
   public:
@@ -22,6 +26,7 @@ struct LinhaClassificacao {
     int posicao = 0;                  // 1 for the best (lowest) time; equal times share a position
     std::optional<std::string> nome;  // absent for a player the service does not know
     double pontuacao = 0;
+    bool operator==(const LinhaClassificacao&) const = default;
 };
 
 struct TorneioGuardado {
@@ -48,66 +53,151 @@ struct ResultadoGuardado {
     int64_t registado = 0;  // seconds since 1970
 };
 
+// Everything a store holds, as one store hands it to another (korva-torneio migrar).
+struct ConteudoBase {
+    struct Jogador {
+        int id = 0;
+        std::string nome;
+        std::optional<std::string> hashSenha;  // the crypt(3) text, copied as it is
+        bool banido = false;
+    };
+    std::vector<Jogador> jogadores;
+    std::vector<TorneioGuardado> torneios;
+    std::vector<ResultadoGuardado> resultados;
+};
+
 // The ranking shows this many best rows, plus the row just recorded when it is not among them.
 inline constexpr int LINHAS_CLASSIFICACAO = 10;
+// At most this many waiting submissions are committed in one transaction.
+inline constexpr size_t MAXIMO_LOTE = 256;
 
 // True when `md5` (hex, any case) hashed with the salt and setting of `hash` (a crypt(3) text) gives
 // `hash`. Slow on purpose; callers run it outside any lock.
 bool senhaConfere(const std::string& md5, const std::string& hash);
+// A salted crypt(3) hash of an MD5 in hex, or "" when the crypt library refuses.
+std::string hashNovo(const std::string& md5);
+
+// The score bands the stores count results in, so that a position is a sum over a few hundred kept counts
+// and a count of the few rows that share the score's fine band, never a count of every better row. A
+// band is a prefix of the score's IEEE bits: for scores >= 0 the bits grow with the score, so the coarse
+// band (16 per power of two) holds 256 fine bands (4096 per power of two) in order.
+struct FaixasPontuacao {
+    int64_t grossa = 0;
+    int64_t fina = 0;
+    double inicioFina = 0;  // the lowest score of the fine band
+};
+FaixasPontuacao faixasDe(double pontuacao);
+
+// Changes to the kept counts, keyed (tournament, map, level 0 coarse or 1 fine, band). A std::map keeps
+// them in key order, the order every transaction updates them in, so two never wait on each other's rows.
+using DeltasContagem = std::map<std::tuple<int, int, int, int64_t>, int64_t>;
+void juntarDelta(DeltasContagem& deltas, int torneio, int mapa, double pontuacao, int64_t n);
+// Each player's best score, keyed (tournament, map, player), in key order.
+using MelhoresJogador = std::map<std::tuple<int, int, int>, double>;
+void juntarMelhor(MelhoresJogador& melhores, int torneio, int mapa, int utilizador, double pontuacao);
+
+// One result waiting to be recorded: the request's values, then what became of it.
+struct RegistoPendente {
+    int utilizador = 0, mapa = 0, torneio = 0;
+    double pontuacao = 0;
+    std::optional<int64_t> id;  // set when recorded; nothing when the tournament does not exist
+};
 
 class BaseTorneio {
   public:
-    // Opens (creating with mode 0600 when missing) the file. An existing file is checked (integrity, and
-    // that its tables are this service's) before anything is written; the set-up then runs in one
-    // transaction and seeds player 1 and the open tournament 1 (map 1). Throws ErroBase with one line
-    // naming the file when it cannot be used; a refused file is left as it was.
-    explicit BaseTorneio(const std::string& ficheiro);
-    ~BaseTorneio();
+    virtual ~BaseTorneio() = default;
     BaseTorneio(const BaseTorneio&) = delete;
     BaseTorneio& operator=(const BaseTorneio&) = delete;
 
-    // Records one result, committed before it returns. Its row id, or nothing (and nothing stored) when
-    // the tournament does not exist. Throws ErroBase when the file refuses the write.
+    // Records one result, committed before it returns: submissions that arrive while a transaction is
+    // being written wait and go together in the next one. Its row id, or nothing (and nothing stored)
+    // when the tournament does not exist. Throws ErroBase when the store refuses the write.
     std::optional<int64_t> registarResultado(int utilizador, int mapa, int torneio, double pontuacao);
     // The best rows of a map in a tournament, best first, and the row `destaque` wherever it stands.
     // Banned players' rows are left out. With `melhorPorJogador`, each player's best row only (the one
-    // of `destaqueJogador` always shown), as a closed tournament ranks.
-    std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
-                                                  bool melhorPorJogador = false, int destaqueJogador = 0);
-    // The tournaments played on a map. A map with none gets an open one on this first use, named after its
-    // number and open from now until 2100, so that every map has its own ranking.
-    std::vector<TorneioGuardado> torneios(int mapa);
-    // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
-    // 0 when the map has tournaments but none is open.
-    int torneioAbertoDoMapa(int mapa);
-    std::optional<TorneioGuardado> torneio(int id);
-    std::optional<JogadorGuardado> jogador(int id);
-    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
-    // it has no password, or when `autenticado` (the request proved that password).
-    void nomearJogador(int utilizador, const std::string& nome, bool autenticado);
-    // The stored crypt(3) hash of a player's password; nothing for an unknown player or one without one.
-    std::optional<std::string> hashSenha(int utilizador);
+    // of `destaqueJogador` always shown), as a closed tournament ranks. Read from indexes and kept
+    // counts: the cost does not grow with the number of results.
+    virtual std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
+                                                          bool melhorPorJogador = false,
+                                                          int destaqueJogador = 0);
     // The player's id when the player exists, is not banned and `md5` is the MD5 (hex, any case) of the
-    // password set for them; 0 otherwise. The hash is compared outside the storage lock.
+    // password set for them; 0 otherwise. The hash is compared outside any lock.
     int login(int utilizador, const std::string& md5);
     // Sets a player's password by its MD5 in hex; only a salted crypt(3) hash of it is stored. False when
     // the player does not exist or the system's crypt library refuses.
     bool definirSenha(int utilizador, const std::string& md5);
-    int64_t numeroResultados();
+    bool adicionarJogador(int id, const std::string& nome, const std::string& md5);
+
+    // The tournaments played on a map. A map with none gets an open one on this first use, named after its
+    // number and open from now until 2100, so that every map has its own ranking (one, also when several
+    // processes ask at once).
+    virtual std::vector<TorneioGuardado> torneios(int mapa) = 0;
+    // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
+    // 0 when the map has tournaments but none is open.
+    int torneioAbertoDoMapa(int mapa);
+    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
+    // it has no password, or when `autenticado` (the request proved that password).
+    virtual void nomearJogador(int utilizador, const std::string& nome, bool autenticado) = 0;
+    virtual std::optional<TorneioGuardado> torneio(int id) = 0;
+    virtual std::optional<JogadorGuardado> jogador(int id) = 0;
+    // The stored crypt(3) hash of a player's password; nothing for an unknown or banned player or one
+    // without one.
+    virtual std::optional<std::string> hashSenha(int utilizador) = 0;
+    virtual int64_t numeroResultados() = 0;
 
     // The operator's tools. Each returns false (changing nothing) when the id it names is unknown or
     // already taken.
-    bool adicionarJogador(int id, const std::string& nome, const std::string& md5);
-    int criarTorneio(const std::string& nome, int mapa, int64_t inicio, int64_t fim, bool fechado);
-    std::vector<JogadorGuardado> jogadores();
-    std::vector<TorneioGuardado> todosTorneios();
-    std::vector<ResultadoGuardado> resultados(int torneio);
-    bool removerResultado(int64_t id);
-    bool banir(int utilizador, bool banido);
+    virtual int criarTorneio(const std::string& nome, int mapa, int64_t inicio, int64_t fim,
+                             bool fechado) = 0;
+    virtual std::vector<JogadorGuardado> jogadores() = 0;
+    virtual std::vector<TorneioGuardado> todosTorneios() = 0;
+    virtual std::vector<ResultadoGuardado> resultados(int torneio) = 0;
+    virtual bool removerResultado(int64_t id) = 0;
+    virtual bool banir(int utilizador, bool banido) = 0;
+
+    // Every player (with the password hash), tournament and result.
+    virtual ConteudoBase exportar() = 0;
+    // Copies `conteudo` in one transaction: players and tournaments replace those with the same id,
+    // results keep their ids. Throws ErroBase (nothing copied) when the store already holds results.
+    virtual void importar(const ConteudoBase& conteudo) = 0;
+    // Where the data lives, fit to print: the file, or the URI without its password.
+    virtual std::string descricao() const = 0;
+
+  protected:
+    BaseTorneio() = default;
+
+    // One transaction for the whole batch: each entry's id is set, or left empty for an unknown
+    // tournament. Throws ErroBase when nothing was committed.
+    virtual void gravarLote(std::vector<RegistoPendente>& lote) = 0;
+    virtual bool gravarHashSenha(int utilizador, const std::string& hash) = 0;
+    virtual bool inserirJogador(int id, const std::string& nome, const std::string& hash) = 0;
+
+    // What the ranking is made of, each from an index or a kept count.
+    struct LinhaOrdenada {
+        int64_t chave = 0;  // the result's id, or the player's id when ranking each player's best
+        std::optional<std::string> nome;
+        double pontuacao = 0;
+    };
+    // The best `limite` rows (or players' bests) of banned-free players, by score then key.
+    virtual std::vector<LinhaOrdenada> melhores(int mapa, int torneio, bool porJogador, int limite) = 0;
+    // How many rows (or players' bests) of players not banned score less than `pontuacao`.
+    virtual int64_t contarAbaixo(int mapa, int torneio, bool porJogador, double pontuacao) = 0;
+    // The row `chave` (a result's id, or a player's best) with its player's name.
+    virtual std::optional<LinhaOrdenada> linha(int mapa, int torneio, bool porJogador, int64_t chave) = 0;
 
   private:
-    void prepararEsquema();
-
-    sqlite3* bd_ = nullptr;
-    std::mutex mutex_;  // one connection, one statement at a time
+    struct Espera;
+    // Group commit: the first caller to find no batch being written writes every waiting one (its own
+    // included) in one transaction; the others wait for it, or for the next batch.
+    std::mutex loteMutex_;
+    std::condition_variable loteFeito_;
+    std::vector<Espera*> fila_;
+    bool aEscrever_ = false;
 };
+
+// Opens the store a text names: a postgresql:// (or postgres://) URI is a PostgreSQL database, anything
+// else a SQLite file. Throws ErroBase with one line (never holding a password) when it cannot be used.
+std::unique_ptr<BaseTorneio> abrirBase(const std::string& destino);
+bool eUriPostgres(const std::string& destino);
+// A connection URI with any password (user:password@ or password=...) taken out.
+std::string uriSemSenha(const std::string& uri);

@@ -27,9 +27,14 @@ namespace {
 
 const char* const USO =
     "Uso:\n"
-    "  korva-torneio servir [--porta N] [--bd FICHEIRO] [--endereco IP] [--tls CERTIFICADO CHAVE]\n"
+    "  korva-torneio servir [--porta N] [--bd FICHEIRO|URI] [--endereco IP] [--tls CERTIFICADO CHAVE]\n"
     "      serve o torneio em http(s)://IP:N%s (por omissão 127.0.0.1:8080, torneio.db);\n"
-    "      KORVA_SENHA_JOGADOR=MD5 no ambiente define a senha do jogador 1\n"
+    "      --bd postgresql://UTILIZADOR@MAQUINA[:PORTA]/BASE guarda em PostgreSQL (a senha vem de\n"
+    "      PGPASSWORD ou ~/.pgpass); KORVA_SENHA_JOGADOR=MD5 no ambiente define a senha do jogador 1;\n"
+    "      --submissoes N (por minuto e endereço, 0 sem limite; 30) e --por-endereco N (ligações ao mesmo\n"
+    "      tempo de um endereço; 4), para um serviço atrás de um balanceador\n"
+    "  korva-torneio migrar --de FICHEIRO --para URI\n"
+    "      copia jogadores, torneios e resultados de um ficheiro SQLite para PostgreSQL\n"
     "  korva-torneio enviar [--endpoint URL] [--ca FICHEIRO] [--torneio ID] [--mapa N] PONTUACAO\n"
     "      envia a pontuação como o jogo e escreve as linhas do ranking (saída 0) ou a falha (saída 1);\n"
     "      as credenciais vêm de KORVA_TORNEIO_JOGADOR e KORVA_TORNEIO_SENHA ou do ficheiro do jogador\n"
@@ -92,6 +97,10 @@ int servir(int argc, char** argv) {
             configuracao.ficheiroBase = valor;
         else if (opcao == "--endereco" && *valor)
             configuracao.endereco = valor;
+        else if (opcao == "--submissoes" && lerInteiro(valor, 0, 1000000, numero))
+            configuracao.submissoesPorMinuto = static_cast<int>(numero);
+        else if (opcao == "--por-endereco" && lerInteiro(valor, 1, 4096, numero))
+            configuracao.maximoPorEndereco = static_cast<int>(numero);
         else if (opcao == "--tls" && *valor && i + 1 < argc && *argv[i + 1]) {
             configuracao.certificadoTls = valor;
             configuracao.chaveTls = argv[++i];
@@ -114,7 +123,7 @@ int servir(int argc, char** argv) {
         std::signal(SIGTERM, pararAoSinal);
         std::printf("korva-torneio: a servir em %s://%s:%d%s (base %s)\n",
                     configuracao.certificadoTls.empty() ? "http" : "https", configuracao.endereco.c_str(),
-                    servico.porta(), CAMINHO_SERVICO, configuracao.ficheiroBase.c_str());
+                    servico.porta(), CAMINHO_SERVICO, servico.base().descricao().c_str());
         std::fflush(stdout);
         const int resultado = servico.executar();
         servicoActivo = nullptr;
@@ -264,7 +273,7 @@ int operador(const std::string& comando, int argc, char** argv) {
         lerArgumentos(argc, argv, {"--mapa", "--nome", "--inicio", "--fim"}, {"--fechado"});
     if (!a.erro.empty()) return recusar(a.erro);
     struct stat estado {};
-    if (!cria && ::stat(a.base.c_str(), &estado) != 0)
+    if (!cria && !eUriPostgres(a.base) && ::stat(a.base.c_str(), &estado) != 0)
         return recusar(a.base + ": não existe (korva-torneio servir ou jogador-adicionar cria-o)");
     const auto posicionais = [&](size_t n) { return a.posicionais.size() == n; };
     const auto so = [&](const std::vector<std::string>& permitidas) {
@@ -285,7 +294,8 @@ int operador(const std::string& comando, int argc, char** argv) {
             if (!senha || senha->size() < 8 || senha->size() > 128)
                 return recusar(
                     "a senha (KORVA_SENHA_NOVA ou a entrada padrão) tem de ter de 8 a 128 caracteres");
-            BaseTorneio base(a.base);
+            const std::unique_ptr<BaseTorneio> aberta = abrirBase(a.base);
+            BaseTorneio& base = *aberta;
             if (!base.adicionarJogador(static_cast<int>(id), nome, md5Hex(*senha)))
                 return recusar("já existe o jogador " + std::to_string(id));
             std::printf("Jogador %ld (%s) adicionado\n", id, nome.c_str());
@@ -309,7 +319,8 @@ int operador(const std::string& comando, int argc, char** argv) {
             if (!inicio || !fim) return recusar("as datas são AAAA-MM-DD ou AAAA-MM-DDTHH:MM:SSZ (UTC)");
             if (*fim <= *inicio) return recusar("o fim tem de vir depois do início");
             const bool fechado = a.opcoes.count("--fechado") > 0;
-            BaseTorneio base(a.base);
+            const std::unique_ptr<BaseTorneio> aberta = abrirBase(a.base);
+            BaseTorneio& base = *aberta;
             const int novo =
                 base.criarTorneio(valor("--nome"), static_cast<int>(mapa), *inicio, *fim, fechado);
             std::printf("Torneio %d (%s) criado: mapa %ld, de %s a %s, %s\n", novo, valor("--nome").c_str(),
@@ -319,7 +330,8 @@ int operador(const std::string& comando, int argc, char** argv) {
         }
         if (comando == "jogadores" || comando == "torneios") {
             if (!posicionais(0) || !so({})) return recusar("uso: " + comando + " [--bd FICHEIRO]");
-            BaseTorneio base(a.base);
+            const std::unique_ptr<BaseTorneio> aberta = abrirBase(a.base);
+            BaseTorneio& base = *aberta;
             if (comando == "jogadores") {
                 for (const JogadorGuardado& j : base.jogadores())
                     std::printf("%d\t%s\t%s%s\n", j.id, textoSeguro(j.nome.c_str(), 64).c_str(),
@@ -335,7 +347,8 @@ int operador(const std::string& comando, int argc, char** argv) {
         if (comando == "resultados") {
             if (!posicionais(1) || !so({}) || !lerInteiro(a.posicionais[0].c_str(), 1, 2147483647, id))
                 return recusar("uso: resultados [--bd FICHEIRO] TORNEIO (um número)");
-            BaseTorneio base(a.base);
+            const std::unique_ptr<BaseTorneio> aberta = abrirBase(a.base);
+            BaseTorneio& base = *aberta;
             if (!base.torneio(static_cast<int>(id)))
                 return recusar("não existe o torneio " + std::to_string(id));
             for (const ResultadoGuardado& r : base.resultados(static_cast<int>(id)))
@@ -347,7 +360,8 @@ int operador(const std::string& comando, int argc, char** argv) {
             const long maximo = comando == "resultado-remover" ? 9007199254740991L : 2147483647L;
             if (!posicionais(1) || !so({}) || !lerInteiro(a.posicionais[0].c_str(), 1, maximo, id))
                 return recusar("uso: " + comando + " [--bd FICHEIRO] ID (um número)");
-            BaseTorneio base(a.base);
+            const std::unique_ptr<BaseTorneio> aberta = abrirBase(a.base);
+            BaseTorneio& base = *aberta;
             if (comando == "resultado-remover") {
                 if (!base.removerResultado(id))
                     return recusar("não existe o resultado " + std::to_string(id));
@@ -365,6 +379,38 @@ int operador(const std::string& comando, int argc, char** argv) {
     return uso();
 }
 
+// Copies a SQLite file's players (password hashes included), tournaments and results into an empty
+// PostgreSQL database, in one transaction.
+int migrar(int argc, char** argv) {
+    std::string de, para;
+    for (int i = 0; i < argc; ++i) {
+        const std::string opcao = argv[i];
+        if (i + 1 >= argc) return uso();
+        if (opcao == "--de")
+            de = argv[++i];
+        else if (opcao == "--para")
+            para = argv[++i];
+        else
+            return uso();
+    }
+    if (de.empty() || para.empty()) return recusar("uso: migrar --de FICHEIRO --para URI");
+    if (eUriPostgres(de)) return recusar("--de tem de ser um ficheiro SQLite");
+    if (!eUriPostgres(para)) return recusar("--para tem de ser um URI postgresql://");
+    struct stat estado {};
+    if (::stat(de.c_str(), &estado) != 0) return recusar(de + ": não existe");
+    try {
+        const ConteudoBase conteudo = abrirBase(de)->exportar();
+        const std::unique_ptr<BaseTorneio> destino = abrirBase(para);
+        destino->importar(conteudo);
+        std::printf("Copiados de %s para %s: %zu jogadores, %zu torneios, %zu resultados\n", de.c_str(),
+                    destino->descricao().c_str(), conteudo.jogadores.size(), conteudo.torneios.size(),
+                    conteudo.resultados.size());
+        return 0;
+    } catch (const std::exception& e) {
+        return recusar(e.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +418,7 @@ int main(int argc, char** argv) {
     const std::string comando = argv[1];
     if (comando == "servir") return servir(argc - 2, argv + 2);
     if (comando == "enviar") return enviar(argc - 2, argv + 2);
+    if (comando == "migrar") return migrar(argc - 2, argv + 2);
     for (const char* c : {"jogador-adicionar", "torneio-criar", "jogadores", "torneios", "resultados",
                           "resultado-remover", "banir", "desbanir"})
         if (comando == c) return operador(comando, argc - 2, argv + 2);

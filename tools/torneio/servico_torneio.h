@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base_torneio.h"
 
@@ -22,14 +23,14 @@ class WsApiSoap12Service;
 inline constexpr const char* CAMINHO_SERVICO = "/WS/WsAPI.php";
 
 struct ConfiguracaoServico {
-    std::string endereco = "127.0.0.1";  // the address to listen on
-    int porta = 8080;                    // 0 picks a free port
-    std::string ficheiroBase = "torneio.db";
-    int maximoLigacoes = 64;                 // more at once are answered 503 and closed
-    int maximoPorEndereco = 4;               // connections one client address may hold at once
-    size_t tamanhoMaximoPedido = 64 * 1024;  // a longer request is refused
-    int tempoLimiteS = 3;                    // each send or receive on a connection
-    int tempoTotalS = 5;                     // the whole request (TLS handshake, head and body)
+    std::string endereco = "127.0.0.1";       // the address to listen on
+    int porta = 8080;                         // 0 picks a free port
+    std::string ficheiroBase = "torneio.db";  // a SQLite file, or a postgresql:// URI
+    int maximoLigacoes = 64;                  // more at once are answered 503 and closed
+    int maximoPorEndereco = 4;                // connections one client address may hold at once
+    size_t tamanhoMaximoPedido = 64 * 1024;   // a longer request is refused
+    int tempoLimiteS = 3;                     // each send or receive on a connection
+    int tempoTotalS = 5;                      // the whole request (TLS handshake, head and body)
     // Both set: the service speaks TLS with this certificate (chain, PEM) and private key (PEM).
     std::string certificadoTls, chaveTls;
     // Failed logins (the login message or a closed tournament's credentials): at most this many per
@@ -78,7 +79,8 @@ class ServicoTorneio {
     ServicoTorneio& operator=(const ServicoTorneio&) = delete;
 
     int porta() const { return porta_; }
-    BaseTorneio& base() { return base_; }
+    bool tls() const { return tls_; }
+    BaseTorneio& base() { return *base_; }
     const ConfiguracaoServico& configuracao() const { return configuracao_; }
     // Accepts and serves connections until parar(); returns 0, or 1 after an accept failure.
     int executar();
@@ -103,6 +105,7 @@ class ServicoTorneio {
         int contentLength = 0;                        // Content-Length headers seen
         bool cabecalhoInvalido = false;               // a bad Content-Length or a body encoding
         bool terminada = false;                       // no more bytes: the peer closed or time ran out
+        std::string host;                             // the Host header, as sent
         std::string
             nomeJogador;  // the player's name of the request being read (X-Korva-Jogador); may be empty
     };
@@ -116,7 +119,7 @@ class ServicoTorneio {
     void fecharAtrasadas();
 
     ConfiguracaoServico configuracao_;
-    BaseTorneio base_;
+    std::unique_ptr<BaseTorneio> base_;
     std::unique_ptr<WsApiSoap12Service> mestre_;
     int porta_ = 0;
     bool tls_ = false;
@@ -127,5 +130,18 @@ class ServicoTorneio {
     Limitador falhasJogador_;
     std::mutex mutex_;
     std::condition_variable livre_;
+    // Connections are served by a pool of threads kept between connections (making a thread per
+    // connection costs more than serving most requests); about as many as connections are served at once.
+    struct Tarefa {
+        WsApiSoap12Service* ligacao;
+        std::shared_ptr<Ligacao> estado;
+    };
+    void trabalhar();
+    std::mutex tarefasMutex_;
+    std::condition_variable haTarefa_;
+    std::list<Tarefa> tarefas_;
+    std::vector<std::thread> fios_;
+    int fiosLivres_ = 0;
+    bool fechar_ = false;
     std::list<std::shared_ptr<Ligacao>> ligacoes_;  // being served, under mutex_
 };

@@ -1,0 +1,47 @@
+// tests/tools/base_teste.h — the store a tournament test runs on: a SQLite file in a scratch folder, or a
+// fresh database on the PostgreSQL server the standard PG* environment variables name (the test command
+// starts one). With no such variable, the PostgreSQL cases skip and say why.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+enum class TipoBase { sqlite, postgres };
+// How GoogleTest (and so CTest's test names) shows the parameter.
+void PrintTo(TipoBase tipo, std::ostream* saida);
+
+// The name of a parametrised case: "sqlite" or "postgres".
+std::string nomeTipoBase(const ::testing::TestParamInfo<TipoBase>& info);
+
+// Why the PostgreSQL cases cannot run here, or "" when a server is named.
+std::string semPostgres();
+
+class BaseTeste {
+  public:
+    // For PostgreSQL, creates an empty database of its own; throws std::runtime_error when the named
+    // server refuses.
+    BaseTeste(TipoBase tipo, const std::filesystem::path& pasta);
+    // Drops the database (the file goes with the test's folder).
+    ~BaseTeste();
+    BaseTeste(const BaseTeste&) = delete;
+    BaseTeste& operator=(const BaseTeste&) = delete;
+
+    // What `servir --bd` takes: the file's path or the database's URI.
+    const std::string& destino() const { return destino_; }
+    TipoBase tipo() const { return tipo_; }
+    // Runs SQL on the test's PostgreSQL database and returns the first column of the first row.
+    std::string sql(const std::string& comando) const;
+
+  private:
+    TipoBase tipo_;
+    std::string destino_, nome_;
+};
+
+// Skips the current test when it runs on PostgreSQL and no server is named.
+#define SALTAR_SEM_POSTGRES(tipo)                                                                  \
+    do {                                                                                           \
+        if ((tipo) == TipoBase::postgres && !semPostgres().empty()) GTEST_SKIP() << semPostgres(); \
+    } while (0)
