@@ -3,7 +3,6 @@
 #include "torneio/envio_pontuacao.h"
 
 #include <fcntl.h>
-#include <openssl/crypto.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -24,16 +23,12 @@ namespace {
 
 std::atomic<int> chamadasVivas{0};
 
-// Held by every call's thread for its whole run: counts it among the calls still alive, and on the way out
-// frees the thread's own TLS library state, which would otherwise outlive an abandoned call that ends after
-// the program does.
+// Held by every call's thread for its whole run: counts it among the calls still alive, abandoned ones
+// included, so that a test can let them all end before it does.
 class ChamadaViva {
   public:
     ChamadaViva() { chamadasVivas.fetch_add(1); }
-    ~ChamadaViva() {
-        OPENSSL_thread_stop();
-        chamadasVivas.fetch_sub(1);
-    }
+    ~ChamadaViva() { chamadasVivas.fetch_sub(1); }
     ChamadaViva(const ChamadaViva&) = delete;
     ChamadaViva& operator=(const ChamadaViva&) = delete;
 };

@@ -71,13 +71,20 @@ TEST(EnvioPontuacao, RunsBesideTheCallerAndHandsOverTheLines) {
 }
 
 TEST(EnvioPontuacao, DroppingAnUnfinishedSubmissionDoesNotWaitForTheService) {
-    ServidorTeste mudo("");
-    const auto inicio = std::chrono::steady_clock::now();
     {
-        EnvioPontuacao envio(mudo.endpoint(), 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(envio.terminado());
+        ServidorTeste mudo("");
+        const auto inicio = std::chrono::steady_clock::now();
+        {
+            EnvioPontuacao envio(mudo.endpoint(), 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_FALSE(envio.terminado());
+        }
+        // Far less than the receive time-out: the owner let go without joining the waiting thread.
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(TEMPO_RECEPCAO_S));
+        EXPECT_EQ(chamadasTorneioVivas(), 1);  // the abandoned call goes on beside
     }
-    // Far less than the receive time-out: the owner let go without joining the waiting thread.
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(TEMPO_RECEPCAO_S));
+    // The silent service is gone: the abandoned call ends by itself, before the program does.
+    for (int i = 0; i < 1000 && chamadasTorneioVivas() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(chamadasTorneioVivas(), 0);
 }
