@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "base_torneio.h"
+#include "servidor_processo.h"
 #include "torneio/cliente_torneio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const std::string PROGRAMA = KORVA_BINARY_DIR "/tools/korva-torneio";
 
 std::string cargaMedia() {
     std::ifstream f("/proc/loadavg");
@@ -55,40 +55,10 @@ void sqlManutencao(const std::string& comando) {
 }
 
 // One `korva-torneio servir` process without the per-address limits (every client is 127.0.0.1).
-class Processo {
-  public:
-    explicit Processo(const std::string& destino) {
-        int tubo[2];
-        if (::pipe(tubo) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(tubo[1], 1);
-            ::close(tubo[0]);
-            ::execl(PROGRAMA.c_str(), "korva-torneio", "servir", "--porta", "0", "--bd", destino.c_str(),
-                    "--submissoes", "0", "--por-endereco", "64", nullptr);
-            ::_exit(127);
-        }
-        ::close(tubo[1]);
-        FILE* saida = ::fdopen(tubo[0], "r");
-        char linha[512] = "";
-        if (saida && std::fgets(linha, sizeof linha, saida)) {
-            const std::string texto = linha;
-            const size_t inicio = texto.find("http://"), fim = texto.find(" (base");
-            if (inicio != std::string::npos && fim != std::string::npos)
-                endpoint = texto.substr(inicio, fim - inicio);
-        }
-        if (saida) std::fclose(saida);
-    }
-    ~Processo() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    std::string endpoint;
-
-  private:
-    pid_t pid_ = -1;
-};
+std::unique_ptr<Servidor> processo(const std::string& destino) {
+    return std::make_unique<Servidor>(destino, "",
+                                      std::vector<std::string>{"--submissoes", "0", "--por-endereco", "64"});
+}
 
 enum Modo { SQLITE, POSTGRES, SQLITE_1M, POSTGRES_1M };
 
@@ -118,8 +88,7 @@ class Montagem {
                 c.resultados.push_back({i, 1, 1, 1, std::round(tempo(gerador) * 100) / 100, 1767225600 + i});
             abrirBase(destino_)->importar(c);
         }
-        for (int i = 0; i < (modo == POSTGRES ? 2 : 1); ++i)
-            processos_.push_back(std::make_unique<Processo>(destino_));
+        for (int i = 0; i < (modo == POSTGRES ? 2 : 1); ++i) processos_.push_back(processo(destino_));
         for (const auto& p : processos_) endpoints.push_back(p->endpoint);
     }
     ~Montagem() {
@@ -133,7 +102,7 @@ class Montagem {
   private:
     fs::path pasta_;
     std::string destino_, nomeBase_;
-    std::vector<std::unique_ptr<Processo>> processos_;
+    std::vector<std::unique_ptr<Servidor>> processos_;
 };
 
 Montagem& montagem(Modo modo) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -45,3 +47,22 @@ class BaseTeste {
     do {                                                                                           \
         if ((tipo) == TipoBase::postgres && !semPostgres().empty()) GTEST_SKIP() << semPostgres(); \
     } while (0)
+
+// A case run on each store: a scratch folder of the process's own and, in it or on the server, the store.
+class TesteEmCadaBase : public ::testing::TestWithParam<TipoBase> {
+  protected:
+    std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() / ("korva_base_" + std::to_string(::getpid()));
+    std::unique_ptr<BaseTeste> armazem;
+
+    void SetUp() override {
+        SALTAR_SEM_POSTGRES(GetParam());
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        armazem = std::make_unique<BaseTeste>(GetParam(), pasta);
+    }
+    void TearDown() override {
+        armazem.reset();
+        std::filesystem::remove_all(pasta);
+    }
+};

@@ -63,22 +63,7 @@ std::string texto(const std::vector<LinhaClassificacao>& linhas) {
     return t;
 }
 
-class BaseTorneioTest : public ::testing::TestWithParam<TipoBase> {
-  protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_base_" + std::to_string(::getpid()));
-    std::unique_ptr<BaseTeste> armazem;
-
-    void SetUp() override {
-        SALTAR_SEM_POSTGRES(GetParam());
-        fs::remove_all(pasta);
-        fs::create_directories(pasta);
-        armazem = std::make_unique<BaseTeste>(GetParam(), pasta);
-    }
-    void TearDown() override {
-        armazem.reset();
-        fs::remove_all(pasta);
-    }
-};
+using BaseTorneioTest = TesteEmCadaBase;
 
 // Scores chosen to share coarse and fine bands, to tie, to sit at band edges and far apart; then bans,
 // a lifted ban and removals change which rows count. Every ranking must match the plain one.

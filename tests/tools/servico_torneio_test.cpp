@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base_teste.h"
+#include "servico_teste.h"
 #include "soapWsApiSoap12Proxy.h"
 #include "torneio/cliente_torneio.h"
 
@@ -24,24 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string NS = KORVA_TORNEIO_NS;
-
-// A service on a free loopback port, serving on its own thread for the test's lifetime.
-class ServicoTeste {
-  public:
-    explicit ServicoTeste(ConfiguracaoServico c)
-        : servico(std::move(c)), fio([this] { servico.executar(); }) {}
-    ~ServicoTeste() {
-        servico.parar();
-        fio.join();
-    }
-    std::string endpoint() const {
-        return "http://127.0.0.1:" + std::to_string(servico.porta()) + CAMINHO_SERVICO;
-    }
-    ServicoTorneio servico;
-
-  private:
-    std::thread fio;
-};
 
 // A connected loopback socket, closed on every path.
 class Ligacao {
@@ -102,27 +85,13 @@ std::string setResultados(const std::string& utilizador, const std::string& torn
 }
 
 // Every case runs on both stores: a SQLite file and a PostgreSQL database.
-class ServicoTorneioTest : public ::testing::TestWithParam<TipoBase> {
+class ServicoTorneioTest : public TesteEmCadaBase {
   protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_torneio_" + std::to_string(::getpid()));
-    std::unique_ptr<BaseTeste> base;
-
-    void SetUp() override {
-        SALTAR_SEM_POSTGRES(GetParam());
-        fs::remove_all(pasta);
-        fs::create_directories(pasta);
-        base = std::make_unique<BaseTeste>(GetParam(), pasta);
-    }
-    void TearDown() override {
-        base.reset();
-        fs::remove_all(pasta);
-    }
-
     // Short time-outs so that slow-connection cases take seconds, not tens of seconds.
     ConfiguracaoServico configuracao(int maximoLigacoes = 32, int tempoLimiteS = 1) {
         ConfiguracaoServico c;
         c.porta = 0;
-        c.ficheiroBase = base->destino();
+        c.ficheiroBase = armazem->destino();
         c.maximoLigacoes = maximoLigacoes;
         c.tempoLimiteS = tempoLimiteS;
         c.tempoTotalS = tempoLimiteS + 1;
@@ -193,7 +162,7 @@ TEST_P(ServicoTorneioTest, LoginAndTournamentListThroughTheProxy) {
         // included) holds the MD5 itself, though the hash is there.
         std::string bytes;
         if (GetParam() == TipoBase::postgres)
-            bytes = base->sql("SELECT string_agg(senha, ' ') FROM jogadores");
+            bytes = armazem->sql("SELECT string_agg(senha, ' ') FROM jogadores");
         for (const auto& ficheiro : fs::directory_iterator(pasta)) {
             std::ifstream f(ficheiro.path(), std::ios::binary);
             bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -10,13 +10,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base_sqlite.h"
 #include "base_teste.h"
 #include "base_torneio.h"
+#include "comando.h"
 #include "servico_torneio.h"
+#include "servidor_processo.h"
 #include "torneio/cliente_torneio.h"
 
 namespace {
@@ -24,56 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // `korva-torneio servir` on a free port and the store `destino`, without the per-address limits (every
-// client here is 127.0.0.1); its endpoint read from the line it prints.
-class Processo {
-  public:
-    explicit Processo(const std::string& destino) {
-        int tubo[2];
-        if (::pipe(tubo) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(tubo[1], 1);
-            ::close(tubo[0]);
-            ::execl(KORVA_TORNEIO_EXE, "korva-torneio", "servir", "--porta", "0", "--bd", destino.c_str(),
-                    "--submissoes", "0", "--por-endereco", "64", nullptr);
-            ::_exit(127);
-        }
-        ::close(tubo[1]);
-        saida_ = ::fdopen(tubo[0], "r");
-        char linha[512] = "";
-        if (saida_ && std::fgets(linha, sizeof linha, saida_)) {
-            const std::string texto = linha;
-            const size_t inicio = texto.find("http://"), fim = texto.find(" (base");
-            if (inicio != std::string::npos && fim != std::string::npos)
-                endpoint = texto.substr(inicio, fim - inicio);
-        }
-    }
-    void matar(int sinal) {
-        if (pid_ <= 0) return;
-        ::kill(pid_, sinal);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    ~Processo() {
-        matar(SIGTERM);
-        if (saida_) std::fclose(saida_);
-    }
-    std::string endpoint;
-
-  private:
-    pid_t pid_ = -1;
-    FILE* saida_ = nullptr;
-};
-
-std::pair<std::string, int> correr(const std::string& comando) {
-    FILE* p = ::popen(comando.c_str(), "r");
-    if (!p) return {"", -1};
-    std::string saida;
-    char bloco[1024];
-    size_t n;
-    while ((n = std::fread(bloco, 1, sizeof bloco, p)) > 0) saida.append(bloco, n);
-    const int estado = ::pclose(p);
-    return {saida, WIFEXITED(estado) ? WEXITSTATUS(estado) : -1};
+// client here is 127.0.0.1).
+std::unique_ptr<Servidor> processo(const std::string& destino) {
+    return std::make_unique<Servidor>(destino, "",
+                                      std::vector<std::string>{"--submissoes", "0", "--por-endereco", "64"});
 }
 
 class ServicosPartilhadosTest : public ::testing::Test {
@@ -94,8 +52,8 @@ class ServicosPartilhadosTest : public ::testing::Test {
 };
 
 TEST_F(ServicosPartilhadosTest, TwoServicesOneKilledMidLoadLoseAndDoubleNothingAndRankAlike) {
-    auto a = std::make_unique<Processo>(armazem->destino());
-    auto b = std::make_unique<Processo>(armazem->destino());  // both set the schema up at once
+    auto a = processo(armazem->destino());
+    auto b = processo(armazem->destino());  // both set the schema up at once
     ASSERT_FALSE(a->endpoint.empty());
     ASSERT_FALSE(b->endpoint.empty());
     const std::string endpoints[] = {a->endpoint, b->endpoint};
@@ -135,7 +93,7 @@ TEST_F(ServicosPartilhadosTest, TwoServicesOneKilledMidLoadLoseAndDoubleNothingA
 
     // A new process joins; it and the one that lived rank the same score the same way, counting every
     // stored row as better.
-    b = std::make_unique<Processo>(armazem->destino());
+    b = processo(armazem->destino());
     ASSERT_FALSE(b->endpoint.empty());
     const RespostaTorneio deA = submeterResultados(criarClienteTorneio(a->endpoint).get(), 1e6);
     const RespostaTorneio deB = submeterResultados(criarClienteTorneio(b->endpoint).get(), 1e6);
@@ -166,7 +124,7 @@ TEST_F(ServicosPartilhadosTest, MigrarMovesAWholeTournamentFileOnceAndRefusesATa
     BaseSqlite de(ficheiro.string());
     const std::string comando = std::string(KORVA_TORNEIO_EXE) + " migrar --de " + ficheiro.string() +
                                 " --para " + armazem->destino();
-    const auto [saida, estado] = correr(comando + " 2>&1");
+    const auto [estado, saida] = correrComando(comando + " 2>&1");
     ASSERT_EQ(estado, 0) << saida;
     EXPECT_NE(saida.find(": 3 jogadores, 2 torneios, 100000 resultados"), std::string::npos) << saida;
 
@@ -198,7 +156,7 @@ TEST_F(ServicosPartilhadosTest, MigrarMovesAWholeTournamentFileOnceAndRefusesATa
     EXPECT_EQ(destino->criarTorneio("Depois", 1, 0, 1, false), fechado + 1);
 
     // Again: the target holds results now, so nothing is copied.
-    const auto [outra, recusada] = correr(comando + " 2>&1");
+    const auto [recusada, outra] = correrComando(comando + " 2>&1");
     EXPECT_EQ(recusada, 1) << outra;
     EXPECT_NE(outra.find("já tem resultados"), std::string::npos) << outra;
     EXPECT_EQ(destino->numeroResultados(), RESULTADOS + 1);

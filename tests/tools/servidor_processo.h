@@ -8,12 +8,20 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // `korva-torneio servir` on a free port, its standard output read through a pipe.
 class Servidor {
   public:
-    // `ambiente` ("NAME=VALUE", may be empty) is added to the service's environment.
-    explicit Servidor(const std::string& base, const std::string& ambiente = "") {
+    // `ambiente` ("NAME=VALUE", may be empty) is added to the service's environment; `opcoes` follow
+    // "servir --porta 0 --bd BASE" on its command line.
+    explicit Servidor(const std::string& base, const std::string& ambiente = "",
+                      const std::vector<std::string>& opcoes = {}) {
+        std::vector<std::string> argumentos = {"korva-torneio", "servir", "--porta", "0", "--bd", base};
+        argumentos.insert(argumentos.end(), opcoes.begin(), opcoes.end());
+        std::vector<char*> argv;
+        for (std::string& a : argumentos) argv.push_back(a.data());
+        argv.push_back(nullptr);
         int tubo[2];
         if (::pipe(tubo) != 0) return;
         pid_ = ::fork();
@@ -21,8 +29,7 @@ class Servidor {
             ::dup2(tubo[1], 1);
             ::close(tubo[0]);
             if (!ambiente.empty()) ::putenv(const_cast<char*>(ambiente.c_str()));
-            ::execl(KORVA_TORNEIO_EXE, "korva-torneio", "servir", "--porta", "0", "--bd", base.c_str(),
-                    nullptr);
+            ::execv(KORVA_TORNEIO_EXE, argv.data());
             ::_exit(127);
         }
         ::close(tubo[1]);
@@ -37,9 +44,11 @@ class Servidor {
         }
     }
     // SIGTERM, then the exit status.
-    int parar() {
+    int parar() { return matar(SIGTERM); }
+    // The signal, then the exit status (-1 when it did not exit normally, or runs no longer).
+    int matar(int sinal) {
         if (pid_ <= 0) return -1;
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, sinal);
         int estado = 0;
         ::waitpid(pid_, &estado, 0);
         pid_ = -1;

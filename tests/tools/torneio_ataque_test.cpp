@@ -21,6 +21,7 @@
 
 #include "base_sqlite.h"
 #include "base_teste.h"
+#include "servico_teste.h"
 #include "servico_torneio.h"
 #include "soapWsApiSoap12Proxy.h"
 #include "torneio/cliente_torneio.h"
@@ -30,23 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 const std::string NS = KORVA_TORNEIO_NS;
-
-class ServicoTeste {
-  public:
-    explicit ServicoTeste(ConfiguracaoServico c)
-        : servico(std::move(c)), fio([this] { servico.executar(); }) {}
-    ~ServicoTeste() {
-        servico.parar();
-        fio.join();
-    }
-    std::string endpoint(const std::string& esquema = "http", const std::string& host = "127.0.0.1") const {
-        return esquema + "://" + host + ":" + std::to_string(servico.porta()) + CAMINHO_SERVICO;
-    }
-    ServicoTorneio servico;
-
-  private:
-    std::thread fio;
-};
 
 // A socket from `origem` (a 127.0.0.x address) to the service on 127.0.0.1; -1 when it cannot connect.
 int ligarDe(const char* origem, int porta) {

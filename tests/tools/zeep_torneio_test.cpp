@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "base_teste.h"
+#include "comando.h"
+#include "servico_teste.h"
 #include "servico_torneio.h"
 #include "torneio/cliente_torneio.h"
 
@@ -17,51 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ServicoTeste {
-  public:
-    explicit ServicoTeste(ConfiguracaoServico c)
-        : servico(std::move(c)), fio([this] { servico.executar(); }) {}
-    ~ServicoTeste() {
-        servico.parar();
-        fio.join();
-    }
-    std::string endpoint() const {
-        return "http://127.0.0.1:" + std::to_string(servico.porta()) + CAMINHO_SERVICO;
-    }
-    ServicoTorneio servico;
-
-  private:
-    std::thread fio;
-};
-
-// Standard output of a command, and whether it exited 0.
-std::pair<std::string, bool> correr(const std::string& comando) {
-    FILE* p = ::popen(comando.c_str(), "r");
-    if (!p) return {"", false};
-    std::string saida;
-    char bloco[1024];
-    size_t n;
-    while ((n = std::fread(bloco, 1, sizeof bloco, p)) > 0) saida.append(bloco, n);
-    const int estado = ::pclose(p);
-    return {saida, WIFEXITED(estado) && WEXITSTATUS(estado) == 0};
-}
-
-class ZeepTorneioTest : public ::testing::TestWithParam<TipoBase> {
-  protected:
-    fs::path pasta = fs::temp_directory_path() / ("korva_zeep_" + std::to_string(::getpid()));
-    std::unique_ptr<BaseTeste> armazem;
-
-    void SetUp() override {
-        SALTAR_SEM_POSTGRES(GetParam());
-        fs::remove_all(pasta);
-        fs::create_directories(pasta);
-        armazem = std::make_unique<BaseTeste>(GetParam(), pasta);
-    }
-    void TearDown() override {
-        armazem.reset();
-        fs::remove_all(pasta);
-    }
-};
+using ZeepTorneioTest = TesteEmCadaBase;
 
 TEST_P(ZeepTorneioTest, AThirdPartyClientFromTheServedWsdlGetsUtf8TextsUnchanged) {
     ConfiguracaoServico c;
@@ -76,8 +34,8 @@ TEST_P(ZeepTorneioTest, AThirdPartyClientFromTheServedWsdlGetsUtf8TextsUnchanged
     const std::string comando = "PYTHONIOENCODING=utf-8 /usr/bin/python3 " KORVA_SOURCE_DIR
                                 "/tests/tools/zeep_torneio.py " +
                                 s.endpoint() + " 2 " + md5Hex("senha-joão") + " 42.5 2>&1";
-    const auto [saida, sucesso] = correr(comando);
-    ASSERT_TRUE(sucesso) << saida;
+    const auto [estado, saida] = correrComando(comando);
+    ASSERT_EQ(estado, 0) << saida;
     const std::string esperada =
         "login 2\n"
         "torneio 1 Torneio Korva 2026-01-01T00:00:00+00:00 2100-01-01T00:00:00+00:00\n"
