@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# verificar_camadas.sh — fails when a file under src/ includes a folder its library does not link, or the
-# headers of a system library its library does not link. The module map is the one the build states with
-# target_link_libraries (src/CMakeLists.txt); CMake writes it out as camadas.txt, one line a folder:
+# verificar_camadas.sh — fails when a file under src/ includes a folder its library does not link, another
+# folder's header other than its face (<pasta>/<pasta>.h), a header by climbing folders (only a face reaches its
+# own folder's headers so), or the headers of a system library its library does not link. The module map is
+# the one the build states with target_link_libraries (src/CMakeLists.txt); CMake writes it out as
+# camadas.txt, one line a folder:
 #   folder|folders it may include (its own first)|system header prefixes it may include
 # Usage: verificar_camadas.sh SRC_FOLDER CAMADAS_TXT
 set -uo pipefail
@@ -31,11 +33,24 @@ while IFS= read -r ficheiro; do
     padrao='include[[:space:]]*[<"]([^>"]*)[>"]'
     [[ "$linha" =~ $padrao ]] || continue
     alvo="${BASH_REMATCH[1]}"
+    # A folder's face reaches the folder's own headers by a relative path; nothing else climbs folders.
+    if [[ "$alvo" == *..* ]]; then
+      if [ "$relativo" != "$pasta/include/$pasta/$pasta.h" ] || [[ ! "$alvo" =~ ^\.\./\.\./[^/]+$ ]]; then
+        echo "$relativo:$numero: '$alvo' climbs folders (only a face, $pasta/include/$pasta/$pasta.h, includes its own headers so)"
+        falhas=$((falhas + 1))
+      fi
+      continue
+    fi
     case "$alvo" in
       */*) destino="${alvo%%/*}" ;;
       *) destino="" ;;
     esac
     if [ -n "$destino" ] && [ -n "${pastas[$destino]+x}" ]; then
+      if [ "$alvo" != "$destino/$destino.h" ]; then
+        echo "$relativo:$numero: '$alvo' is not a face (another folder is seen only through $destino/$destino.h)"
+        falhas=$((falhas + 1))
+        continue
+      fi
       if [[ " ${pastas[$pasta]} " != *" $destino "* ]]; then
         echo "$relativo:$numero: '$pasta' may not include '$alvo' (korva_$pasta does not link korva_$destino)"
         falhas=$((falhas + 1))

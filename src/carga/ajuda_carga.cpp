@@ -1,5 +1,5 @@
 // carga/ajuda_carga.cpp — the bay screen's help: the outline of a parcel's place and the automatic loader.
-#include "carga/ajuda_carga.h"
+#include "ajuda_carga.h"
 
 #include <cstdio>
 

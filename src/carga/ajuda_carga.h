@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "carga/busca_baia.h"
-#include "carga/planeador_carga.h"
+#include "busca_baia.h"
+#include "planeador_carga.h"
 
 // What the plan depends on besides the bay: the stops still to come, in delivery order, and the node the
 // truck stands at (its parcels are to come out), empty when none.

@@ -1,5 +1,5 @@
 // carga/busca_baia.cpp — breadth-first search over a piece's places in the bay grid.
-#include "carga/busca_baia.h"
+#include "busca_baia.h"
 
 #include <algorithm>
 

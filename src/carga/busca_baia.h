@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "carga/carga.h"
+#include "carga.h"
 
 using GrelhaCarga = decltype(Carga::grelha);
 

@@ -1,5 +1,5 @@
 // carga/carga.cpp — the cargo-bay rules: set-up, moving and turning pieces, loading, delivering, key g.
-#include "carga/carga.h"
+#include "carga.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 
 Carga carga;
 

@@ -1,10 +1,10 @@
 // carga/paragem.cpp — the stop banner and the "all loaded" line of the bay screen.
-#include "carga/paragem.h"
+#include "paragem.h"
 
 #include <array>
 
-#include "carga/carga.h"
-#include "mundo/nomes_lugares.h"
+#include "carga.h"
+#include "mundo/mundo.h"
 
 namespace {
 

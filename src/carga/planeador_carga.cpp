@@ -6,14 +6,14 @@
 // out of a parcel that leaves earlier; each placed parcel keeps one way out, and a new piece that crosses it
 // makes the planner check that stop's unloading again. The work is done on a copy of the grid that follows
 // the rules cell for cell (a piece that leaves a cell writes 0 there), so the steps replay exactly.
-#include "carga/planeador_carga.h"
+#include "planeador_carga.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-#include "carga/busca_baia.h"
+#include "busca_baia.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "carga/carga.h"
+#include "carga.h"
 #include "mundo/mundo.h"
 
 // One step for one piece: a quarter turn clockwise (rodarSeleccionada), or a move to the neighbouring cell

@@ -1,5 +1,5 @@
 // desenho/aviso.cpp — the notice on screen and the time it has left.
-#include "desenho/aviso.h"
+#include "aviso.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // desenho/camara.cpp — the camera record, its resets and the free camera's frame of the map.
-#include "desenho/camara.h"
+#include "camara.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "partida/jogo.h"
+#include "partida/partida.h"
 
 Camara camara;
 OpcoesDesenho opcoesDesenho;

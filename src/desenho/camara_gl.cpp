@@ -6,11 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "desenho/camara.h"
-#include "desenho/escala.h"
-#include "desenho/vista_camara.h"
-#include "partida/janela.h"
-#include "partida/jogo.h"
+#include "camara.h"
+#include "escala.h"
+#include "partida/partida.h"
+#include "vista_camara.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // desenho/cena.cpp — the 3D city: the ground, roads that slope between junction discs, house facades along
 // roads and round junctions, labels facing the viewer and the truck model. What does not move is compiled
 // once per map (render/cena_compilada.h); the time of day is draw-time state around it.
-#include "desenho/cena.h"
+#include "cena.h"
 
 #include <GL/gl.h>
 
@@ -13,27 +13,24 @@
 #include <utility>
 #include <vector>
 
-#include "desenho/camara.h"
-#include "desenho/cena_compilada.h"
-#include "desenho/ceu.h"
-#include "desenho/colocacao_etiquetas.h"
-#include "desenho/dicas.h"
-#include "desenho/escala.h"
-#include "desenho/fonte.h"
-#include "desenho/lotes.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/modelo3ds.h"
-#include "desenho/paineis.h"
-#include "desenho/passos.h"
-#include "desenho/simbolos.h"
-#include "desenho/terreno.h"
-#include "desenho/texto.h"
-#include "desenho/textura.h"
-#include "mundo/geometria.h"
-#include "mundo/nomes_lugares.h"
-#include "mundo/simbolos.h"
-#include "partida/jogo.h"
+#include "camara.h"
+#include "cena_compilada.h"
+#include "ceu.h"
+#include "colocacao_etiquetas.h"
+#include "dicas.h"
+#include "escala.h"
+#include "fonte.h"
+#include "lotes.h"
+#include "luz_do_dia.h"
+#include "modelo3ds.h"
+#include "mundo/mundo.h"
+#include "paineis.h"
 #include "partida/partida.h"
+#include "passos.h"
+#include "simbolos.h"
+#include "terreno.h"
+#include "texto.h"
+#include "textura.h"
 
 namespace {
 

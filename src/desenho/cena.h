@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "desenho/camara.h"
-#include "desenho/colocacao_etiquetas.h"
-#include "partida/percurso_mapa.h"
+#include "camara.h"
+#include "colocacao_etiquetas.h"
+#include "partida/partida.h"
 
 struct Jogo;
 

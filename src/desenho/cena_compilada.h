@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "desenho/geracao_cena.h"
+#include "geracao_cena.h"
 
 class ListaCompilada {
   public:

@@ -1,16 +1,16 @@
 // desenho/ceu.cpp — the sky box: 24 faces (day/night, clear/cloudy) drawn around the eye before the scene.
-#include "desenho/ceu.h"
+#include "ceu.h"
 
 #include <GL/gl.h>
 
 #include <array>
 #include <string>
 
-#include "desenho/camara.h"
-#include "desenho/escala.h"
-#include "desenho/textura.h"
-#include "mundo/constantes.h"
-#include "partida/jogo.h"
+#include "camara.h"
+#include "escala.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "textura.h"
 
 namespace {
 

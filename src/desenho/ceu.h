@@ -1,8 +1,8 @@
 // desenho/ceu.h — the sky box behind the scene: day or night, clear or cloudy, turning with the view.
 #pragma once
 
-#include "desenho/camara.h"
-#include "partida/jogo.h"
+#include "camara.h"
+#include "partida/partida.h"
 
 // The map's sky: the first of its six faces among the 24 (day 0, night 12; cloudy +6), from the start
 // hour and the first weather record's cloudy flag.

@@ -1,5 +1,5 @@
 // desenho/colocacao_etiquetas.cpp — greedy placement of the labels by importance.
-#include "desenho/colocacao_etiquetas.h"
+#include "colocacao_etiquetas.h"
 
 #include <algorithm>
 #include <numeric>

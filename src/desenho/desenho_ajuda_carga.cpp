@@ -1,9 +1,9 @@
 // carga/desenho_ajuda_carga.cpp — the outline of the selected parcel's place on the bay screen.
 #include <GL/gl.h>
 
-#include "carga/ajuda_carga.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/paineis.h"
+#include "carga/carga.h"
+#include "desenho_carga.h"
+#include "paineis.h"
 
 void desenharLugarAjuda() {
     if (!ajudaCarga.temLugar) return;

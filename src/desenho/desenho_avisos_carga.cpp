@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "carga/paragem.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/paineis.h"
-#include "desenho/texto.h"
-#include "partida/janela.h"
+#include "desenho_carga.h"
+#include "paineis.h"
+#include "partida/partida.h"
+#include "texto.h"
 
 namespace {
 

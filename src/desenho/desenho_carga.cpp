@@ -1,6 +1,6 @@
 // carga/desenho_carga.cpp — the cargo-bay screen: dock picture, pieces as coloured cells, clock and
 // message strips, and the selection pass that turns the pointer into a piece or a grid cell.
-#include "desenho/desenho_carga.h"
+#include "desenho_carga.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "desenho/dicas.h"
-#include "desenho/paineis.h"
-#include "desenho/seleccao.h"
-#include "desenho/simbolos.h"
-#include "desenho/tela.h"
-#include "desenho/texto.h"
-#include "desenho/textura.h"
-#include "mundo/simbolos.h"
-#include "partida/janela.h"
-#include "partida/jogo.h"
+#include "dicas.h"
+#include "mundo/mundo.h"
+#include "paineis.h"
+#include "partida/partida.h"
+#include "seleccao.h"
+#include "simbolos.h"
+#include "tela.h"
+#include "texto.h"
+#include "textura.h"
 
 namespace {
 

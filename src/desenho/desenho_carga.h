@@ -2,7 +2,7 @@
 #pragma once
 
 #include "carga/carga.h"
-#include "partida/jogo.h"
+#include "partida/partida.h"
 
 // Loads the dock picture behind the bay, once (before the bay is first shown, not while drawing).
 void carregarFundoCarga();

@@ -1,5 +1,5 @@
 // desenho/desenho_menu.cpp — the four menu screens, their pictures and the selection pass under the pointer.
-#include "desenho/desenho_menu.h"
+#include "desenho_menu.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,15 +8,14 @@
 #include <array>
 #include <vector>
 
-#include "desenho/imagens_menu.h"
-#include "desenho/paineis.h"
-#include "desenho/seleccao.h"
-#include "desenho/tela.h"
-#include "desenho/texto.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "partida/janela.h"
-#include "partida/resumo_partida.h"
+#include "imagens_menu.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "paineis.h"
+#include "partida/partida.h"
+#include "seleccao.h"
+#include "tela.h"
+#include "texto.h"
 
 namespace {
 

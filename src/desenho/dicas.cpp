@@ -1,5 +1,5 @@
 // desenho/dicas.cpp — the hint strip, the help overlay, the driving read-out and the pause banner.
-#include "desenho/dicas.h"
+#include "dicas.h"
 
 #include <GL/gl.h>
 
@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "desenho/paineis.h"
-#include "desenho/simbolos.h"
-#include "desenho/texto.h"
-#include "mundo/nomes_lugares.h"
-#include "mundo/simbolos.h"
-#include "partida/janela.h"
+#include "mundo/mundo.h"
+#include "paineis.h"
+#include "partida/partida.h"
+#include "simbolos.h"
+#include "texto.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "partida/textos_ecra.h"
+#include "partida/partida.h"
 
 // Height in pixels of the hint strip at the bottom of the window that shows `texto` across `largura` pixels
 // (`grande` for a first game): one line, or more when even smaller letters do not fit.

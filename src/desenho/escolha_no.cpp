@@ -1,5 +1,5 @@
 // desenho/escolha_no.cpp — a selection pass over the junctions of the scene.
-#include "desenho/escolha_no.h"
+#include "escolha_no.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "desenho/camara.h"
-#include "desenho/cena.h"
-#include "desenho/escala.h"
-#include "desenho/seleccao.h"
-#include "partida/janela.h"
-#include "partida/jogo.h"
+#include "camara.h"
+#include "cena.h"
+#include "escala.h"
+#include "partida/partida.h"
+#include "seleccao.h"
 
 unsigned noSobPonteiro(int x, int y) {
     if (!jogo || !jogo->mapa.grafo) return 0;

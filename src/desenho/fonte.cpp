@@ -1,6 +1,6 @@
 // desenho/fonte.cpp — the glyph atlas: FreeType renders every Latin-1 character once at start-up into one
 // alpha texture; a text is then one textured quad per character.
-#include "desenho/fonte.h"
+#include "fonte.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

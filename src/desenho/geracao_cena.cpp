@@ -1,5 +1,5 @@
 // desenho/geracao_cena.cpp — the counter that makes every compiled list stale at once.
-#include "desenho/geracao_cena.h"
+#include "geracao_cena.h"
 
 namespace {
 

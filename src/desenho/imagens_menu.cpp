@@ -1,9 +1,9 @@
 // menus/imagens_menu.cpp — decodes a menu or preview image and uploads it with the menu's filters.
-#include "desenho/imagens_menu.h"
+#include "imagens_menu.h"
 
 #include <GL/gl.h>
 
-#include "desenho/textura.h"
+#include "textura.h"
 
 namespace {
 

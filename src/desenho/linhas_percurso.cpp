@@ -1,9 +1,9 @@
 // desenho/linhas_percurso.cpp — the route panel's lines.
-#include "desenho/linhas_percurso.h"
+#include "linhas_percurso.h"
 
 #include <algorithm>
 
-#include "mundo/nomes_lugares.h"
+#include "mundo/mundo.h"
 
 std::vector<LinhaPercurso> linhasPercurso(const std::vector<Nodo*>& percurso, int maxLinhas) {
     // Plain junctions in a row read as one line: the player follows the stops, not every crossing.

@@ -1,5 +1,5 @@
 // desenho/lotes.cpp — the CPU matrix stack, primitives turned into triangles, and one draw per material.
-#include "desenho/lotes.h"
+#include "lotes.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

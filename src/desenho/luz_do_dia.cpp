@@ -1,13 +1,13 @@
 // desenho/luz_do_dia.cpp — tint by the game clock, the haze and the light colours of one frame.
-#include "desenho/luz_do_dia.h"
+#include "luz_do_dia.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "desenho/ceu.h"
-#include "partida/jogo.h"
+#include "ceu.h"
+#include "partida/partida.h"
 
 namespace {
 

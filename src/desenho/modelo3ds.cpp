@@ -1,5 +1,5 @@
 // desenho/modelo3ds.cpp — the OpenGL side of the 3DS model: its textures and drawing with vertex arrays.
-#include "desenho/modelo3ds.h"
+#include "modelo3ds.h"
 
 #include <GL/gl.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desenho/textura.h"
+#include "textura.h"
 
 // Longest name the file format holds (a name is cut to this many characters).
 inline constexpr std::size_t MAXIMO_NOME_3DS = 79;

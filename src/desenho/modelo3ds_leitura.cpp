@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "desenho/modelo3ds.h"
-#include "leitores/bytes.h"
-#include "leitores/nomes.h"
+#include "leitores/leitores.h"
+#include "modelo3ds.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // desenho/paineis.cpp — the translucent clock and route panels drawn over the 3D scene.
-#include "desenho/paineis.h"
+#include "paineis.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <string>
 
-#include "desenho/aviso.h"
-#include "desenho/camara.h"
-#include "desenho/linhas_percurso.h"
-#include "desenho/simbolos.h"
-#include "desenho/texto.h"
-#include "mundo/simbolos.h"
-#include "partida/janela.h"
-#include "partida/jogo.h"
+#include "aviso.h"
+#include "camara.h"
+#include "linhas_percurso.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "simbolos.h"
+#include "texto.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // desenho/passos.cpp — the benchmark's hook between the passes of a frame.
-#include "desenho/passos.h"
+#include "passos.h"
 
 namespace {
 

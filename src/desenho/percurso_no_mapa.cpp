@@ -1,6 +1,6 @@
 // desenho/percurso_no_mapa.cpp — drawing the planned route: legs that follow the road's slope between the
 // junction discs, arrows pointing the way, numbered stop badges in screen space.
-#include "desenho/percurso_no_mapa.h"
+#include "percurso_no_mapa.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,14 +9,13 @@
 #include <cmath>
 #include <string>
 
-#include "desenho/cena.h"
-#include "desenho/escala.h"
-#include "desenho/paineis.h"
-#include "desenho/simbolos.h"
-#include "desenho/texto.h"
-#include "mundo/simbolos.h"
-#include "partida/janela.h"
-#include "partida/jogo.h"
+#include "cena.h"
+#include "escala.h"
+#include "mundo/mundo.h"
+#include "paineis.h"
+#include "partida/partida.h"
+#include "simbolos.h"
+#include "texto.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as a badge with its number in route order, its shape and its colour.
 #pragma once
 
-#include "partida/percurso_mapa.h"
+#include "partida/partida.h"
 
 // The route's legs over the roads, in the scene's transform (call right after desenharCena's scene, with
 // the view of this frame). `forte`: the planning view's bold band drawn over everything; otherwise a faint

@@ -1,22 +1,19 @@
 // desenho/quadro.cpp — one frame of the current state: the menu, the 3D scene with its panels, the bay.
-#include "desenho/quadro.h"
+#include "quadro.h"
 
 #include <GL/gl.h>
 
-#include "desenho/camara.h"
-#include "desenho/cena.h"
-#include "desenho/ceu.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/desenho_menu.h"
-#include "desenho/dicas.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/paineis.h"
-#include "desenho/passos.h"
-#include "desenho/percurso_no_mapa.h"
-#include "partida/janela.h"
+#include "camara.h"
+#include "cena.h"
+#include "ceu.h"
+#include "desenho_carga.h"
+#include "desenho_menu.h"
+#include "dicas.h"
+#include "luz_do_dia.h"
+#include "paineis.h"
 #include "partida/partida.h"
-#include "partida/percurso_mapa.h"
-#include "partida/textos_ecra.h"
+#include "passos.h"
+#include "percurso_no_mapa.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // desenho/seleccao.cpp — the selection pass and the reading of its hit records.
-#include "desenho/seleccao.h"
+#include "seleccao.h"
 
 #include <GL/glu.h>
 

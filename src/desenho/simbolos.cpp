@@ -1,5 +1,5 @@
 // desenho/simbolos.cpp — the eight delivery point shapes as outlines round their centre.
-#include "desenho/simbolos.h"
+#include "simbolos.h"
 
 #include <GL/gl.h>
 
@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "desenho/lotes.h"
-#include "mundo/simbolos.h"
+#include "lotes.h"
+#include "mundo/mundo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // desenho/tela.cpp — letter-boxing the virtual canvas into the window.
-#include "desenho/tela.h"
+#include "tela.h"
 
 #include <algorithm>
 

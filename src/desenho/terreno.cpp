@@ -1,5 +1,5 @@
 // desenho/terreno.cpp — builds the ground once per map from the junctions and roads, and draws it.
-#include "desenho/terreno.h"
+#include "terreno.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -12,11 +12,10 @@
 #include <limits>
 #include <utility>
 
-#include "desenho/luz_do_dia.h"
-#include "desenho/textura.h"
-#include "mundo/alturas.h"
+#include "luz_do_dia.h"
 #include "mundo/mundo.h"
-#include "partida/jogo.h"
+#include "partida/partida.h"
+#include "textura.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // desenho/texto.cpp — text centred on a point, in the loaded font or the stroke font.
-#include "desenho/texto.h"
+#include "texto.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
 
-#include "desenho/fonte.h"
+#include "fonte.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // desenho/textura.cpp — the OpenGL side of image loading: uploads with mipmaps, GLTexture, the scene table.
-#include "desenho/textura.h"
+#include "textura.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,10 +8,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "leitores/bmp.h"
-#include "leitores/jpeg.h"
-#include "leitores/nomes.h"
-#include "leitores/tga.h"
+#include "leitores/leitores.h"
 
 std::array<unsigned, 8> texturas{};
 GLTexture texturaCasas;

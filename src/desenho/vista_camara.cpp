@@ -1,11 +1,10 @@
 // desenho/vista_camara.cpp — chase and driver camera placement, clear of the facades along the roads.
-#include "desenho/vista_camara.h"
+#include "vista_camara.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "mundo/alturas.h"
 #include "mundo/mundo.h"
 
 namespace {

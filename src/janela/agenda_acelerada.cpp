@@ -1,5 +1,5 @@
 // janela/agenda_acelerada.cpp — accelerated game timers that keep their time order.
-#include "janela/agenda_acelerada.h"
+#include "agenda_acelerada.h"
 
 #include <algorithm>
 

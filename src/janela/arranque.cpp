@@ -1,5 +1,5 @@
 // janela/arranque.cpp — the version and help answers, and the folders chosen before the window opens.
-#include "janela/arranque.h"
+#include "arranque.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "mundo/pastas.h"
+#include "mundo/mundo.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // janela/definicoes_jogador.cpp — the player's settings file, and the settings carried out on the sound
 // and the window.
-#include "janela/definicoes_jogador.h"
+#include "definicoes_jogador.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
-#include "janela/som.h"
-#include "menus/menu.h"
-#include "mundo/definicoes.h"
-#include "mundo/pastas.h"
-#include "partida/janela.h"
-#include "torneio/ficheiro_atomico.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "som.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // janela/entrada.cpp — keys and mouse, by game state: menus, route editing, camera drag, toggles, horn.
-#include "janela/entrada.h"
+#include "entrada.h"
 
 #include <GL/freeglut.h>
 
@@ -8,18 +8,13 @@
 #include <cstdio>
 
 #include "carga/carga.h"
-#include "desenho/aviso.h"
-#include "desenho/camara.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/desenho_menu.h"
-#include "desenho/escolha_no.h"
-#include "janela/definicoes_jogador.h"
-#include "janela/executar.h"
-#include "janela/som.h"
-#include "janela/torneio_jogador.h"
-#include "menus/menu.h"
-#include "partida/janela.h"
-#include "partida/textos_ecra.h"
+#include "definicoes_jogador.h"
+#include "desenho/desenho.h"
+#include "executar.h"
+#include "menus/menus.h"
+#include "partida/partida.h"
+#include "som.h"
+#include "torneio_jogador.h"
 
 namespace {
 

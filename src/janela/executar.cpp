@@ -1,18 +1,16 @@
 // janela/executar.cpp — carrying out the rules' answers on the window, and the game's timers.
-#include "janela/executar.h"
+#include "executar.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "desenho/aviso.h"
-#include "desenho/camara.h"
-#include "desenho/geracao_cena.h"
-#include "janela/definicoes_jogador.h"
-#include "janela/relogio.h"
-#include "janela/som.h"
-#include "janela/torneio_jogador.h"
-#include "mundo/constantes.h"
-#include "partida/janela.h"
+#include "definicoes_jogador.h"
+#include "desenho/desenho.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "relogio.h"
+#include "som.h"
+#include "torneio_jogador.h"
 
 void executar(const Efeitos& efeitos) {
     if (efeitos.mapaNovo) {

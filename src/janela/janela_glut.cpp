@@ -1,5 +1,5 @@
 // janela/janela_glut.cpp — the GLUT window "Cargora": start-up order, reshape, per-state drawing, timers.
-#include "janela/janela_glut.h"
+#include "janela_glut.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -12,24 +12,19 @@
 #include <thread>
 #include <vector>
 
-#include "desenho/camara.h"
-#include "desenho/cena.h"
-#include "desenho/ceu.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/desenho_menu.h"
-#include "desenho/quadro.h"
-#include "janela/agenda_acelerada.h"
-#include "janela/arranque.h"
-#include "janela/definicoes_jogador.h"
-#include "janela/entrada.h"
-#include "janela/executar.h"
-#include "janela/ritmo_quadros.h"
-#include "janela/som.h"
-#include "janela/torneio_jogador.h"
-#include "menus/menu.h"
-#include "mundo/constantes.h"
-#include "partida/janela.h"
-#include "torneio/endereco_torneio.h"
+#include "agenda_acelerada.h"
+#include "arranque.h"
+#include "definicoes_jogador.h"
+#include "desenho/desenho.h"
+#include "entrada.h"
+#include "executar.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "ritmo_quadros.h"
+#include "som.h"
+#include "torneio/torneio.h"
+#include "torneio_jogador.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // janela/main.cpp — the korva program: everything happens in the window's main loop.
-#include "janela/arranque.h"
-#include "janela/janela_glut.h"
+#include "arranque.h"
+#include "janela_glut.h"
 
 int main(int argc, char** argv) {
     if (const auto codigo = responderOpcoes(argc, argv)) return *codigo;

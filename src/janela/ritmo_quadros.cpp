@@ -1,5 +1,5 @@
 // janela/ritmo_quadros.cpp — frame pacing.
-#include "janela/ritmo_quadros.h"
+#include "ritmo_quadros.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // janela/som.cpp — background music and horn through OpenAL and ALUT; silent when there is no device.
-#include "janela/som.h"
+#include "som.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
 
-#include "mundo/constantes.h"
-#include "partida/janela.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
 
 namespace {
 

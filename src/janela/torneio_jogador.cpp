@@ -1,6 +1,6 @@
 // janela/torneio_jogador.cpp — the player file, the queue and the tournament list joined to the menu and
 // the game tick.
-#include "janela/torneio_jogador.h"
+#include "torneio_jogador.h"
 
 #include <climits>
 #include <cstdio>
@@ -9,16 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/numero_mapa.h"
-#include "mundo/pastas.h"
-#include "partida/janela.h"
-#include "partida/resumo_partida.h"
-#include "torneio/endereco_torneio.h"
-#include "torneio/envio_pontuacao.h"
-#include "torneio/fila_pontuacoes.h"
-#include "torneio/jogador.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "janela/relogio.h"
+#include "relogio.h"
 
 // At start-up, after the folders: reads the player file (a refused one is named on the console and the
 // game goes on with no player) and sends the waiting scores, if any, beside the window.

@@ -1,12 +1,12 @@
 // leitores/bmp.cpp — BMP header parsing and pixel decoding (palettes, RLE, bit fields) without OpenGL.
-#include "leitores/bmp.h"
+#include "bmp.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
 
-#include "leitores/bytes.h"
+#include "bytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "leitores/imagem.h"
+#include "imagem.h"
 
 // Decodes a BMP file held in memory into 3-component RGB rows, bottom row first (the order OpenGL
 // uploads), whatever the file's own row order. Reads 1, 2, 4 and 8-bit palettes, RLE4 and RLE8, 16 and

@@ -1,5 +1,5 @@
 // leitores/bytes.cpp — reading an asset file whole, with a size limit, so every reader parses memory.
-#include "leitores/bytes.h"
+#include "bytes.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // leitores/jpeg.cpp — libjpeg decoding whose fatal errors return to the caller instead of ending the game.
-#include "leitores/jpeg.h"
+#include "jpeg.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -11,7 +11,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "leitores/bytes.h"
+#include "bytes.h"
 
 namespace {
 

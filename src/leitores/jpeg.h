@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "leitores/imagem.h"
+#include "imagem.h"
 
 // Decodes a JPEG held in memory into 3-component RGB rows, top row first (file order, no flipping).
 // Greyscale, CMYK and YCCK files are converted to RGB, so callers always get what they upload as GL_RGB;

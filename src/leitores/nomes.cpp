@@ -1,5 +1,5 @@
 // leitores/nomes.cpp — quoted names, lower-casing and folder prefixes of asset file names.
-#include "leitores/nomes.h"
+#include "nomes.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
 // leitores/tga.cpp — TGA header checks and BGR(A) to RGB(A) conversion without OpenGL.
-#include "leitores/tga.h"
+#include "tga.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "leitores/bytes.h"
+#include "bytes.h"
 
 Imagem descodificarTga(std::span<const std::uint8_t> dados) {
     static constexpr std::array<std::uint8_t, 12> CABECALHO{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};

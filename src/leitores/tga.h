@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "leitores/imagem.h"
+#include "imagem.h"
 
 // Decodes an uncompressed true-colour TGA (image type 2, no identifier, no colour map, origin 0, 0) of 24
 // or 32 bits per pixel into RGB or RGBA rows as stored (bottom row first in a standard file; the image

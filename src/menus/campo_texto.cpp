@@ -1,5 +1,5 @@
 // menus/campo_texto.cpp — typing into a text field; no drawing here.
-#include "menus/campo_texto.h"
+#include "campo_texto.h"
 
 size_t caracteresUtf8(const std::string& texto) {
     size_t n = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
+#include "menu.h"
+#include "mundo/mundo.h"
 
 Menu menu;
 

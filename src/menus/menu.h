@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/campo_texto.h"
-#include "mundo/definicoes.h"
+#include "campo_texto.h"
+#include "mundo/mundo.h"
 
 // Entry codes double as highlight values, pending actions and selection names.
 inline constexpr int ENTRADA_INICIAR = 1;

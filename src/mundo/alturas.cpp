@@ -1,10 +1,10 @@
 // mundo/alturas.cpp — ground heights from the junctions and roads, and the open space of the road network.
-#include "mundo/alturas.h"
+#include "alturas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // tables keep the first MAX_MAPAS of them. Left out, though listed on the console: a name whose path
 // "FOLDER/NAME" is longer than MAX_NOME_CATALOGO characters, a name without a dot (no extension to tell its
 // kind) and a hidden name (leading dot).
-#include "mundo/catalogo.h"
+#include "catalogo.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,8 +24,8 @@
 #include <optional>
 #include <set>
 
-#include "mundo/mapa.h"
-#include "mundo/pastas.h"
+#include "mapa.h"
+#include "pastas.h"
 
 std::vector<std::string> imagensMapas(MAX_MAPAS);
 std::vector<std::string> ficheirosMapas(MAX_MAPAS);

@@ -1,5 +1,5 @@
 // mundo/definicoes.cpp — the player's settings: limits, steps and the file's text.
-#include "mundo/definicoes.h"
+#include "definicoes.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +19,8 @@ constexpr std::array<Campo, 6> CAMPOS = {{
     {"efeitos", 0, VOLUME_MAXIMO, &Definicoes::volumeEfeitos, nullptr},
     {"mudo", 0, 1, nullptr, &Definicoes::mudo},
     {"ecra_cheio", 0, 1, nullptr, &Definicoes::ecraCheio},
-    {"largura", LARGURA_MINIMA, LADO_MAXIMO, &Definicoes::largura, nullptr},
-    {"altura", ALTURA_MINIMA, LADO_MAXIMO, &Definicoes::altura, nullptr},
+    {"largura", LARGURA_MINIMA, LADO_MAXIMO_JANELA, &Definicoes::largura, nullptr},
+    {"altura", ALTURA_MINIMA, LADO_MAXIMO_JANELA, &Definicoes::altura, nullptr},
 }};
 
 std::string aparar(const std::string& s) {

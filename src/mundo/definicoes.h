@@ -14,7 +14,7 @@ inline constexpr size_t TAMANHO_MAXIMO_DEFINICOES = 4096;
 inline constexpr int VOLUME_MAXIMO = 100;  // volumes are percentages of the sounds' own level
 inline constexpr int PASSO_VOLUME = 10;    // one press on the settings screen
 inline constexpr int LARGURA_MINIMA = 640, ALTURA_MINIMA = 480;
-inline constexpr int LADO_MAXIMO = 8192;  // no window side larger than this is taken from the file
+inline constexpr int LADO_MAXIMO_JANELA = 8192;  // no window side larger than this is taken from the file
 
 struct Definicoes {
     int volumeMusica = 70;    // 0 .. VOLUME_MAXIMO

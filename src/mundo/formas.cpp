@@ -1,7 +1,7 @@
 // mundo/formas.cpp — the four-cell layouts of the parcel shapes, by orientation.
 #include <array>
 
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // mundo/geometria.cpp — plane and space maths shared by driving and drawing.
-#include "mundo/geometria.h"
+#include "geometria.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // mundo/grafo.cpp — the two lookups of the road graph.
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 std::string emMinusculas(std::string texto) {
     for (char& c : texto) {

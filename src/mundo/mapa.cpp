@@ -1,5 +1,5 @@
 // mundo/mapa.cpp — reads a map file section by section, links names to indices, hands it to the game.
-#include "mundo/mapa.h"
+#include "mapa.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 // Splits `texto` at every `separador`. A trailing separator (or an empty text) gives no empty last field.
 std::vector<std::string> dividirCampos(const std::string& texto, char separador);

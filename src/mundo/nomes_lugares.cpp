@@ -1,5 +1,5 @@
 // mundo/nomes_lugares.cpp — the names a player reads for junctions and parcel destinations.
-#include "mundo/nomes_lugares.h"
+#include "nomes_lugares.h"
 
 #include <algorithm>
 

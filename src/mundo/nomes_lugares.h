@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 inline constexpr const char* NOME_CRUZAMENTO = "cruzamento";
 

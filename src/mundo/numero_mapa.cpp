@@ -1,5 +1,5 @@
 // mundo/numero_mapa.cpp — the shipped maps' numbers (the one table of them) and the content-made numbers.
-#include "mundo/numero_mapa.h"
+#include "numero_mapa.h"
 
 #include <filesystem>
 #include <fstream>

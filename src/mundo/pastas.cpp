@@ -1,5 +1,5 @@
 // mundo/pastas.cpp — the run folder's relative folders, or an installed game's data, map and writing folders.
-#include "mundo/pastas.h"
+#include "pastas.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // mundo/simbolos.cpp — delivery point shapes, numbered in node order.
-#include "mundo/simbolos.h"
+#include "simbolos.h"
 
-#include "mundo/mundo.h"
+#include "mundo.h"
 
 int32_t simboloDoNodo(const Grafo& grafo, int32_t i) {
     const Nodo* alvo = grafo.nodo(i);

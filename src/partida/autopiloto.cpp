@@ -7,10 +7,9 @@
 #include <filesystem>
 
 #include "carga/carga.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/pastas.h"
-#include "partida/partida.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida.h"
 
 namespace {
 

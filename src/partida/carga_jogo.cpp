@@ -1,7 +1,6 @@
 // partida/carga_jogo.cpp — the bay seen from the game: key g, the bay help's keys and its step.
 #include "carga/carga.h"
-#include "carga/planeador_carga.h"
-#include "partida/partida.h"
+#include "partida.h"
 
 Efeitos confirmarCarga(Jogo& jogo) {
     const bool naBaia = jogo.estado == ESTADO_CARGA;

@@ -2,9 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mundo/constantes.h"
-#include "mundo/geometria.h"
-#include "partida/partida.h"
+#include "mundo/mundo.h"
+#include "partida.h"
 
 namespace {
 

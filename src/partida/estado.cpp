@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "carga/carga.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "partida/partida.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida.h"
 
 Efeitos& Efeitos::operator|=(const Efeitos& outro) {
     redesenhar = redesenhar || outro.redesenhar;

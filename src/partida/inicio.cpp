@@ -1,14 +1,11 @@
 // partida/inicio.cpp — starting a map and a game: the map checked, its knowledge base written, the trip set.
 #include <cstdio>
 
-#include "carga/ajuda_carga.h"
 #include "carga/carga.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/mapa.h"
-#include "mundo/pastas.h"
-#include "partida/partida.h"
-#include "rota/base_conhecimento.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida.h"
+#include "rota/rota.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // partida/janela.cpp — the current window, and the silent stand-in used before one exists.
-#include "partida/janela.h"
+#include "janela.h"
 
 #include <chrono>
 #include <thread>

@@ -1,5 +1,5 @@
 // partida/jogo.cpp — the one game record of the run.
-#include "partida/jogo.h"
+#include "jogo.h"
 
 Jogo* jogo = nullptr;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mundo/mundo.h"
-#include "rota/int386w.h"
+#include "rota/rota.h"
 
 // Game states: which screen is shown and which input is accepted.
 enum class Estado : int32_t {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "carga/ajuda_carga.h"
-#include "partida/jogo.h"
+#include "carga/carga.h"
+#include "jogo.h"
 
 // What a rule did that the window must carry out. Rules that call other rules gather their answers with |=.
 struct Efeitos {

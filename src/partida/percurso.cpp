@@ -1,11 +1,10 @@
 // partida/percurso.cpp — the route: the GPS's answer (and the memory of it) and the junctions clicked.
 #include <cstdio>
 
-#include "mundo/nomes_lugares.h"
-#include "partida/partida.h"
-#include "partida/percurso_mapa.h"
-#include "rota/gps.h"
-#include "rota/qualidade_percurso.h"
+#include "mundo/mundo.h"
+#include "partida.h"
+#include "percurso_mapa.h"
+#include "rota/rota.h"
 
 bool consultarGps(Jogo& jogo) {
     arrancarMotor(jogo);  // the window starts it after the first menu frame; a route asked sooner waits

@@ -1,5 +1,5 @@
 // partida/percurso_mapa.cpp — the planned route as the map draws it, and clicks that extend or undo it.
-#include "partida/percurso_mapa.h"
+#include "percurso_mapa.h"
 
 #include <algorithm>
 

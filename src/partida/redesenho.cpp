@@ -1,7 +1,7 @@
 // partida/redesenho.cpp — what the 3D views show that moves by itself.
-#include "partida/redesenho.h"
+#include "redesenho.h"
 
-#include "partida/jogo.h"
+#include "jogo.h"
 
 QuadroMostrado quadroMostrado(const Jogo& jogo) {
     QuadroMostrado q;

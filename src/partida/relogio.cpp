@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdio>
 
-#include "menus/menu.h"
-#include "partida/partida.h"
-#include "partida/redesenho.h"
-#include "partida/resumo_partida.h"
-#include "partida/textos_ecra.h"
+#include "menus/menus.h"
+#include "partida.h"
+#include "redesenho.h"
+#include "resumo_partida.h"
+#include "textos_ecra.h"
 
 Efeitos passoRelogio(Jogo& jogo) {
     Efeitos efeitos;

@@ -1,5 +1,5 @@
 // partida/resumo_partida.cpp — summary lines, m:ss times and the ranking table's columns.
-#include "partida/resumo_partida.h"
+#include "resumo_partida.h"
 
 #include <algorithm>
 #include <cmath>

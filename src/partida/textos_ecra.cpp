@@ -1,5 +1,5 @@
 // partida/textos_ecra.cpp — hint lines, the help overlay's key list and the driving read-out's figures.
-#include "partida/textos_ecra.h"
+#include "textos_ecra.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "partida/jogo.h"
+#include "jogo.h"
 
 // The help overlay (h or F1) is on show; written by input only.
 extern bool ajudaAberta;

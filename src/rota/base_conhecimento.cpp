@@ -3,13 +3,13 @@
 // The layout is fixed line for line (the rule file and map authors read it). Names go out lower-cased and,
 // unless they already read as a plain atom or a number, as quoted atoms, so no map can smuggle Prolog text
 // into the file; the plate is always quoted.
-#include "rota/base_conhecimento.h"
+#include "base_conhecimento.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
 
-#include "rota/nomes_prolog.h"
+#include "nomes_prolog.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "mundo/mapa.h"
 #include "mundo/mundo.h"
 
 // Creates or truncates `ficheiroBase` and writes every fact of the map. A file that cannot be written is

@@ -1,11 +1,10 @@
 // rota/gps.cpp — the GPS route query: goals to the route planner and its answer turned into the route.
-#include "rota/gps.h"
+#include "gps.h"
 
 #include <cstdio>
 
-#include "mundo/mapa.h"
-#include "mundo/pastas.h"
-#include "rota/nomes_prolog.h"
+#include "mundo/mundo.h"
+#include "nomes_prolog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "int386w.h"
 #include "mundo/mundo.h"
-#include "rota/int386w.h"
 
 // The planner's route from `inicio` as nodes of `grafo`, into `percurso`, and the delivery points that route
 // leaves out because it cannot reach them into `fora` (names as the planner wrote them). False (and both

@@ -10,7 +10,7 @@
 // with its output captured and an empty input; one running longer than the limit is interrupted by a
 // watchdog thread (a plain C++ thread, never a Prolog one) through a Prolog-only signal, and answered as an
 // error.
-#include "rota/int386w.h"
+#include "int386w.h"
 
 #include <SWI-Prolog.h>
 #include <dlfcn.h>
@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "rota/motor_prolog.h"
+#include "motor_prolog.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // rota/nomes_prolog.cpp — quoting map names for Prolog text and unquoting the planner's answer.
-#include "rota/nomes_prolog.h"
+#include "nomes_prolog.h"
 
 #include "mundo/mundo.h"
 

@@ -1,5 +1,5 @@
 // rota/qualidade_percurso.cpp — length of a route, its difference from the GPS's, and the stops it misses.
-#include "rota/qualidade_percurso.h"
+#include "qualidade_percurso.h"
 
 #include <algorithm>
 #include <cmath>

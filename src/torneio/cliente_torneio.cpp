@@ -1,6 +1,6 @@
 // torneio/cliente_torneio.cpp — setResultados through the generated proxy, with time-outs so that a
 // silent service cannot hold the caller forever.
-#include "torneio/cliente_torneio.h"
+#include "cliente_torneio.h"
 
 #include <openssl/ssl.h>
 #include <strings.h>
@@ -17,8 +17,8 @@
 #include <new>
 #include <sstream>
 
+#include "endereco_torneio.h"
 #include "soapWsApiSoap12Proxy.h"
-#include "torneio/endereco_torneio.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 

@@ -1,10 +1,10 @@
 // torneio/credenciais_torneio.cpp — the credentials from the environment or the player file.
-#include "torneio/credenciais_torneio.h"
+#include "credenciais_torneio.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "torneio/jogador.h"
+#include "jogador.h"
 
 namespace {
 

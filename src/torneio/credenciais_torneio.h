@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "torneio/cliente_torneio.h"
+#include "cliente_torneio.h"
 
 struct CredenciaisTorneio {
     int utilizador = 0;

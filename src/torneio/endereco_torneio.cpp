@@ -1,6 +1,6 @@
 // torneio/endereco_torneio.cpp — the tournament endpoint from the command line, the environment or the
 // default.
-#include "torneio/endereco_torneio.h"
+#include "endereco_torneio.h"
 
 #include <cstdio>
 #include <cstdlib>

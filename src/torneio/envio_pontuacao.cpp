@@ -1,6 +1,6 @@
 // torneio/envio_pontuacao.cpp — the submission and list threads, the queue's sending and the hand-over of
 // their answers.
-#include "torneio/envio_pontuacao.h"
+#include "envio_pontuacao.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <map>
 #include <optional>
 
-#include "torneio/fila_pontuacoes.h"
+#include "fila_pontuacoes.h"
 
 struct EnvioPontuacao::Estado {
     std::atomic<bool> terminado{false};

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "torneio/cliente_torneio.h"
-#include "torneio/credenciais_torneio.h"
+#include "cliente_torneio.h"
+#include "credenciais_torneio.h"
 
 // What the queue's sending did to the score the caller waits for.
 enum class DesfechoEnvio {

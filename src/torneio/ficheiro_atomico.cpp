@@ -1,5 +1,5 @@
 // torneio/ficheiro_atomico.cpp — write to a temporary file, fsync, rename, fsync the folder.
-#include "torneio/ficheiro_atomico.h"
+#include "ficheiro_atomico.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // torneio/fila_pontuacoes.cpp — the queue and best-times files: one record a line, read strictly.
-#include "torneio/fila_pontuacoes.h"
+#include "fila_pontuacoes.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "torneio/ficheiro_atomico.h"
+#include "ficheiro_atomico.h"
 
 namespace {
 

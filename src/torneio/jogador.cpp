@@ -1,6 +1,6 @@
 // torneio/jogador.cpp — the player file: "chave=valor" lines, read strictly (an unknown or malformed line
 // refuses the whole file, so a hand-edited mistake is named rather than half applied).
-#include "torneio/jogador.h"
+#include "jogador.h"
 
 #include <fcntl.h>
 #include <nettle/md5.h>
@@ -14,7 +14,7 @@
 #include <random>
 #include <sstream>
 
-#include "torneio/ficheiro_atomico.h"
+#include "ficheiro_atomico.h"
 
 namespace {
 

@@ -36,14 +36,11 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "../rota/gerador_mapas.h"
 #pragma GCC diagnostic pop
-#include "desenho/camara.h"
-#include "desenho/ceu.h"
-#include "desenho/passos.h"
-#include "janela/executar.h"
-#include "janela/janela_glut.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/constantes.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "passos.h"
 
 namespace {
 

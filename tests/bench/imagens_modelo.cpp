@@ -8,9 +8,9 @@
 
 #include "../desenho/escritores_teste.h"
 #include "comum/contexto_gl.h"
-#include "desenho/modelo3ds.h"
-#include "desenho/textura.h"
-#include "leitores/bmp.h"
+#include "desenho/desenho.h"
+#include "leitores/leitores.h"
+#include "textura.h"
 
 namespace {
 

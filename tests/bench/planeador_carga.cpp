@@ -1,12 +1,12 @@
 // tests/bench/planeador_carga.cpp — time of the packing planner on a full bay: 27 parcels of every shape for
 // 12 stops, loaded from their starting slots, and the first stop unloaded from the packed bay.
-#include "carga/planeador_carga.h"
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "carga/carga.h"
 
 namespace {
 

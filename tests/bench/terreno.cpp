@@ -9,10 +9,8 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #include "../rota/gerador_mapas.h"
 #pragma GCC diagnostic pop
-#include "desenho/terreno.h"
-#include "mundo/alturas.h"
-#include "mundo/mapa.h"
 #include "mundo/mundo.h"
+#include "terreno.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // on PostgreSQL (two processes sharing one database, the clients alternating between them); and one
 // client's submissions on a map that already holds 10^6 results. The PostgreSQL cases need the server the
 // PG* variables name (run under pg_virtualenv); each case prints the load average it ran under.
+#include "torneio/torneio.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <signal.h>
@@ -27,7 +29,6 @@
 
 #include "base_torneio.h"
 #include "servidor_processo.h"
-#include "torneio/cliente_torneio.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // tests/carga/ajuda_carga_test.cpp — the bay screen's help: the outline of a parcel's place and the loader
 // that moves one step per tick.
-#include "carga/ajuda_carga.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "carga/carga.h"
 #include "janela_teste.h"
 
 namespace {

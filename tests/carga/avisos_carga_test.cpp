@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "carga/carga.h"
-#include "carga/paragem.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "carga/paragem.h"
-#include "desenho/camara.h"
-#include "janela/executar.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "janela_teste.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // tests/carga/planeador_carga_test.cpp — the packing planner: every plan is replayed step by step through the
 // bay rules, and every stop is then unloaded with the planner without touching the other pieces.
-#include "carga/planeador_carga.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "carga/busca_baia.h"
+#include "busca_baia.h"
+#include "carga/carga.h"
 #include "janela_teste.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 
 namespace {
 

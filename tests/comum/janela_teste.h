@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "partida/janela.h"
+#include "partida/partida.h"
 
 // Installed for its lifetime (the silent window comes back afterwards). Timers are recorded, not run:
 // a test calls the tick functions itself.

@@ -10,17 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "desenho/camara.h"
-#include "janela/executar.h"
-#include "janela/relogio.h"
-#include "janela/torneio_jogador.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "janela_teste.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
 #include "servidor_teste.h"
-#include "torneio/endereco_torneio.h"
-#include "torneio/envio_pontuacao.h"
+#include "torneio/torneio.h"
 
 // The ranking the test tournament service answers to every submission, and the lines it becomes.
 inline const std::string RANKING_TESTE =

@@ -1,7 +1,5 @@
 // tests/desenho/bmp_test.cpp — the BMP reader: every supported encoding against pixels the test wrote,
 // hostile headers, and the public BMP test suite when it is present beside the project.
-#include "leitores/bmp.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <ostream>
 
 #include "escritores_teste.h"
+#include "leitores/leitores.h"
 
 namespace {
 

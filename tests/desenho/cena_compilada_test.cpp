@@ -1,6 +1,6 @@
 // tests/desenho/cena_compilada_teste.cpp — the scene replayed from its display lists looks exactly like the
 // scene drawn straight from the map, and the lists are compiled once per map and texture set.
-#include "desenho/cena_compilada.h"
+#include "cena_compilada.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
-#include "desenho/camara.h"
-#include "desenho/cena.h"
-#include "desenho/textura.h"
-#include "janela/executar.h"
-#include "janela/janela_glut.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
+#include "textura.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tests/desenho/colocacao_etiquetas_test.cpp — labels placed by importance: none overlaps another, none is
 // under the route panel, none is cut at the window's edge; the route's stop badges take part.
-#include "desenho/colocacao_etiquetas.h"
+#include "colocacao_etiquetas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
-#include "desenho/cena.h"
-#include "janela/executar.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "janela_teste.h"
 
 namespace {

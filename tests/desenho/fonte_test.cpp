@@ -1,6 +1,6 @@
 // tests/desenho/fonte_teste.cpp — map names in UTF-8 or Latin-1 become whole characters; the DejaVu atlas
 // gives every Latin-1 letter a width; a missing font falls back to the stroke font with one line.
-#include "desenho/fonte.h"
+#include "fonte.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "comum/contexto_gl.h"
-#include "desenho/texto.h"
+#include "texto.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "comum/contexto_gl.h"
-#include "desenho/modelo3ds.h"
-#include "desenho/textura.h"
+#include "desenho/desenho.h"
 #include "escritores_teste.h"
+#include "textura.h"
 
 namespace {
 

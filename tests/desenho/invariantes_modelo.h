@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desenho/modelo3ds.h"
+#include "desenho/desenho.h"
 
 inline void verificarInvariantes(const Model_3DS& modelo) {
     for (const auto& o : modelo.objectos) {

@@ -1,15 +1,14 @@
 // tests/desenho/jpeg_test.cpp — JPEG decoding to RGB: colour, greyscale and CMYK files written by the test,
 // and corrupt or cut files that libjpeg would otherwise end the process on.
-#include "leitores/jpeg.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
 
-#include "desenho/textura.h"
 #include "escritores_teste.h"
+#include "leitores/leitores.h"
 #include "pasta_temporaria.h"
+#include "textura.h"
 
 namespace {
 

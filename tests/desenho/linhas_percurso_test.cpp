@@ -1,5 +1,5 @@
 // tests/desenho/linhas_percurso_test.cpp — the route panel's lines and the notice's lifetime.
-#include "desenho/linhas_percurso.h"
+#include "linhas_percurso.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desenho/aviso.h"
+#include "desenho/desenho.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tests/desenho/lotes_test.cpp — the still city's batches: the CPU matrix stack places vertices where
 // OpenGL's model-view matrix would, and every primitive becomes the triangles of its material.
-#include "desenho/lotes.h"
+#include "lotes.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 // tests/desenho/modelo3ds_test.cpp — reading 3DS files the test writes chunk by chunk: colours, the y-up
 // frame, normals, groups, texture names, mapping coordinates, and files whose lengths or indices lie.
-#include "desenho/modelo3ds.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <functional>
 #include <ostream>
 
+#include "desenho/desenho.h"
 #include "escritores_teste.h"
 #include "invariantes_modelo.h"
 #include "pasta_temporaria.h"

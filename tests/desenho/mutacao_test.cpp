@@ -5,11 +5,9 @@
 
 #include <random>
 
-#include "desenho/modelo3ds.h"
+#include "desenho/desenho.h"
 #include "invariantes_modelo.h"
-#include "leitores/bmp.h"
-#include "leitores/jpeg.h"
-#include "leitores/tga.h"
+#include "leitores/leitores.h"
 #include "sementes_teste.h"
 
 namespace {

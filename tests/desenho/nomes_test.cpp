@@ -1,11 +1,11 @@
 // tests/desenho/nomes_test.cpp — the file-name rules of the loaders: quoted names, folders, lower-casing.
-#include "leitores/nomes.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
+
+#include "leitores/leitores.h"
 
 namespace {
 

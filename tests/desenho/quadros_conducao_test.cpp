@@ -23,13 +23,10 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
-#include "desenho/camara.h"
-#include "desenho/cena.h"
-#include "desenho/ceu.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/modelo3ds.h"
-#include "janela/executar.h"
-#include "mundo/alturas.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
+#include "luz_do_dia.h"
+#include "mundo/mundo.h"
 #include "partida/partida.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // tests/desenho/seleccao_test.cpp — the selection pass: reading hit records and picking the nearest name.
-#include "desenho/seleccao.h"
+#include "seleccao.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -11,10 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "desenho/luz_do_dia.h"
-#include "desenho/terreno.h"
-#include "mundo/alturas.h"
+#include "luz_do_dia.h"
 #include "mundo/mundo.h"
+#include "terreno.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // tests/desenho/texto_test.cpp — text for the stroke font: accents dropped, dashes and ellipses in ASCII.
-#include "desenho/texto.h"
+#include "texto.h"
 
 #include <gtest/gtest.h>
 

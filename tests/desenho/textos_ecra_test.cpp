@@ -2,8 +2,6 @@
 // game's own frame drawing writes it: the demo plays the game through the game's functions, each screen it
 // passes (and the help overlay, and the notice of a click on an unreachable junction) is drawn, and no text
 // may name a junction or a parcel by its id.
-#include "partida/textos_ecra.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,20 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "carga/ajuda_carga.h"
+#include "carga/carga.h"
 #include "comum/contexto_gl.h"
-#include "desenho/cena.h"
-#include "desenho/ceu.h"
-#include "desenho/desenho_carga.h"
-#include "desenho/quadro.h"
-#include "desenho/texto.h"
-#include "janela/arranque.h"
-#include "janela/entrada.h"
-#include "janela/relogio.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
-#include "mundo/mapa.h"
-#include "mundo/nomes_lugares.h"
+#include "mundo/mundo.h"
 #include "partida/partida.h"
+#include "texto.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // tests/desenho/tga_test.cpp — the TGA reader: 24 and 32-bit round trips and every header it must refuse.
-#include "leitores/tga.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "escritores_teste.h"
+#include "leitores/leitores.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tests/desenho/vista_camara_test.cpp — the chase camera keeps the truck small in the lower third with the
 // road ahead above it, clears the facades, and the driver looks out from ahead of the windscreen.
-#include "desenho/vista_camara.h"
+#include "vista_camara.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // kept names a vertex and every per-vertex array has one entry per vertex.
 #include <cstdint>
 
-#include "desenho/modelo3ds.h"
+#include "desenho/desenho.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     Model_3DS modelo;

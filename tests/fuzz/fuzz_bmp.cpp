@@ -1,7 +1,7 @@
 // tests/fuzz/fuzz_bmp.cpp — libFuzzer harness of the BMP reader: any bytes, refused or decoded in bounds.
 #include <cstdint>
 
-#include "leitores/bmp.h"
+#include "leitores/leitores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const Imagem imagem = descodificarBmp({dados, tamanho});

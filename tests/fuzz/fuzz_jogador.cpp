@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "torneio/fila_pontuacoes.h"
-#include "torneio/jogador.h"
+#include "torneio/torneio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     // The readers take a path: the bytes go into a file of this process's own.

@@ -2,7 +2,7 @@
 // refusals, and a decoded image is always RGB of its stated size.
 #include <cstdint>
 
-#include "leitores/jpeg.h"
+#include "leitores/leitores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const Imagem imagem = descodificarJpeg({dados, tamanho});

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const MapaLido mapa = lerMapaDeTexto(std::string(reinterpret_cast<const char*>(dados), tamanho));

@@ -1,7 +1,7 @@
 // tests/fuzz/fuzz_tga.cpp — libFuzzer harness of the TGA reader.
 #include <cstdint>
 
-#include "leitores/tga.h"
+#include "leitores/leitores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const Imagem imagem = descodificarTga({dados, tamanho});

@@ -1,5 +1,5 @@
 // tests/janela/agenda_acelerada_test.cpp — accelerated timers stay in step whatever the frame rate.
-#include "janela/agenda_acelerada.h"
+#include "agenda_acelerada.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "janela/entrada.h"
+#include "janela/janela.h"
 
 namespace {
 

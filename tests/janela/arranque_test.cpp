@@ -8,15 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "desenho/camara.h"
-#include "desenho/ceu.h"
-#include "janela/executar.h"
-#include "janela/torneio_jogador.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "partida/janela.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "partida/partida.h"
 
 namespace {
 

@@ -11,13 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "carga/ajuda_carga.h"
-#include "janela/arranque.h"
-#include "janela/entrada.h"
-#include "janela/executar.h"
-#include "janela/relogio.h"
+#include "carga/carga.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
-#include "menus/menu.h"
+#include "menus/menus.h"
 #include "partida/partida.h"
 
 namespace {

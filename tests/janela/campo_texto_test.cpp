@@ -1,6 +1,6 @@
 // tests/janela/campo_texto_test.cpp — typing into the player screen's fields: the window's Latin-1 keys
 // become UTF-8, backspace takes a whole character, limits and digits-only hold.
-#include "menus/campo_texto.h"
+#include "campo_texto.h"
 
 #include <gtest/gtest.h>
 

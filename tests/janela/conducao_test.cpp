@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "desenho/camara.h"
-#include "janela/executar.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "janela_teste.h"
-#include "mundo/geometria.h"
+#include "mundo/mundo.h"
 #include "partida/partida.h"
 
 namespace {

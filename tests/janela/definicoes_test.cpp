@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "janela/definicoes_jogador.h"
-#include "janela/entrada.h"
-#include "janela/som.h"
+#include "definicoes_jogador.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
-#include "menus/menu.h"
-#include "mundo/pastas.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "som.h"
 
 namespace {
 

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "janela/entrada.h"
-#include "janela/executar.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
-#include "menus/menu.h"
+#include "menus/menus.h"
 
 namespace {
 

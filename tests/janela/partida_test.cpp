@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "carga/carga.h"
-#include "desenho/camara.h"
-#include "janela/entrada.h"
-#include "janela/executar.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
-#include "menus/menu.h"
-#include "mundo/catalogo.h"
-#include "mundo/numero_mapa.h"
-#include "mundo/pastas.h"
-#include "torneio/cliente_torneio.h"
-#include "torneio/fila_pontuacoes.h"
-#include "torneio/jogador.h"
+#include "menus/menus.h"
+#include "mundo/mundo.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 // tests/janela/percurso_mapa_test.cpp — the route the map draws (legs, numbered stops), the clicks that
 // edit it, and the driving read-out's next stop and counts.
-#include "partida/percurso_mapa.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "partida/textos_ecra.h"
+#include "partida/partida.h"
 
 namespace {
 

@@ -6,10 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "desenho/aviso.h"
-#include "desenho/camara.h"
-#include "janela/entrada.h"
-#include "janela/executar.h"
+#include "desenho/desenho.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
 

@@ -1,7 +1,7 @@
 // tests/janela/resumo_partida_test.cpp — the end-of-game summary's figures and the ranking table's columns.
-#include "partida/resumo_partida.h"
-
 #include <gtest/gtest.h>
+
+#include "partida/partida.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tests/janela/ritmo_quadros_test.cpp — frame pacing: at most 60 frames a second, frames asked for by the
 // timers only when something they show moved, and the real window left alone drawing (almost) nothing.
-#include "janela/ritmo_quadros.h"
+#include "ritmo_quadros.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -10,13 +10,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "janela/executar.h"
-#include "janela/janela_glut.h"
-#include "janela/relogio.h"
+#include "janela/janela.h"
 #include "jogo_teste.h"
 #include "mapa_exemplo.h"
-#include "menus/menu.h"
-#include "partida/redesenho.h"
+#include "menus/menus.h"
+#include "redesenho.h"
 
 namespace {
 

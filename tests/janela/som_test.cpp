@@ -1,6 +1,6 @@
 // tests/janela/som_test.cpp — the music really plays: OpenAL's file-writing backend records what the game
 // sends.
-#include "janela/som.h"
+#include "som.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "janela/executar.h"
+#include "janela/janela.h"
 #include "pasta_temporaria.h"
 
 namespace {

@@ -9,9 +9,7 @@
 #include <random>
 #include <utility>
 
-#include "mundo/alturas.h"
 #include "mundo/mundo.h"
-#include "mundo/simbolos.h"
 
 namespace {
 

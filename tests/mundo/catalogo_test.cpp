@@ -1,6 +1,4 @@
 // tests/mundo/catalogo_test.cpp — the folder "mapas" listed into the preview and map tables.
-#include "mundo/catalogo.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/pastas.h"
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // tests/mundo/definicoes_test.cpp — the player's settings: their file read back, a bad file refused whole,
 // the volumes' gains and limits, the window sizes offered.
-#include "mundo/definicoes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "mundo/mundo.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // tests/mundo/mapa_test.cpp — the map reader: sections, fields, numbers, linking and malformed files.
-#include "mundo/mapa.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +6,9 @@
 #include <string>
 
 #include "mapa_exemplo.h"
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
-#include "rota/base_conhecimento.h"
+#include "rota/rota.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // tests/mundo/nomes_lugares_test.cpp — the names a player reads for junctions and parcel destinations.
-#include "mundo/nomes_lugares.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "mundo/mundo.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // tests/mundo/numero_mapa_test.cpp — the number a map's ranking goes by: fixed for the shipped maps, made
 // from the bytes for any other, the same for every copy of one file.
-#include "mundo/numero_mapa.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
 
 TEST(NumeroMapa, ShippedMapsHaveFixedDistinctNumbersWhateverTheirBytes) {

@@ -1,6 +1,4 @@
 // tests/mundo/pastas_test.cpp — the folders of a run folder and of an installed game: data, maps, writing.
-#include "mundo/pastas.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "mundo/mundo.h"
 
 namespace {
 

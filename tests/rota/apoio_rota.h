@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
 
 // The lines of an engine answer; a final line feed gives no empty last line.

@@ -1,14 +1,11 @@
 // tests/rota/base_conhecimento_test.cpp — the knowledge-base file: exact bytes, names written safely.
-#include "rota/base_conhecimento.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "apoio_rota.h"
 #include "mapa_exemplo.h"
-#include "rota/int386w.h"
-#include "rota/nomes_prolog.h"
+#include "rota/rota.h"
 
 namespace {
 

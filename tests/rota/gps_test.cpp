@@ -1,14 +1,12 @@
 // tests/rota/gps_test.cpp — the GPS query against the real engine, with small rule files that answer on cue.
-#include "rota/gps.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "apoio_rota.h"
-#include "mundo/pastas.h"
+#include "mundo/mundo.h"
 #include "partida/partida.h"
-#include "rota/base_conhecimento.h"
+#include "rota/rota.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "apoio_rota.h"
-#include "rota/int386w.h"
-#include "rota/motor_prolog.h"
+#include "motor_prolog.h"
+#include "rota/rota.h"
 
 namespace {
 

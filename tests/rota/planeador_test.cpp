@@ -10,9 +10,7 @@
 #include "apoio_rota.h"
 #include "gerador_mapas.h"
 #include "referencia_rota.h"
-#include "rota/base_conhecimento.h"
-#include "rota/gps.h"
-#include "rota/nomes_prolog.h"
+#include "rota/rota.h"
 
 namespace {
 

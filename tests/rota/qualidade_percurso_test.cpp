@@ -1,11 +1,11 @@
 // tests/rota/qualidade_percurso_test.cpp — the route-quality line of the planning panel.
-#include "rota/qualidade_percurso.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "rota/rota.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "mundo/mapa.h"
-#include "rota/nomes_prolog.h"
+#include "mundo/mundo.h"
+#include "rota/rota.h"
 
 inline constexpr double INF = std::numeric_limits<double>::infinity();
 

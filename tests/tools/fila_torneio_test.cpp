@@ -13,9 +13,7 @@
 #include "base_torneio.h"
 #include "pasta_temporaria.h"
 #include "servidor_processo.h"
-#include "torneio/envio_pontuacao.h"
-#include "torneio/fila_pontuacoes.h"
-#include "torneio/jogador.h"
+#include "torneio/torneio.h"
 
 namespace {
 

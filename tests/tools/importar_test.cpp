@@ -14,7 +14,7 @@
 #include "comando.h"
 #include "construcao_mapa.h"
 #include "leitura_osm.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pasta_temporaria.h"
 
 namespace fs = std::filesystem;

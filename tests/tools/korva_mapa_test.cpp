@@ -9,7 +9,7 @@
 #include "comando.h"
 #include "mapa_exemplo.h"
 #include "rota/apoio_rota.h"
-#include "rota/base_conhecimento.h"
+#include "rota/rota.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pasta_gerada.h"
 
 namespace fs = std::filesystem;

@@ -17,14 +17,12 @@
 #include <vector>
 
 #include "comum/contexto_gl.h"
-#include "desenho/luz_do_dia.h"
-#include "desenho/modelo3ds.h"
-#include "desenho/textura.h"
-#include "leitores/bmp.h"
-#include "leitores/jpeg.h"
-#include "leitores/tga.h"
+#include "desenho/desenho.h"
+#include "leitores/leitores.h"
+#include "luz_do_dia.h"
 #include "pasta_gerada.h"
 #include "pasta_temporaria.h"
+#include "textura.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include "base_teste.h"
 #include "servico_teste.h"
 #include "soapWsApiSoap12Proxy.h"
-#include "torneio/cliente_torneio.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "comando.h"
 #include "servico_torneio.h"
 #include "servidor_processo.h"
-#include "torneio/cliente_torneio.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "servico_teste.h"
 #include "servico_torneio.h"
 #include "soapWsApiSoap12Proxy.h"
-#include "torneio/cliente_torneio.h"
+#include "torneio/torneio.h"
 
 namespace {
 

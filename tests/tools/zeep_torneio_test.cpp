@@ -13,7 +13,7 @@
 #include "comando.h"
 #include "servico_teste.h"
 #include "servico_torneio.h"
-#include "torneio/cliente_torneio.h"
+#include "torneio/torneio.h"
 
 namespace {
 

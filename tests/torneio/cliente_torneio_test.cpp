@@ -1,7 +1,5 @@
 // tests/torneio/cliente_torneio_test.cpp — the client on the wire: the request a real socket receives,
 // and what hand-written replies (other prefixes, default namespace, faults, garbage, silence) give back.
-#include "torneio/cliente_torneio.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "servidor_teste.h"
+#include "torneio/torneio.h"
 
 namespace {
 

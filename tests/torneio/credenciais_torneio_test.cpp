@@ -1,7 +1,5 @@
 // tests/torneio/credenciais_torneio_test.cpp — the player's credentials from their file (owner-only) or the
 // environment.
-#include "torneio/credenciais_torneio.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "torneio/jogador.h"
+#include "torneio/torneio.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "servidor_teste.h"
-#include "torneio/endereco_torneio.h"
-#include "torneio/envio_pontuacao.h"
+#include "torneio/torneio.h"
 
 TEST(EnderecoTorneio, OnlyHttpAndHttpsUrlsAreAccepted) {
     const struct {

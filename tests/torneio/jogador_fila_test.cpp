@@ -12,9 +12,7 @@
 #include <thread>
 
 #include "pasta_temporaria.h"
-#include "torneio/cliente_torneio.h"
-#include "torneio/fila_pontuacoes.h"
-#include "torneio/jogador.h"
+#include "torneio/torneio.h"
 
 namespace {
 

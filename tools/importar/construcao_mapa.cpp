@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "alcance.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pintura.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "rota/nomes_prolog.h"
+#include "rota/rota.h"
 
 namespace {
 

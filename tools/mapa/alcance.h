@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 
 // A delivery point with parcels that the truck cannot reach from its start node at the map's start time.
 struct PontoInalcancavel {

@@ -14,8 +14,7 @@
 
 #include "construcao_mapa.h"
 #include "leitura_osm.h"
-#include "mundo/mapa.h"
-#include "mundo/pastas.h"
+#include "mundo/mundo.h"
 #include "previsao_mapa.h"
 #include "verificacao.h"
 

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "importar.h"
-#include "mundo/mapa.h"
-#include "mundo/pastas.h"
-#include "rota/base_conhecimento.h"
-#include "rota/gps.h"
-#include "rota/nomes_prolog.h"
+#include "mundo/mundo.h"
+#include "rota/rota.h"
 #include "verificacao.h"
 
 namespace fs = std::filesystem;

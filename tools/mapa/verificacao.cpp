@@ -8,7 +8,7 @@
 #include <set>
 
 #include "alcance.h"
-#include "rota/nomes_prolog.h"
+#include "rota/rota.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 
 // The problems of a map read by lerMapa, in line order (line 0, the whole file, first): the reader's format
 // problems, then names that link to nothing, duplicate or unsafe names, touching junction discs, parcels for

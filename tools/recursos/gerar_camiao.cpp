@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "desenho/escala.h"
+#include "desenho/desenho.h"
 #include "escritor3ds.h"
 #include "gerar_partes.h"
 #include "pintura.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "desenho/escala.h"
+#include "desenho/desenho.h"
 #include "gerar_partes.h"
 #include "pintura.h"
 

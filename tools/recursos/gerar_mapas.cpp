@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gerar_partes.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "previsao_mapa.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "carga/carga.h"
 #include "gerar_partes.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pintura.h"
 
 namespace {

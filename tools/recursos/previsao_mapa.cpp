@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "mundo/constantes.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pintura.h"
 
 namespace {

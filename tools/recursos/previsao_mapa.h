@@ -4,7 +4,7 @@
 #include <string>
 
 #include "imagem.h"
-#include "mundo/mapa.h"
+#include "mundo/mundo.h"
 #include "pintura.h"
 
 // The map drawn from above on a 512 x 512 canvas, north up: ground, roads, restrictions, junctions, delivery

@@ -6,12 +6,8 @@
 
 #include "comandos.h"
 #include "comum/contexto_gl.h"
-#include "desenho/modelo3ds.h"
-#include "leitores/bmp.h"
-#include "leitores/bytes.h"
-#include "leitores/jpeg.h"
-#include "leitores/nomes.h"
-#include "leitores/tga.h"
+#include "desenho/desenho.h"
+#include "leitores/leitores.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "torneio/jogador.h"  // md5Hex: the one MD5 of a password, as the login message carries it
+#include "torneio/torneio.h"  // md5Hex: the one MD5 of a password, as the login message carries it
 
 class ErroBase : public std::runtime_error {
   public:

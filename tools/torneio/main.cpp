@@ -19,9 +19,7 @@
 #include <vector>
 
 #include "servico_torneio.h"
-#include "torneio/cliente_torneio.h"
-#include "torneio/credenciais_torneio.h"
-#include "torneio/endereco_torneio.h"
+#include "torneio/torneio.h"
 
 namespace {
 
