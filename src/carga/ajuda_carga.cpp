@@ -78,6 +78,7 @@ bool passoArrumacao(const ContextoCarga& contexto) {
     if (ajudaCarga.proximo >= ajudaCarga.plano.passos.size()) {
         ajudaCarga.emCurso = false;
         carga.seleccionada = 0;
+        trazerParaOCais();
         escreverLinha(ajudaCarga.plano.completo ? "Arrumacao concluida" : ajudaCarga.plano.problema);
         return false;
     }
@@ -87,4 +88,5 @@ bool passoArrumacao(const ContextoCarga& contexto) {
 void pararArrumacao() {
     ajudaCarga.emCurso = false;
     ajudaCarga.planoValido = false;
+    trazerParaOCais();
 }

@@ -85,7 +85,7 @@ void lugarInicial(size_t i, int& x, int& y) {
     y = LINHAS_ESPERA[linha];
 }
 
-RectanguloCarga enquadramentoCarga(size_t numEncomendas) {
+RectanguloCarga areaEsperaCarga(size_t numEncomendas) {
     // The bay with its walls, and the first two columns of slots.
     RectanguloCarga r{COLUNAS_ESPERA[1] - 1.5, BAIA_Y_MIN - 0.5, BAIA_X_MAX + 0.5, BAIA_Y_MAX + 0.5};
     for (size_t i = 0; i < std::min(numEncomendas, MAX_ENCOMENDAS); ++i) {
@@ -96,6 +96,75 @@ RectanguloCarga enquadramentoCarga(size_t numEncomendas) {
         r.y1 = std::max(r.y1, y + 1.5);
     }
     return r;
+}
+
+RectanguloCarga enquadramentoCarga(size_t numEncomendas) {
+    return areaEsperaCarga(std::min(numEncomendas, LUGARES_NO_CAIS));
+}
+
+bool foraDeVista(const Encomenda& p) {
+    const RectanguloCarga& e = carga.enquadramento;
+    for (const Celula& c : p.celulas) {
+        const int x = p.x + c.dx, y = p.y + c.dy;
+        if (x + 0.5 > e.x0 && x - 0.5 < e.x1 && y + 0.5 > e.y0 && y - 0.5 < e.y1) return false;
+    }
+    return true;
+}
+
+void limitarAoEnquadramento(int& x, int& y) {
+    const RectanguloCarga& e = carga.enquadramento;
+    if (e.largura() <= 0 || e.altura() <= 0) return;
+    x = std::clamp(x, static_cast<int>(std::ceil(e.x0)), static_cast<int>(std::floor(e.x1)));
+    y = std::clamp(y, static_cast<int>(std::ceil(e.y0)), static_cast<int>(std::floor(e.y1)));
+}
+
+namespace {
+
+// The slot's 3 x 4 cells hold no piece.
+bool lugarLivre(int x, int y) {
+    for (int cy = y - 2; cy <= y + 1; ++cy) {
+        for (int cx = x - 1; cx <= x + 1; ++cx) {
+            if (carga.celula(cx, cy) != 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t encomendasForaDeVista() {
+    const size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    size_t n = 0;
+    for (size_t i = 0; i < parcelas; ++i) n += foraDeVista(*carga.pecas[i]) ? 1 : 0;
+    return n;
+}
+
+bool trazerParaOCais() {
+    const size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    bool veio = false;
+    size_t seguinte = 0;  // index of the next parcel to look at; the game's order is the queue's
+    for (size_t lugar = 0; lugar < LUGARES_NO_CAIS; ++lugar) {
+        int x = 0, y = 0;
+        lugarInicial(lugar, x, y);
+        if (!lugarLivre(x, y)) continue;
+        while (seguinte < parcelas && !foraDeVista(*carga.pecas[seguinte])) ++seguinte;
+        if (seguinte >= parcelas) break;
+        Encomenda& p = *carga.pecas[seguinte++];
+        marcar(p, 0);
+        p.x = x;
+        p.y = y;
+        p.orientacao = 0;
+        p.dentro = false;
+        calcularCelulas(p);
+        marcar(p, p.valorGrelha);
+        veio = true;
+    }
+    return veio;
+}
+
+void largarPeca() {
+    carga.arrastando = false;
+    trazerParaOCais();
 }
 
 VistaCarga vistaCarga(const RectanguloCarga& enquadramento, int largura, int altura, int baixo, int cima) {
@@ -121,6 +190,7 @@ void prepararCarga(Lista<Encomenda>& encomendas) {
     carga.esperaCarregada = true;
     carga.mensagem.clear();
     carga.enquadramento = enquadramentoCarga(encomendas.size());
+    carga.areaEspera = areaEsperaCarga(encomendas.size());
 
     for (int b = 0; b < NUM_BLOCOS; ++b) {
         auto bloco = std::make_unique<Encomenda>();

@@ -32,6 +32,10 @@ inline constexpr int DENTRO_X_MAX = 5;
 inline constexpr int DENTRO_Y_MIN = -6;
 inline constexpr int DENTRO_Y_MAX = 8;
 
+// The waiting slots the bay screen shows beside the door (two columns of four, level with the bay). Parcels
+// beyond them wait off screen and come to the dock, nearest slot first, as slots there fall free.
+inline constexpr size_t LUGARES_NO_CAIS = 8;
+
 inline constexpr int NUM_BLOCOS = 4;  // grey one-cell blocks beside the parcels
 inline constexpr int BLOCOS_X = -16;  // all four start stacked on this cell, between the first two columns
 inline constexpr int BLOCOS_Y = BAIA_Y_MAX;  // of waiting parcels, level with the bay's top wall
@@ -72,6 +76,7 @@ struct Carga {
     bool arrastando = false;                       // the selected piece follows the mouse
     int agarreDx = 0, agarreDy = 0;  // the dragged piece's cell under the pointer, from its reference cell
     RectanguloCarga enquadramento;  // what the screen shows at least, fixed for the game (enquadramentoCarga)
+    RectanguloCarga areaEspera;     // the bay and every waiting slot, seen or not (areaEsperaCarga)
 
     static bool naGrelha(int x, int y) {
         return x >= GRELHA_X_MIN && x <= GRELHA_X_MAX && y >= GRELHA_Y_MIN && y <= GRELHA_Y_MAX;
@@ -97,10 +102,23 @@ extern Carga carga;
 // lie in rows above and below them. A parcel beyond the 27th (the game refuses such maps) shares the slot
 // i mod 27.
 void lugarInicial(size_t i, int& x, int& y);
-// What the bay screen shows at least in a game of `numEncomendas` parcels: the bay, its door, the blocks'
-// stack and the slots of those parcels, and always the first two columns of slots (where the help leaves
-// the parcels it takes out).
+// The bay, its door, the blocks' stack and the slots of the first `numEncomendas` parcels, and always the
+// first two columns of slots (where the help leaves the parcels it takes out).
+RectanguloCarga areaEsperaCarga(size_t numEncomendas);
+// What the bay screen shows at least in a game of `numEncomendas` parcels: the area of its first
+// LUGARES_NO_CAIS slots, so a cell stays large however many parcels wait.
 RectanguloCarga enquadramentoCarga(size_t numEncomendas);
+// The piece lies wholly outside `enquadramento`: a parcel waiting off screen (the screen does not draw it).
+bool foraDeVista(const Encomenda& peca);
+// How many of the game's parcels wait off screen.
+size_t encomendasForaDeVista();
+// Cell (x, y) moved to the nearest cell of `enquadramento`: a drag stays where the dock and bay are drawn.
+void limitarAoEnquadramento(int& x, int& y);
+// Brings waiting parcels from off screen to the dock: each free slot beside the door (no piece on any of
+// its cells), nearest first, takes the next one, at orientation 0. True when a parcel came.
+bool trazerParaOCais();
+// The player lets go of the piece: the drag ends and waiting parcels come to any slot it left free.
+void largarPeca();
 // The bay screen over a window of `largura` x `altura` pixels whose bottom `baixo` and top `cima` pixels
 // hold strips: the framed rectangle as large as the band between the strips takes it, centred in that
 // band, and the view grown from it to the window's edges (no bars).

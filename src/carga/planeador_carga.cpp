@@ -109,10 +109,11 @@ class Planeador {
     BuscaBaia busca_, buscaSaida_, buscaSimulacao_;
     int colocadas_ = 0;
     bool manter_ = true, manteve_ = false;
-    // The cells the bay screen shows beside the bay: parcels taken out wait there, in sight.
-    int visivelXMin_ = GRELHA_X_MIN, visivelYMin_ = GRELHA_Y_MIN, visivelYMax_ = GRELHA_Y_MAX;
+    // The waiting area beside the bay: what the screen shows and the slots of the parcels waiting off
+    // screen. Parcels taken out wait there, and move only within it.
+    int areaXMin_ = GRELHA_X_MIN, areaYMin_ = GRELHA_Y_MIN, areaYMax_ = GRELHA_Y_MAX;
 
-    bool visivel(const FormaPeca& forma, const Pose& pose) const;
+    bool naArea(const FormaPeca& forma, const Pose& pose) const;
 
     void seguir(Parcela& p, const std::vector<Pose>& caminho);
     bool retirar(Parcela& p);
@@ -141,17 +142,17 @@ Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens
         p.paragem = static_cast<int>(it - paragens.begin());  // off the list: behind every stop
         parcelas_.push_back(std::move(p));
     }
-    if (baia.enquadramento.largura() > 0 && baia.enquadramento.altura() > 0) {
-        visivelXMin_ = std::max(GRELHA_X_MIN, static_cast<int>(std::ceil(baia.enquadramento.x0)));
-        visivelYMin_ = std::max(GRELHA_Y_MIN, static_cast<int>(std::ceil(baia.enquadramento.y0)));
-        visivelYMax_ = std::min(GRELHA_Y_MAX, static_cast<int>(std::floor(baia.enquadramento.y1)));
+    const RectanguloCarga& area = baia.areaEspera;
+    if (area.largura() > 0 && area.altura() > 0) {
+        areaXMin_ = std::max(GRELHA_X_MIN, static_cast<int>(std::ceil(area.x0)));
+        areaYMin_ = std::max(GRELHA_Y_MIN, static_cast<int>(std::ceil(area.y0)));
+        areaYMax_ = std::min(GRELHA_Y_MAX, static_cast<int>(std::floor(area.y1)));
     }
-    // Parcels move only through what the screen shows (a piece a player left beyond it keeps its cells).
+    // Parcels move only within the waiting area (a piece a player left beyond it keeps its cells).
     for (int y = GRELHA_Y_MIN; y <= GRELHA_Y_MAX; ++y) {
         for (int x = GRELHA_X_MIN; x <= GRELHA_X_MAX; ++x) {
             int& valor = real_[static_cast<size_t>(y - GRELHA_Y_MIN)][static_cast<size_t>(x - GRELHA_X_MIN)];
-            if (valor == 0 && (x < visivelXMin_ || y < visivelYMin_ || y > visivelYMax_))
-                valor = VALOR_PAREDE;
+            if (valor == 0 && (x < areaXMin_ || y < areaYMin_ || y > areaYMax_)) valor = VALOR_PAREDE;
         }
     }
     fixoSaida_ = real_;
@@ -163,11 +164,10 @@ Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens
     }
 }
 
-bool Planeador::visivel(const FormaPeca& forma, const Pose& pose) const {
+bool Planeador::naArea(const FormaPeca& forma, const Pose& pose) const {
     bool sim = true;
-    forma.paraCadaCelula(pose, [&](int x, int y) {
-        sim = sim && x >= visivelXMin_ && y >= visivelYMin_ && y <= visivelYMax_;
-    });
+    forma.paraCadaCelula(
+        pose, [&](int x, int y) { sim = sim && x >= areaXMin_ && y >= areaYMin_ && y <= areaYMax_; });
     return sim;
 }
 
@@ -189,7 +189,7 @@ void Planeador::seguir(Parcela& p, const std::vector<Pose>& caminho) {
 }
 
 // Takes a parcel out of the bay to a place clear of the door approach (or at least out of the bay). The
-// staging area the screen shows fills from its far side towards the door, nearest first among places as far
+// waiting area fills from its far side towards the door, nearest first among places as far
 // from the door:
 // parcels parked next to the approach would wall off the rest of the staging area, and the parcels after
 // them would then be left in front of the door, shutting in those still in the bay.
@@ -200,7 +200,7 @@ bool Planeador::retirar(Parcela& p) {
     int destino = -1, foraDaBaia = -1, melhorX = X_ESPERA + 1;
     for (const int indice : busca_.ordem()) {
         const Pose pose = poseDe(indice);
-        if (!visivel(p.forma, pose)) continue;
+        if (!naArea(p.forma, pose)) continue;
         if (todaAEsquerda(p.forma, pose, X_ESPERA)) {
             const int x = maximoX(p.forma, pose);
             if (x < melhorX) {

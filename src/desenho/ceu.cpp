@@ -48,7 +48,13 @@ void carregarFacesCeu(int ceu) {
     static const char* const faces[] = {"left", "front", "right", "back", "down", "up"};
     for (int f = 0; f < 6; ++f) {
         const std::string ficheiro = std::string("images/") + ceus[ceu] + "_" + faces[f] + ".bmp";
-        carregarTextura(true, ficheiro, texturasCeu[static_cast<size_t>(ceu * 6 + f)], GL_REPLACE, true);
+        unsigned& textura = texturasCeu[static_cast<size_t>(ceu * 6 + f)];
+        if (!carregarTextura(true, ficheiro, textura, GL_REPLACE, true)) continue;
+        // Seen from inside, a face is magnified several times: blended texels keep the ridge of the hills
+        // and the clouds' edges smooth (the faces' texture coordinates stay half a texel off the edges).
+        glBindTexture(GL_TEXTURE_2D, textura);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 }
 

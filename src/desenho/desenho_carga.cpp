@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "carga/carga.h"
@@ -155,6 +156,7 @@ void desenharPeca(const Encomenda& peca, bool seleccionada, bool contornos) {
 void desenharPecas(bool contornos) {
     glDisable(GL_TEXTURE_2D);
     for (size_t i = 0; i < carga.pecas.size(); ++i) {
+        if (foraDeVista(*carga.pecas[i])) continue;  // it waits for a free slot in the dock
         glPushName(static_cast<GLuint>(i + 1));
         desenharPeca(*carga.pecas[i], carga.seleccionada == static_cast<int>(i + 1), contornos);
         glPopName();
@@ -180,24 +182,31 @@ void desenharRelogioCarga(const Jogo& jogo) {
     acabarFaixa();
 }
 
-// What the grey one-cell blocks are, over their stack while one still stands there: just above the framed
-// part of the screen, in the strip beside the notices, where no piece waits.
-void desenharLegendaBlocos() {
-    bool naPilha = false;
-    for (const auto& b : carga.blocos) naPilha = naPilha || (b->x == BLOCOS_X && b->y == BLOCOS_Y);
-    if (!naPilha) return;
-    const std::string texto = "calços (opcionais)";
+// A caption in the strip above the dock, centred over the blocks' stack; `linha` 0 lies next to the stack,
+// 1 above it.
+void legendaDoCais(const std::string& texto, int linha) {
     const double escala = 0.0042, largura = larguraTexto(texto) * escala;
-    const double y = carga.enquadramento.y1 + 0.5;
+    const double y = carga.enquadramento.y1 + 0.45 + 0.8 * linha;
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
-    rectanguloPainel(BLOCOS_X - largura / 2 - 0.25, y - 0.4, BLOCOS_X + largura / 2 + 0.25, y + 0.4);
+    rectanguloPainel(BLOCOS_X - largura / 2 - 0.25, y - 0.37, BLOCOS_X + largura / 2 + 0.25, y + 0.37);
     glColor4f(1, 1, 1, 1);
     textoCentrado(texto, BLOCOS_X, y, 0, escala);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
+}
+
+// What the grey one-cell blocks are, over their stack while one still stands there, and how many parcels
+// wait off screen for a free slot: in the strip above the dock, beside the notices, where no piece waits.
+void desenharLegendasCais() {
+    bool naPilha = false;
+    for (const auto& b : carga.blocos) naPilha = naPilha || (b->x == BLOCOS_X && b->y == BLOCOS_Y);
+    int linha = 0;
+    if (naPilha) legendaDoCais("calços (opcionais)", linha++);
+    if (const size_t n = encomendasForaDeVista(); n > 0)
+        legendaDoCais("mais " + std::to_string(n) + " à espera", linha);
 }
 
 // The dock picture, and beyond its edges the floor and the road in plain colours.
@@ -248,7 +257,7 @@ void desenharEcraCarga(const Jogo& jogo) {
     glLoadIdentity();
     desenharFundo(v.vista);
     desenharPecas(true);
-    desenharLegendaBlocos();
+    desenharLegendasCais();
     desenharLugarAjuda();
     glDisable(GL_TEXTURE_2D);
     desenharRelogioCarga(jogo);
@@ -272,6 +281,7 @@ void escolherPeca(int x, int y) {
     int cx = 0, cy = 0;
     celulaNaVista(vista, (x + 0.5) / std::max(largura, 1), (y + 0.5) / std::max(altura, 1), cx, cy);
     if (carga.arrastando) {
+        limitarAoEnquadramento(cx, cy);
         arrastarPara(cx, cy);
     } else {
         agarrarPeca(nomes.empty() ? 0 : static_cast<int>(nomes.front()), cx, cy);

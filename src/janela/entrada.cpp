@@ -237,7 +237,7 @@ void rato(int botao, int estadoBotao, int x, int y) {
                 escolherPeca(x, y);
                 glutMotionFunc(carga.arrastando ? arrastarCarga : nullptr);
             } else {
-                carga.arrastando = false;
+                largarPeca();
             }
         } else if (estado == ESTADO_PLANEAMENTO && premido) {
             escolherNo(noSobPonteiro(x, y));

@@ -337,27 +337,89 @@ TEST_F(CargaTest, ThePointerPicksTheCellDrawnUnderIt) {
     }
 }
 
-TEST_F(CargaTest, TheScreenFramesTheBayTheBlocksAndEveryWaitingParcel) {
-    // However many parcels wait, what the screen frames holds the bay with its walls and door, the blocks'
-    // stack and every parcel's cells; and no more than it needs beyond the bay and two columns of slots.
+TEST_F(CargaTest, TheScreenFramesTheBayTheBlocksAndTheDockAndTheWaitingAreaHoldsEveryParcel) {
+    // However many parcels wait, the screen frames the bay with its walls and door, the blocks' stack and the
+    // first eight slots beside the door, never more (a cell stays large); the waiting area holds every
+    // parcel's cells, and the parcels beyond the eighth wait off screen.
     for (const size_t n : {size_t{0}, size_t{2}, size_t{8}, size_t{9}, size_t{12}, size_t{16}, size_t{27}}) {
         jogo->viagem.encomendas.clear();
         for (size_t i = 0; i < n; ++i) encomenda("B", 1 + static_cast<int>(i % 7));
         preparar();
-        const RectanguloCarga& e = carga.enquadramento;
-        auto contem = [&](int x, int y) {
+        auto contem = [](const RectanguloCarga& e, int x, int y) {
             return x - 0.5 >= e.x0 && x + 0.5 <= e.x1 && y - 0.5 >= e.y0 && y + 0.5 <= e.y1;
         };
-        EXPECT_TRUE(contem(BAIA_X_MIN, BAIA_Y_MIN) && contem(BAIA_X_MAX, BAIA_Y_MAX)) << n;
-        EXPECT_TRUE(contem(BLOCOS_X, BLOCOS_Y)) << n;
-        for (const auto& p : jogo->viagem.encomendas) {
-            for (const auto& [x, y] : celulasDe(*p)) EXPECT_TRUE(contem(x, y)) << n << ": " << x << "," << y;
-        }
+        const RectanguloCarga& e = carga.enquadramento;
+        EXPECT_TRUE(contem(e, BAIA_X_MIN, BAIA_Y_MIN) && contem(e, BAIA_X_MAX, BAIA_Y_MAX)) << n;
+        EXPECT_TRUE(contem(e, BLOCOS_X, BLOCOS_Y)) << n;
         EXPECT_DOUBLE_EQ(e.x1, BAIA_X_MAX + 0.5) << n;
-        if (n <= 8) {  // up to eight parcels wait in the two columns beside the door, level with the bay
-            EXPECT_DOUBLE_EQ(e.largura(), 25) << n;
-            EXPECT_DOUBLE_EQ(e.altura(), 16) << n;
+        EXPECT_DOUBLE_EQ(e.largura(), 25) << n;  // the bay and two columns of slots, level with the bay
+        EXPECT_DOUBLE_EQ(e.altura(), 16) << n;
+        size_t aVista = 0;
+        for (const auto& p : jogo->viagem.encomendas) {
+            bool toda = true;
+            for (const auto& [x, y] : celulasDe(*p)) {
+                EXPECT_TRUE(contem(carga.areaEspera, x, y)) << n << ": " << x << "," << y;
+                toda = toda && contem(e, x, y);
+            }
+            aVista += toda ? 1 : 0;
         }
+        EXPECT_EQ(aVista, std::min(n, LUGARES_NO_CAIS)) << n;
+        EXPECT_EQ(encomendasForaDeVista(), n - aVista) << n;
+    }
+}
+
+TEST_F(CargaTest, AParcelWaitingOffScreenComesToTheDockWhenTheCarriedOneIsLetGo) {
+    for (int i = 0; i < 11; ++i) encomenda("B", 1 + i % 7);
+    preparar();
+    ASSERT_EQ(encomendasForaDeVista(), 3u);
+    auto& lista = jogo->viagem.encomendas;
+    Encomenda* primeira = lista[0].get();
+    Encomenda* nona = lista[8].get();
+    int x0 = 0, y0 = 0;
+    lugarInicial(0, x0, y0);
+
+    // While it is carried nothing comes, even with its slot already free.
+    ASSERT_TRUE(arrastar(primeira, 0, 0));
+    EXPECT_NE(nona->x, x0);
+    // Let go in the bay: the ninth parcel takes the first slot, not loaded.
+    largarPeca();
+    EXPECT_FALSE(carga.arrastando);
+    EXPECT_EQ(nona->x, x0);
+    EXPECT_EQ(nona->y, y0);
+    EXPECT_EQ(nona->orientacao, 0);
+    EXPECT_FALSE(nona->dentro);
+    EXPECT_EQ(encomendasForaDeVista(), 2u);
+    for (const auto& [x, y] : celulasDe(*nona)) EXPECT_EQ(carga.celula(x, y), nona->valorGrelha);
+
+    // A slot with any piece on one of its cells stays as it is: a block there keeps the tenth parcel away.
+    Encomenda* segunda = lista[1].get();
+    int x1 = 0, y1 = 0;
+    lugarInicial(1, x1, y1);
+    ASSERT_TRUE(colocar(segunda, 0, 4));
+    ASSERT_TRUE(colocar(carga.blocos[0].get(), x1 + 1, y1 - 2));
+    largarPeca();
+    EXPECT_EQ(encomendasForaDeVista(), 2u);
+    ASSERT_TRUE(colocar(carga.blocos[0].get(), 0, -4));
+    largarPeca();
+    EXPECT_EQ(lista[9]->x, x1);
+    EXPECT_EQ(lista[9]->y, y1);
+    EXPECT_EQ(encomendasForaDeVista(), 1u);
+}
+
+TEST_F(CargaTest, ADragStaysWhereTheDockAndTheBayAreDrawn) {
+    for (int i = 0; i < 16; ++i) encomenda("B");
+    preparar();
+    const RectanguloCarga& e = carga.enquadramento;  // x -19.5 .. 5.5, y -7.5 .. 8.5
+    struct Caso {
+        int x, y, esperadoX, esperadoY;
+    };
+    for (const Caso& k : std::vector<Caso>{
+             {-3, 2, -3, 2}, {-25, 2, -19, 2}, {-14, 14, -14, 8}, {9, -12, 5, -7}, {-19, 8, -19, 8}}) {
+        int x = k.x, y = k.y;
+        limitarAoEnquadramento(x, y);
+        EXPECT_EQ(x, k.esperadoX) << k.x << "," << k.y;
+        EXPECT_EQ(y, k.esperadoY) << k.x << "," << k.y;
+        EXPECT_TRUE(x >= e.x0 && x <= e.x1 && y >= e.y0 && y <= e.y1);
     }
 }
 

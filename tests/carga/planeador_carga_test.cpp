@@ -146,9 +146,10 @@ class PlaneadorCargaTest : public ::testing::Test {
         return {numParagens, blocosDentro};
     }
 
-    // Every piece lies where the bay screen shows it: a parcel the planner moved never leaves the screen.
-    static void esperarAVista() {
-        const RectanguloCarga& e = carga.enquadramento;
+    // Every piece lies in the waiting area or the bay: a parcel the planner moved never goes where a player
+    // could not follow it.
+    static void esperarNaAreaDeEspera() {
+        const RectanguloCarga& e = carga.areaEspera;
         for (const Encomenda* p : carga.pecas) {
             for (const Celula& c : p->celulas) {
                 const int x = p->x + c.dx, y = p->y + c.dy;
@@ -166,7 +167,7 @@ class PlaneadorCargaTest : public ::testing::Test {
         ASSERT_TRUE(carga0.completo) << carga0.problema;
         repetir(carga0);
         ASSERT_TRUE(todasDentro(encomendas));
-        esperarAVista();
+        esperarNaAreaDeEspera();
 
         for (size_t k = 0; k < paragens.size(); ++k) {
             const std::string& no = paragens[k];
@@ -181,7 +182,7 @@ class PlaneadorCargaTest : public ::testing::Test {
             ASSERT_TRUE(descarga.completo) << descarga.problema;
             for (const Encomenda* movida : repetir(descarga))
                 EXPECT_EQ(movida->destino, no) << movida->idEmissor;
-            esperarAVista();
+            esperarNaAreaDeEspera();
             for (const auto& [p, lugar] : outras) EXPECT_EQ(lugarDe(*p), lugar) << p->idEmissor;
             EXPECT_TRUE(descarregarEm(no, encomendas, entregues));
             EXPECT_TRUE(todasDentro(encomendas));

@@ -162,12 +162,18 @@ Rgba corDoCeu(V3 d, const Ceu& ceu) {
         c = misturar(c, nuvem, densidade * (ceu.nublado ? 0.95f : 0.85f));
     }
 
-    // Distant hills rising above the horizon line, their feet lost in the haze.
-    if (elevacao >= 0 && elevacao < alturaColinas(d)) {
+    // Distant hills rising above the horizon line, their feet lost in the haze. Their outline is blended over
+    // about one texel, so the magnified sky shows a soft ridge instead of stair steps.
+    constexpr double MEIO_TEXEL = 0.5 * 1.5707963267948966 / LADO;  // of elevation, at the horizon
+    const double cimo = alturaColinas(d);
+    if (elevacao >= 0 && elevacao < cimo + MEIO_TEXEL) {
         Rgba colina = !ceu.noite ? (ceu.nublado ? rgb(0.33f, 0.38f, 0.37f) : rgb(0.36f, 0.48f, 0.42f))
                                  : (ceu.nublado ? rgb(0.04f, 0.04f, 0.045f) : rgb(0.025f, 0.035f, 0.06f));
         const float pe = 1 - passoSuave(0.0f, 0.03f, static_cast<float>(elevacao));
-        c = misturar(misturar(colina, horizonte, 0.3f), horizonte, pe);
+        const float cobertura =
+            1 - passoSuave(static_cast<float>(cimo - MEIO_TEXEL), static_cast<float>(cimo + MEIO_TEXEL),
+                           static_cast<float>(elevacao));
+        c = misturar(c, misturar(misturar(colina, horizonte, 0.3f), horizonte, pe), cobertura);
     }
     c.a = 1;
     return c;
