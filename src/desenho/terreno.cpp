@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <utility>
 
+#include "desenho/camara.h"
 #include "desenho/luz_do_dia.h"
 #include "desenho/textura.h"
 #include "mundo/alturas.h"
@@ -201,12 +203,30 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
     for (int j = lado; j > 0; --j)
         if (arvore.canto(0, j)) borda.push_back(v(0, j));
     const double cx = ESCALA * (x0 + x1) / 2, cy = ESCALA * (y0 + y1) / 2;
+    // The free camera framing a big map stands far off with its far plane further still: the ring then
+    // lies past where that plane meets the ground from anywhere on the camera's orbit.
+    const EnquadramentoMapa quadro = enquadramentoMapa(grafo, Camara{}.campoVisao);
+    double alcanceCamara =
+        quadro.distancia + quadro.planoLonge + std::hypot(quadro.centro[0] - cx, quadro.centro[1] - cy);
+    if (!(alcanceCamara < 1e6)) alcanceCamara = 0;  // a hostile map's frame does not stretch the ground
+    if (alcanceCamara > 0 && !borda.empty()) {
+        // The ring is a polygon through points at that reach, one per border point: its edges cut inside
+        // the circle by the cosine of half the widest angle between neighbours, so it goes out that much.
+        double maiorVao = 0;
+        for (size_t k = 0; k < borda.size(); ++k) {
+            const std::uint32_t b0 = borda[k], b1 = borda[(k + 1) % borda.size()];
+            const double a0 = std::atan2(m.vertices[b0 * 3 + 1] - cy, m.vertices[b0 * 3] - cx);
+            const double a1 = std::atan2(m.vertices[b1 * 3 + 1] - cy, m.vertices[b1 * 3] - cx);
+            maiorVao = std::max(maiorVao, std::remainder(a1 - a0, 2 * std::numbers::pi));
+        }
+        alcanceCamara /= std::cos(std::min(maiorVao, 2.0) / 2);
+    }
     const auto primeiroLonge = static_cast<std::uint32_t>(m.vertices.size() / 3);
     for (std::uint32_t b : borda) {
         const double x = m.vertices[b * 3], y = m.vertices[b * 3 + 1];
         const double d = std::max(1e-6, std::hypot(x - cx, y - cy));
         // Always outward, however far the grid reaches: a ring inside the grid would fold the skirt back.
-        const double alcance = d + ALCANCE_TERRENO;
+        const double alcance = std::max(d + ALCANCE_TERRENO, alcanceCamara);
         const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
         vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - FOLGA_ESTRADA, 0, 0, 1);
     }

@@ -20,7 +20,8 @@ struct MalhaTerreno {
 
 // Grid step over the map, in map units.
 inline constexpr double PASSO_TERRENO = 0.5;
-// How far the ground reaches past the grid's border, in world units: past the far plane (500).
+// How far the ground reaches past the grid's border, in world units: past the far plane (500). On a map
+// whose frame moves the far plane out, further: past that plane from the free camera's orbit.
 inline constexpr double ALCANCE_TERRENO = 1200;
 // The ground lies this far (world units) below the roads it carries, so the roads never flicker into it.
 inline constexpr double FOLGA_ESTRADA = 0.02;
