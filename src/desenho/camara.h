@@ -19,7 +19,8 @@ struct Camara {
     double centro[3] = {0, 0, 0};
     double centroMapa[3] = {0, 0, 0};  // scene point the free camera orbits: the middle of the loaded map
     float planoLonge = 500;            // far clipping plane: 500, or more when the whole map needs it
-    bool luzGlobal = false;            // lights fixed in the world instead of to the camera
+    float nevoeiroLonge = 500;  // where the free camera's haze is whole: 500, or the framed map's far side
+    bool luzGlobal = false;     // lights fixed in the world instead of to the camera
     bool mostrarNormais = false;
     int32_t observadorLocal = 1;  // value for GL_LIGHT_MODEL_LOCAL_VIEWER, applied with every 3D frame
     float posicaoLuz0[4] = {-5, 5, 5, 0};
@@ -57,6 +58,27 @@ void colocarLuzes();
 void reporCamara();
 // Resets the two light positions.
 void reporLuzes();
+// The free camera's frame of a map, in world units: the scene point it orbits (the middle of the map), the
+// radius of the ball round the map, how far the camera stands to see all of it, the far plane and where
+// the haze is whole. A map with no junction gives the reset distance about the origin.
+struct EnquadramentoMapa {
+    double centro[3] = {0, 0, 0};
+    double raio = 0;
+    double distancia = 100;
+    double planoLonge = 500;
+    double nevoeiroLonge = 500;
+};
+struct Grafo;
+EnquadramentoMapa enquadramentoMapa(const Grafo& grafo, float campoVisao);
 // Aims the free camera at the middle of the loaded map from far enough to see all of it (and moves the far
-// plane out when the map needs it); with no map, the origin from the reset distance.
+// plane and the haze out when the map needs it); with no map, the origin from the reset distance.
 void enquadrarMapa();
+
+// The linear haze of a 3D frame, world units from the eye: none nearer than `inicio`, whole at `fim`.
+struct AlcanceNevoeiro {
+    float inicio = 220, fim = 500;
+};
+// The haze for `c`: the views that follow the truck keep 220 to 500; the free camera's is stretched in
+// proportion so that it is whole no nearer than the framed map's far side, and a map framed within 500
+// units keeps the same haze as the truck's views.
+AlcanceNevoeiro alcanceNevoeiro(const Camara& c);

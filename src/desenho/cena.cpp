@@ -676,13 +676,14 @@ void carregarRecursosCena() {
 void desenharChao() {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    prepararTerreno();
+    const DetalheTerreno detalhe = detalheTerreno(camara);
+    prepararTerreno(detalhe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
     if (cenaImediata)
-        desenharMalhaTerreno();
+        desenharMalhaTerreno(detalhe);
     else
-        desenharMalhaTerrenoEnviada();
+        desenharMalhaTerrenoEnviada(detalhe);
     glPopAttrib();
 }
 

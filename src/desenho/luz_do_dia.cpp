@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camara.h"
 #include "ceu.h"
 #include "partida/partida.h"
 
@@ -31,8 +32,6 @@ constexpr Marco MARCOS[] = {
 // The sky pictures' horizon colours (the asset generator paints them).
 constexpr float HORIZONTE[4][3] = {
     {0.72f, 0.84f, 0.96f}, {0.70f, 0.72f, 0.75f}, {0.06f, 0.09f, 0.18f}, {0.11f, 0.11f, 0.13f}};
-
-constexpr float NEVOEIRO_INICIO = 220, NEVOEIRO_FIM = 500;  // world units; 500 is the far plane
 
 LuzDoDia luzDesteQuadro;
 
@@ -86,8 +85,9 @@ void comecarLuzDoDia() {
     const GLfloat nevoeiro[4] = {luz.nevoeiro[0], luz.nevoeiro[1], luz.nevoeiro[2], 1};
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogfv(GL_FOG_COLOR, nevoeiro);
-    glFogf(GL_FOG_START, NEVOEIRO_INICIO);
-    glFogf(GL_FOG_END, NEVOEIRO_FIM);
+    const AlcanceNevoeiro alcance = alcanceNevoeiro(camara);
+    glFogf(GL_FOG_START, alcance.inicio);
+    glFogf(GL_FOG_END, alcance.fim);
     glEnable(GL_FOG);
     // Textures are modulated by the current colour, which carries the tint.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

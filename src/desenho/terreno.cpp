@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <utility>
 
+#include "camara.h"
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
@@ -23,9 +25,13 @@ constexpr double ESCALA = 5;        // world units per map unit
 constexpr double MARGEM_MAPA = 10;  // map units of fine grid round the outermost junctions
 // How far (map units) a cell's two triangles may stray from the heights sampled inside it: tight on a road
 // or disc and just beside it (the road, drawn just above, must never sink into the ground), looser on the
-// verges and the open ground.
-constexpr double TOLERANCIA_REDE = 0.01;
-constexpr double TOLERANCIA_LONGE = 0.1;
+// verges and the open ground. Seen from afar the ground only has to stay under the roads: there it may
+// lie lower by about a pixel, never higher, and the open ground stray as much.
+struct Tolerancias {
+    double acimaRede, abaixoRede, longe;
+};
+constexpr Tolerancias TOLERANCIAS_PERTO = {0.01, 0.01, 0.1};
+constexpr Tolerancias TOLERANCIAS_LONGE = {0.005, TOLERANCIA_ABAIXO_LONGE, TOLERANCIA_LONGE_LONGE};
 constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
 // A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
 // from them on this many samples a side.
@@ -35,8 +41,9 @@ constexpr int AMOSTRAS_LONGE = 8;
 // triangles follow the heights sampled inside it. Heights are sampled once per grid point and kept.
 class Quadtree {
   public:
-    Quadtree(const CampoAlturas& campo, double x0, double y0, double passo, int lado)
+    Quadtree(const CampoAlturas& campo, double x0, double y0, double passo, int lado, Tolerancias tolerancias)
         : campo_(campo),
+          tolerancias_(tolerancias),
           x0_(x0),
           y0_(y0),
           passo_(passo),
@@ -98,14 +105,17 @@ class Quadtree {
         for (int q = 0; q <= s; q += passo)
             for (int p = 0; p <= s; p += passo) {
                 const double u = static_cast<double>(p) / s, v = static_cast<double>(q) / s;
-                const double erro = std::fabs(h(i + p, j + q) - plano(a, b, c, d, u, v));
-                if (erro > (apertado_[indice(i + p, j + q)] ? TOLERANCIA_REDE : TOLERANCIA_LONGE))
+                const double acima = plano(a, b, c, d, u, v) - h(i + p, j + q);  // the mesh over the heights
+                if (apertado_[indice(i + p, j + q)]
+                        ? acima > tolerancias_.acimaRede || -acima > tolerancias_.abaixoRede
+                        : std::fabs(acima) > tolerancias_.longe)
                     return true;
             }
         return false;
     }
 
     const CampoAlturas& campo_;
+    Tolerancias tolerancias_;
     double x0_, y0_, passo_;
     int lado_;
     std::vector<double> alturas_;
@@ -116,7 +126,7 @@ class Quadtree {
 
 }  // namespace
 
-MalhaTerreno construirTerreno(const Grafo& grafo) {
+MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe) {
     const CampoAlturas campo(grafo);
     double x0 = -MARGEM_MAPA, x1 = MARGEM_MAPA, y0 = -MARGEM_MAPA, y1 = MARGEM_MAPA;
     bool primeiro = true;
@@ -136,7 +146,8 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
     x0 = (x0 + x1) / 2 - lado * passo / 2, y0 = (y0 + y1) / 2 - lado * passo / 2;
     x1 = x0 + lado * passo, y1 = y0 + lado * passo;
 
-    Quadtree arvore(campo, x0, y0, passo, lado);
+    Quadtree arvore(campo, x0, y0, passo, lado,
+                    detalhe == DetalheTerreno::Perto ? TOLERANCIAS_PERTO : TOLERANCIAS_LONGE);
     arvore.dividir(0, 0, lado);
 
     MalhaTerreno m;
@@ -200,12 +211,30 @@ MalhaTerreno construirTerreno(const Grafo& grafo) {
     for (int j = lado; j > 0; --j)
         if (arvore.canto(0, j)) borda.push_back(v(0, j));
     const double cx = ESCALA * (x0 + x1) / 2, cy = ESCALA * (y0 + y1) / 2;
+    // The free camera framing a big map stands far off with its far plane further still: the ring then
+    // lies past where that plane meets the ground from anywhere on the camera's orbit.
+    const EnquadramentoMapa quadro = enquadramentoMapa(grafo, Camara{}.campoVisao);
+    double alcanceCamara =
+        quadro.distancia + quadro.planoLonge + std::hypot(quadro.centro[0] - cx, quadro.centro[1] - cy);
+    if (!(alcanceCamara < 1e6)) alcanceCamara = 0;  // a hostile map's frame does not stretch the ground
+    if (alcanceCamara > 0 && !borda.empty()) {
+        // The ring is a polygon through points at that reach, one per border point: its edges cut inside
+        // the circle by the cosine of half the widest angle between neighbours, so it goes out that much.
+        double maiorVao = 0;
+        for (size_t k = 0; k < borda.size(); ++k) {
+            const std::uint32_t b0 = borda[k], b1 = borda[(k + 1) % borda.size()];
+            const double a0 = std::atan2(m.vertices[b0 * 3 + 1] - cy, m.vertices[b0 * 3] - cx);
+            const double a1 = std::atan2(m.vertices[b1 * 3 + 1] - cy, m.vertices[b1 * 3] - cx);
+            maiorVao = std::max(maiorVao, std::remainder(a1 - a0, 2 * std::numbers::pi));
+        }
+        alcanceCamara /= std::cos(std::min(maiorVao, 2.0) / 2);
+    }
     const auto primeiroLonge = static_cast<std::uint32_t>(m.vertices.size() / 3);
     for (std::uint32_t b : borda) {
         const double x = m.vertices[b * 3], y = m.vertices[b * 3 + 1];
         const double d = std::max(1e-6, std::hypot(x - cx, y - cy));
         // Always outward, however far the grid reaches: a ring inside the grid would fold the skirt back.
-        const double alcance = d + ALCANCE_TERRENO;
+        const double alcance = std::max(d + ALCANCE_TERRENO, alcanceCamara);
         const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
         vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - FOLGA_ESTRADA, 0, 0, 1);
     }
@@ -241,28 +270,39 @@ std::uint64_t assinatura(const Grafo& grafo) {
     return h;
 }
 
-MalhaTerreno malha;
-std::uint64_t assinaturaMalha = 0;
-bool malhaFeita = false;
-
-// The mesh in buffer objects: position, normal and texture coordinate interleaved, and the triangles.
+// The mesh in buffer objects: the vertex arrays one after another, and the triangles.
 struct MalhaEnviada {
     GLuint vertices = 0, indices = 0;
     GLsizei quantos = 0;
-    bool actual = false;  // holds the mesh last prepared
+    bool actual = false;  // holds the mesh last built
 };
-MalhaEnviada enviada;
+
+// One level of detail: its mesh, built when a view first needs it after each map change, and its buffers.
+struct Nivel {
+    MalhaTerreno malha;
+    bool feita = false;
+    MalhaEnviada enviada;
+};
+Nivel niveis[2];
+std::uint64_t assinaturaMalha = 0;
+bool assinaturaFeita = false;
+
+Nivel& nivel(DetalheTerreno detalhe) {
+    return niveis[detalhe == DetalheTerreno::Perto ? 0 : 1];
+}
 
 // Where the normals and the texture coordinates start in the vertex buffer, in bytes: the mesh's three
 // arrays lie one after another, as they are kept, so they go up without being copied into another layout.
-size_t inicioNormais() {
+size_t inicioNormais(const MalhaTerreno& malha) {
     return malha.vertices.size() * sizeof(float);
 }
-size_t inicioCoordenadas() {
-    return inicioNormais() + malha.normais.size() * sizeof(float);
+size_t inicioCoordenadas(const MalhaTerreno& malha) {
+    return inicioNormais(malha) + malha.normais.size() * sizeof(float);
 }
 
-void enviarMalha() {
+void enviarMalha(Nivel& n) {
+    const MalhaTerreno& malha = n.malha;
+    MalhaEnviada& enviada = n.enviada;
     if (enviada.vertices == 0) glGenBuffers(1, &enviada.vertices);
     if (enviada.indices == 0) glGenBuffers(1, &enviada.indices);
     const auto bytes = [](const auto& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(v[0])); };
@@ -270,10 +310,10 @@ void enviarMalha() {
     glBufferData(GL_ARRAY_BUFFER, bytes(malha.vertices) + bytes(malha.normais) + bytes(malha.coordenadas),
                  nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(malha.vertices), malha.vertices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioNormais()), bytes(malha.normais),
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioNormais(malha)), bytes(malha.normais),
                     malha.normais.data());
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioCoordenadas()), bytes(malha.coordenadas),
-                    malha.coordenadas.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(inicioCoordenadas(malha)),
+                    bytes(malha.coordenadas), malha.coordenadas.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), malha.indices.data(), GL_STATIC_DRAW);
@@ -307,27 +347,35 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-void desenharMalhaTerrenoEnviada() {
-    if (!enviada.actual) enviarMalha();
+DetalheTerreno detalheTerreno(const Camara& c) {
+    return c.modo == CAMARA_LIVRE && c.distancia >= DISTANCIA_TERRENO_LONGE ? DetalheTerreno::Longe
+                                                                            : DetalheTerreno::Perto;
+}
+
+void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe) {
+    Nivel& n = nivel(detalhe);
+    if (!n.feita) return;
+    if (!n.enviada.actual) enviarMalha(n);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, enviada.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
+    glBindBuffer(GL_ARRAY_BUFFER, n.enviada.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, n.enviada.indices);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais()));
-    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas()));
-    glDrawElements(GL_TRIANGLES, enviada.quantos, GL_UNSIGNED_INT, nullptr);
+    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais(n.malha)));
+    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas(n.malha)));
+    glDrawElements(GL_TRIANGLES, n.enviada.quantos, GL_UNSIGNED_INT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void desenharMalhaTerreno() {
+void desenharMalhaTerreno(DetalheTerreno detalhe) {
+    const MalhaTerreno& malha = nivel(detalhe).malha;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -343,13 +391,18 @@ void desenharMalhaTerreno() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-bool prepararTerreno() {
+bool prepararTerreno(DetalheTerreno detalhe) {
     if (!jogo || !jogo->mapa.grafo) return false;
     const std::uint64_t a = assinatura(*jogo->mapa.grafo);
-    if (malhaFeita && a == assinaturaMalha) return false;
-    malha = construirTerreno(*jogo->mapa.grafo);
-    enviada.actual = false;
-    assinaturaMalha = a;
-    malhaFeita = true;
+    if (!assinaturaFeita || a != assinaturaMalha) {
+        for (Nivel& n : niveis) n.feita = false, n.enviada.actual = false, n.malha = {};
+        assinaturaMalha = a;
+        assinaturaFeita = true;
+    }
+    Nivel& n = nivel(detalhe);
+    if (n.feita) return false;
+    n.malha = construirTerreno(*jogo->mapa.grafo, detalhe);
+    n.enviada.actual = false;
+    n.feita = true;
     return true;
 }

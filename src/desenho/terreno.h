@@ -20,20 +20,35 @@ struct MalhaTerreno {
 
 // Grid step over the map, in map units.
 inline constexpr double PASSO_TERRENO = 0.5;
-// How far the ground reaches past the grid's border, in world units: past the far plane (500).
+// How far the ground reaches past the grid's border, in world units: past the far plane (500). On a map
+// whose frame moves the far plane out, further: past that plane from the free camera's orbit.
 inline constexpr double ALCANCE_TERRENO = 1200;
 // The ground lies this far (world units) below the roads it carries, so the roads never flicker into it.
 inline constexpr double FOLGA_ESTRADA = 0.02;
 
-MalhaTerreno construirTerreno(const Grafo& grafo);
+// Two levels of detail: near, where the ground follows the heights to within 0.01 map units on and beside
+// the roads and 0.1 elsewhere; far, for the free camera framing a whole map from at least
+// DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where on and beside the
+// roads it rises at most 0.005 over them but may lie lower by TOLERANCIA_ABAIXO_LONGE, and the open
+// ground strays by up to TOLERANCIA_LONGE_LONGE: about half the triangles, the same roads on top.
+enum class DetalheTerreno { Perto, Longe };
+inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;  // below the roads and discs and just beside them
+inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;   // the open ground, either way
+inline constexpr double DISTANCIA_TERRENO_LONGE = 250;  // world units from the free camera to its centre
 
-// Builds the ground of the loaded map when its junctions or roads changed since the last build (true
-// then: anything compiled from the old mesh is stale).
-bool prepararTerreno();
+MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe = DetalheTerreno::Perto);
+
+// The level of detail the view of `c` draws.
+struct Camara;
+DetalheTerreno detalheTerreno(const Camara& c);
+
+// Builds the ground of the loaded map at that level of detail when it has not been built since its
+// junctions or roads last changed (true then: anything compiled from the old mesh is stale).
+bool prepararTerreno(DetalheTerreno detalhe);
 // The ground's light, draw-time state: a sun fixed in the world, coloured and with an ambient by the time
 // of day (render/luz_do_dia.h), modulated texturing. Save the lighting, enable and texture state round it.
 void luzTerreno();
-// The ground's geometry as last prepared, with its sand texture, from memory (the reference).
-void desenharMalhaTerreno();
+// The ground's geometry at that level as last prepared, with its sand texture, from memory (the reference).
+void desenharMalhaTerreno(DetalheTerreno detalhe);
 // The same from buffer objects, filled from the mesh the first time after each build (needs the context).
-void desenharMalhaTerrenoEnviada();
+void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe);

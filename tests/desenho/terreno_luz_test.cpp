@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "camara.h"
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "terreno.h"
@@ -137,30 +138,65 @@ Grafo vila(unsigned semente) {
     return g;
 }
 
+// Near, the ground follows the roads to half a world unit; far, it may lie lower by its looser tolerance,
+// but never over a road.
 TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
     const Grafo g = vila(7);
-    const MalhaTerreno m = construirTerreno(g);
     const CampoAlturas campo(g);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> ao(0, 1), lado(-0.48, 0.48);
-    for (int k = 0; k < 300; ++k) {
-        const auto& r = g.ramos[static_cast<size_t>(k) % g.ramos.size()];
-        const Nodo& a = *g.nodos[static_cast<size_t>(r->indiceNodo1)];
-        const Nodo& b = *g.nodos[static_cast<size_t>(r->indiceNodo2)];
-        const double dx = b.posX - a.posX, dy = b.posY - a.posY, c = std::hypot(dx, dy), u = ao(rng),
-                     l = lado(rng);
-        const double x = a.posX + u * dx - l * r->largura * dy / c,
-                     y = a.posY + u * dy + l * r->largura * dx / c;
-        const double estrada = 5 * campo.altura(x, y) + 0.05, chao = alturaMalha(m, 5 * x, 5 * y);
-        ASSERT_TRUE(std::isfinite(chao)) << x << "," << y;
-        EXPECT_LT(chao, estrada) << x << "," << y;
-        EXPECT_GT(chao, estrada - 0.5) << x << "," << y;
+    for (const auto& [detalhe, abaixo] : {std::pair{DetalheTerreno::Perto, 0.0},
+                                          std::pair{DetalheTerreno::Longe, 5 * TOLERANCIA_ABAIXO_LONGE}}) {
+        SCOPED_TRACE(static_cast<int>(detalhe));
+        const MalhaTerreno m = construirTerreno(g, detalhe);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> ao(0, 1), lado(-0.48, 0.48);
+        for (int k = 0; k < 300; ++k) {
+            const auto& r = g.ramos[static_cast<size_t>(k) % g.ramos.size()];
+            const Nodo& a = *g.nodos[static_cast<size_t>(r->indiceNodo1)];
+            const Nodo& b = *g.nodos[static_cast<size_t>(r->indiceNodo2)];
+            const double dx = b.posX - a.posX, dy = b.posY - a.posY, c = std::hypot(dx, dy), u = ao(rng),
+                         l = lado(rng);
+            const double x = a.posX + u * dx - l * r->largura * dy / c,
+                         y = a.posY + u * dy + l * r->largura * dx / c;
+            const double estrada = 5 * campo.altura(x, y) + 0.05, chao = alturaMalha(m, 5 * x, 5 * y);
+            ASSERT_TRUE(std::isfinite(chao)) << x << "," << y;
+            EXPECT_LT(chao, estrada) << x << "," << y;
+            EXPECT_GT(chao, estrada - 0.5 - abaixo) << x << "," << y;
+        }
+        // On every disc, at its centre and half way to its rim: the junction's own height, under the disc.
+        for (const auto& n : g.nodos)
+            for (double f : {0.0, 0.5}) {
+                const double chao = alturaMalha(m, 5 * (n->posX + f * n->raio), 5 * n->posY);
+                EXPECT_LT(chao, 5 * n->posZ + 0.05);
+                EXPECT_NEAR(chao, 5 * n->posZ - FOLGA_ESTRADA - abaixo / 2, 0.06 + abaixo / 2);
+            }
     }
-    // On every disc, at its centre and half way to its rim: the junction's own height, under the disc.
-    for (const auto& n : g.nodos)
-        for (double f : {0.0, 0.5})
-            EXPECT_NEAR(alturaMalha(m, 5 * (n->posX + f * n->raio), 5 * n->posY), 5 * n->posZ - FOLGA_ESTRADA,
-                        0.06);
+}
+
+// The far mesh, for the free camera framing a whole map, has far fewer triangles than the near one; the
+// views that follow the truck and a free camera brought close draw the near one.
+TEST(Terreno, TheWholeMapViewDrawsACoarserGround) {
+    for (const unsigned semente : {3u, 7u}) {
+        const Grafo g = vila(semente);
+        const size_t perto = construirTerreno(g, DetalheTerreno::Perto).indices.size();
+        const size_t longe = construirTerreno(g, DetalheTerreno::Longe).indices.size();
+        EXPECT_LT(longe * 10, perto * 7) << longe / 3 << " far triangles, " << perto / 3 << " near";
+    }
+    struct Caso {
+        int32_t modo;
+        float distancia;
+        DetalheTerreno esperado;
+    };
+    for (const Caso c :
+         {Caso{CAMARA_LIVRE, 545, DetalheTerreno::Longe},
+          Caso{CAMARA_LIVRE, static_cast<float>(DISTANCIA_TERRENO_LONGE), DetalheTerreno::Longe},
+          Caso{CAMARA_LIVRE, 200, DetalheTerreno::Perto}, Caso{CAMARA_CAMIAO, 545, DetalheTerreno::Perto},
+          Caso{CAMARA_PERSEGUICAO, 545, DetalheTerreno::Perto},
+          Caso{CAMARA_CONDUTOR, 545, DetalheTerreno::Perto}}) {
+        Camara cam;
+        cam.modo = c.modo;
+        cam.distancia = c.distancia;
+        EXPECT_EQ(detalheTerreno(cam), c.esperado) << c.modo << " at " << c.distancia;
+    }
 }
 
 // Every edge between two triangles is shared by exactly those two, walked once each way; the only open
@@ -170,35 +206,36 @@ TEST(Terreno, CellsOfEverySizeMeetWithoutACrackAndOnlyTheFarRingIsOpen) {
     grafos.push_back(colinas());
     grafos.push_back(vila(3));
     grafos.emplace_back();
-    for (const Grafo& g : grafos) {
-        const MalhaTerreno m = construirTerreno(g);
-        std::map<std::pair<std::uint32_t, std::uint32_t>, int> arestas;
-        for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t a = m.indices[t + static_cast<size_t>(k)];
-                const std::uint32_t b = m.indices[t + static_cast<size_t>((k + 1) % 3)];
-                ASSERT_NE(a, b) << "degenerate triangle " << t / 3;
-                const int vezes = ++arestas[std::pair{a, b}];
-                ASSERT_EQ(vezes, 1) << "edge walked twice the same way";
+    for (const Grafo& g : grafos)
+        for (const DetalheTerreno detalhe : {DetalheTerreno::Perto, DetalheTerreno::Longe}) {
+            const MalhaTerreno m = construirTerreno(g, detalhe);
+            std::map<std::pair<std::uint32_t, std::uint32_t>, int> arestas;
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+                for (int k = 0; k < 3; ++k) {
+                    const std::uint32_t a = m.indices[t + static_cast<size_t>(k)];
+                    const std::uint32_t b = m.indices[t + static_cast<size_t>((k + 1) % 3)];
+                    ASSERT_NE(a, b) << "degenerate triangle " << t / 3;
+                    const int vezes = ++arestas[std::pair{a, b}];
+                    ASSERT_EQ(vezes, 1) << "edge walked twice the same way";
+                }
+            // The far ring lies ALCANCE_TERRENO from the middle of everything.
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (size_t v = 0; v < m.vertices.size(); v += 3) {
+                x0 = std::min(x0, m.vertices[v]), x1 = std::max(x1, m.vertices[v]);
+                y0 = std::min(y0, m.vertices[v + 1]), y1 = std::max(y1, m.vertices[v + 1]);
             }
-        // The far ring lies ALCANCE_TERRENO from the middle of everything.
-        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-        for (size_t v = 0; v < m.vertices.size(); v += 3) {
-            x0 = std::min(x0, m.vertices[v]), x1 = std::max(x1, m.vertices[v]);
-            y0 = std::min(y0, m.vertices[v + 1]), y1 = std::max(y1, m.vertices[v + 1]);
-        }
-        const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
-        int abertas = 0;
-        for (const auto& [aresta, n] : arestas) {
-            if (arestas.count(std::pair{aresta.second, aresta.first})) continue;
-            ++abertas;
-            for (std::uint32_t v : {aresta.first, aresta.second}) {
-                const double d = std::hypot(m.vertices[v * 3] - cx, m.vertices[v * 3 + 1] - cy);
-                ASSERT_GT(d, ALCANCE_TERRENO - 100) << "an open edge inside the ground at vertex " << v;
+            const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+            int abertas = 0;
+            for (const auto& [aresta, n] : arestas) {
+                if (arestas.count(std::pair{aresta.second, aresta.first})) continue;
+                ++abertas;
+                for (std::uint32_t v : {aresta.first, aresta.second}) {
+                    const double d = std::hypot(m.vertices[v * 3] - cx, m.vertices[v * 3 + 1] - cy);
+                    ASSERT_GT(d, ALCANCE_TERRENO - 100) << "an open edge inside the ground at vertex " << v;
+                }
             }
+            EXPECT_GT(abertas, 3);
         }
-        EXPECT_GT(abertas, 3);
-    }
 }
 
 // Ground takes big cells where it is flat and fine ones only where roads meet it on a slope: a level map
