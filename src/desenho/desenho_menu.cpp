@@ -332,8 +332,10 @@ void desenharDefinicoes(bool comTexto) {
                    comTexto);
     linhaDefinicao(ENTRADA_TAMANHO_JANELA, -60, "Janela",
                    std::to_string(d.largura) + " x " + std::to_string(d.altura), false, comTexto);
-    legenda(400, 60, 0.18, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.25f);
-    legenda(400, 110, 0.16, "guardadas ao mudar, para o próximo arranque também", comTexto, 0.25f);
+    // Near black and a little larger than the other screens' notes: these lines lie over the light panel
+    // where the city shows through.
+    legenda(400, 60, 0.19, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.05f);
+    legenda(400, 110, 0.18, "guardadas ao mudar, para o próximo arranque também", comTexto, 0.05f);
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 200, 650, 280, "MENU PRINCIPAL", comTexto);
 }
 
