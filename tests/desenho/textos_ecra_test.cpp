@@ -1,7 +1,7 @@
 // tests/desenho/textos_ecra_test.cpp — every text a player reads in a whole game on each shipped map, as the
 // game's own frame drawing writes it: the demo plays the game through the game's functions, each screen it
 // passes (and the help overlay, and the notice of a click on an unreachable junction) is drawn, and no text
-// may name a junction or a parcel by its id.
+// may name a junction or a parcel by its id, nor the map by its file's name.
 #include "partida/textos_ecra.h"
 
 #include <GL/freeglut.h>
@@ -100,6 +100,7 @@ TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
                 for (const std::string& p : palavras(n->idPontoEntrega)) nomes.insert(p);
         }
         for (const auto& e : lido.encomendas) ids.insert(emMinusculas(e->idEmissor));
+        if (nome.find('_') != std::string::npos) ids.insert(nome);  // the map's file name, not its name
         for (const std::string& p : nomes) ids.erase(p);
         for (const char* tecla : {"f1", "f11"}) ids.erase(tecla);  // the help key's name, not junction f1
         ASSERT_FALSE(ids.empty());
