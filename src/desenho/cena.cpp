@@ -738,7 +738,6 @@ void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
 }
 
 void desenharEtiquetasMundo() {
-    comecarLuzDoDia();
+    // Outside the time of day's light: the haze that fades the far city would fade a far name too.
     sobTransformacaoCena(desenharEtiquetasTingidas);
-    acabarLuzDoDia();
 }

@@ -40,8 +40,8 @@ void desenharCena();
 // nothing covers; then the facades, whose tops are see-through, and the windows' lights. The time of day's
 // light is set round each part.
 void desenharMundo(const Jogo& jogo, const AngulosCeu& ceu);
-// The delivery points' labels of the same frame, in the time of day's light; drawn after desenharMundo and
-// after what they must stay readable over (the planned route's band).
+// The delivery points' labels of the same frame, clear of the haze; drawn after desenharMundo and after what
+// they must stay readable over (the planned route's band).
 void desenharEtiquetasMundo();
 // Draws the scene straight from the map every frame instead of from the lists and buffers: the reference
 // that the compiled scene must match pixel for pixel. False in the game.
