@@ -530,13 +530,10 @@ void desenharOpacoTingido(bool compilada) {
     marcarPasso(Passo::Camiao);
 }
 
-// The facades (their tops see-through, so over the ground and the sky), the windows' lights after dark and
-// the labels, under the scene transform, tinted.
-void desenharTranslucidoTingido(bool compilada) {
+// The facades (their tops see-through, so over the ground and the sky) and the windows' lights after dark,
+// under the scene transform, tinted.
+void desenharFachadasTingidas(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
-    const Grafo& grafo = *jogo->mapa.grafo;
-    if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
-        cena.etiquetas.resize(grafo.nodos.size());
     glColor3f(1, 1, 1);
     const Lotes& fachadas = cena.fachadas.obter(compilada, gravarFachadas);
     fachadas.desenhar();
@@ -553,6 +550,14 @@ void desenharTranslucidoTingido(bool compilada) {
         glPopAttrib();
     }
     marcarPasso(Passo::Fachadas);
+}
+
+// The delivery points' labels where this frame's placement puts them, under the scene transform, tinted.
+void desenharEtiquetasTingidas(bool compilada) {
+    CenaCompilada& cena = cenaCompilada();
+    const Grafo& grafo = *jogo->mapa.grafo;
+    if (compilada && cena.etiquetas.size() != grafo.nodos.size())  // a new map: the only time it changes
+        cena.etiquetas.resize(grafo.nodos.size());
     glColor3f(1, 1, 1);
     GLint vista[4];
     glGetIntegerv(GL_VIEWPORT, vista);
@@ -713,7 +718,8 @@ void desenharNodo(int i) {
 
 void desenharCena() {
     sobTransformacaoCena(desenharOpacoTingido);
-    sobTransformacaoCena(desenharTranslucidoTingido);
+    sobTransformacaoCena(desenharFachadasTingidas);
+    sobTransformacaoCena(desenharEtiquetasTingidas);
 }
 
 void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
@@ -725,6 +731,11 @@ void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
     desenharCeu(jogoDesenhado, ceu);
     marcarPasso(Passo::Ceu);
     comecarLuzDoDia();
-    sobTransformacaoCena(desenharTranslucidoTingido);
+    sobTransformacaoCena(desenharFachadasTingidas);
     acabarLuzDoDia();
+}
+
+void desenharEtiquetasMundo() {
+    // Outside the time of day's light: the haze that fades the far city would fade a far name too.
+    sobTransformacaoCena(desenharEtiquetasTingidas);
 }

@@ -35,11 +35,14 @@ void carregarRecursosCena();
 // lists.
 void desenharChao();
 void desenharCena();
-// A frame's 3D view, after the camera, nearest and opaque first so the depth test spares what they hide:
-// the pavement, discs and truck; the ground; the sky (at the view's angles `ceu`) into the pixels nothing
-// covers; then the facades, whose tops are see-through, the
-// windows' lights and the labels. The time of day's light is set round each part.
+// A frame's 3D view but its labels, after the camera, nearest and opaque first so the depth test spares what
+// they hide: the pavement, discs and truck; the ground; the sky (at the view's angles `ceu`) into the pixels
+// nothing covers; then the facades, whose tops are see-through, and the windows' lights. The time of day's
+// light is set round each part.
 void desenharMundo(const Jogo& jogo, const AngulosCeu& ceu);
+// The delivery points' labels of the same frame, clear of the haze; drawn after desenharMundo and after what
+// they must stay readable over (the planned route's band).
+void desenharEtiquetasMundo();
 // Draws the scene straight from the map every frame instead of from the lists and buffers: the reference
 // that the compiled scene must match pixel for pixel. False in the game.
 extern bool cenaImediata;

@@ -77,6 +77,9 @@ void textoMenu(double x, double y, double z, double escala, const std::string& t
     glPopMatrix();
 }
 
+// The inner width of the light panel of the menu's picture, that the screens' texts stay within.
+constexpr double LARGURA_PAINEL_MENU = 660;
+
 // Text centred on (x, y) in `cor`; texturing comes back on for the entries drawn after it. (textoMenu's y
 // lies a cap height below the text's middle.)
 void legenda(double x, double y, double escala, const std::string& texto, bool comTexto, float cinza = 0) {
@@ -164,7 +167,7 @@ void desenharMapas(bool comTexto) {
     quadTexturado(texturasMenu[11], {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
     glLoadName(0);
     // The map's name under its preview, framed when Enter would start it.
-    const std::string nome = haMapa ? nomeMapaCatalogo(menu.mapaSeleccionado) + "  (" +
+    const std::string nome = haMapa ? nomeMapaLegivel(nomeMapaCatalogo(menu.mapaSeleccionado)) + "  (" +
                                           std::to_string(menu.mapaSeleccionado + 1) + "/" +
                                           std::to_string(numMapas) + ")"
                                     : "sem mapas";
@@ -192,7 +195,8 @@ void faixa(double x0, double y0, double x1, double y1, float r, float g, float b
 
 void desenharTorneios(bool comTexto) {
     imagemLarga(texturasMenu[14], 100, -500, 600, -400);
-    legenda(400, -350, 0.3, "Mapa: " + menu.torneiosMapa + "   (setas: outro mapa)", comTexto);
+    legenda(400, -350, 0.3, "Mapa: " + nomeMapaLegivel(menu.torneiosMapa) + "   (setas: outro mapa)",
+            comTexto);
     if (!menu.estadoTorneios.empty()) legenda(400, -250, 0.28, menu.estadoTorneios, comTexto);
     const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
     for (size_t i = 0; i < n; ++i) {
@@ -219,8 +223,9 @@ void desenharTorneios(bool comTexto) {
 
 // The end of a game: what was done (the summary), then the ranking as a table, then where to go next.
 void desenharRanking(bool comTexto) {
-    legenda(400, -545, 0.3, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
-    double y = -470;
+    // The title inside the light panel of the menu's picture (its top edge is at y -545).
+    legenda(400, -505, 0.3, "FIM DO JOGO: TUDO ENTREGUE", comTexto);
+    double y = -440;
     for (const std::string& linha : menu.linhasResumo) {
         legenda(400, y, 0.22, linha, comTexto, 0.1f);
         y += 42;
@@ -228,9 +233,11 @@ void desenharRanking(bool comTexto) {
     y = std::max(y + 20, -260.0);
     // Whose ranking: the map, and the tournament when the service named it.
     std::string titulo = "RANKING";
-    if (!menu.rankingMapa.empty()) titulo += " · " + menu.rankingMapa;
+    if (!menu.rankingMapa.empty()) titulo += " · " + nomeMapaLegivel(menu.rankingMapa);
     if (!menu.rankingTorneio.empty()) titulo += " · " + menu.rankingTorneio;
-    legenda(400, y, 0.26, titulo, comTexto);
+    // A long tournament name takes smaller letters rather than run past the panel.
+    legenda(400, y, std::min(0.26, LARGURA_PAINEL_MENU / std::max(larguraTexto(titulo), 1.0)), titulo,
+            comTexto);
     y += 48;
     constexpr double COLUNAS[] = {200, 400, 610};
     legenda(COLUNAS[0], y, 0.2, "posição", comTexto, 0.3f);
@@ -331,8 +338,10 @@ void desenharDefinicoes(bool comTexto) {
                    comTexto);
     linhaDefinicao(ENTRADA_TAMANHO_JANELA, -60, "Janela",
                    std::to_string(d.largura) + " x " + std::to_string(d.altura), false, comTexto);
-    legenda(400, 60, 0.18, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.25f);
-    legenda(400, 110, 0.16, "guardadas ao mudar, para o próximo arranque também", comTexto, 0.25f);
+    // Near black and a little larger than the other screens' notes: these lines lie over the light panel
+    // where the city shows through.
+    legenda(400, 60, 0.19, "setas: escolher e mudar · Enter: mudar · ESC: voltar", comTexto, 0.05f);
+    legenda(400, 110, 0.18, "guardadas ao mudar, para o próximo arranque também", comTexto, 0.05f);
     botaoComTexto(ENTRADA_MENU_PRINCIPAL, 150, 200, 650, 280, "MENU PRINCIPAL", comTexto);
 }
 

@@ -61,9 +61,10 @@ void desenharDica(const std::string& texto, bool grande, int direita) {
 void desenharAjuda() {
     const int largura = janela().largura(), altura = janela().altura();
     const std::vector<std::string>& linhas = linhasAjuda();
-    // The list's own size, shrunk to fit a small window.
+    // The list's own size, shrunk to fit a small window: the title, the rows, then a rule and the closing
+    // line a row and a half under the last one, so it never reads as one more key.
     const double passoBase = 22, escalaBase = 0.1;
-    const double alturaBase = passoBase * (static_cast<double>(linhas.size()) + 2.5);
+    const double alturaBase = passoBase * (static_cast<double>(linhas.size()) + 3.4);
     const double f = std::min({1.0, (altura - 20) / alturaBase, (largura - 20) / 620.0});
     const double passo = passoBase * f, escala = escalaBase * f;
     const double caixaL = 620 * f, caixaA = alturaBase * f;
@@ -95,8 +96,13 @@ void desenharAjuda() {
         }
         y -= passo;
     }
+    glColor4f(0.6f, 0.6f, 0.6f, 1);
+    glBegin(GL_LINES);
+    glVertex2d(x0 + 18 * f, y0 + passo * 1.5);
+    glVertex2d(x0 + caixaL - 18 * f, y0 + passo * 1.5);
+    glEnd();
     glColor4f(0.3f, 0.3f, 0.3f, 1);
-    textoCentrado("h, F1 ou ESC: fechar", x0 + caixaL / 2, y0 + passo * 0.6, 0, escala * 0.9);
+    textoCentrado("h, F1 ou ESC: fechar", x0 + caixaL / 2, y0 + passo * 0.75, 0, escala * 0.9);
     acabarPainel();
 }
 

@@ -54,6 +54,7 @@ void desenharVista3d(const Jogo& jogo) {
     const bool planeamento = jogo.estado == ESTADO_PLANEAMENTO;
     const PercursoNoMapa rota = percursoNoMapa(noDoCamiao(jogo), v.percurso, v.encomendas);
     desenharPercursoNoMapa(rota, planeamento);
+    desenharEtiquetasMundo();  // the names read over the route's band
     const int painel = planeamento ? larguraPainelPercurso(janela().largura()) : 0;
     if (planeamento) desenharParagensNumeradas(rota);
     // The clock and the read-out stand on the hint strip, however many lines it takes.

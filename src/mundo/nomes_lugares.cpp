@@ -14,3 +14,9 @@ std::string nomeDestino(const Grafo& grafo, const std::string& destino) {
     const Nodo* n = grafo.nodo(grafo.indiceNodo(destino));
     return n ? nomeLugar(*n) : "destino desconhecido";
 }
+
+std::string nomeMapaLegivel(const std::string& nomeFicheiro) {
+    std::string nome = nomeFicheiro;
+    std::replace(nome.begin(), nome.end(), '_', ' ');
+    return nome;
+}

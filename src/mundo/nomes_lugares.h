@@ -14,3 +14,5 @@ std::string nomeLugar(const Nodo& n);
 // The name of the place a parcel goes to (`destino` is a junction's id); "destino desconhecido" when no
 // junction of `grafo` has that id.
 std::string nomeDestino(const Grafo& grafo, const std::string& destino);
+// A map's name as the menus show it: its file's name (`porto_noite`) with an underscore read as a space.
+std::string nomeMapaLegivel(const std::string& nomeFicheiro);

@@ -1,7 +1,9 @@
 // tests/desenho/textos_ecra_test.cpp — every text a player reads in a whole game on each shipped map, as the
 // game's own frame drawing writes it: the demo plays the game through the game's functions, each screen it
 // passes (and the help overlay, and the notice of a click on an unreachable junction) is drawn, and no text
-// may name a junction or a parcel by its id.
+// may name a junction or a parcel by its id, nor the map by its file's name.
+#include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,7 @@ TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
                 for (const std::string& p : palavras(n->idPontoEntrega)) nomes.insert(p);
         }
         for (const auto& e : lido.encomendas) ids.insert(emMinusculas(e->idEmissor));
+        if (nome.find('_') != std::string::npos) ids.insert(nome);  // the map's file name, not its name
         for (const std::string& p : nomes) ids.erase(p);
         for (const char* tecla : {"f1", "f11"}) ids.erase(tecla);  // the help key's name, not junction f1
         ASSERT_FALSE(ids.empty());
@@ -127,6 +130,72 @@ TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
         for (const std::string& t : textos)
             for (const std::string& p : palavras(t)) EXPECT_EQ(ids.count(p), 0u) << "\"" << t << "\"";
     }
+}
+
+// The planning view of aldeia with the GPS's route, drawn by the game's frame code into a shown 800 x 600
+// window: inside every delivery point's label that shows, no pixel has the route band's bright orange (the
+// band runs through both stops, under their labels; drawn over them it would cross their names).
+TEST_F(TextosEcraTest, TheDeliveryPointsLabelsReadOverThePlannedRoute) {
+    constexpr int L = 800, A = 600;
+    mapaDistribuido("aldeia");
+    ASSERT_TRUE(iniciarJogo(0));
+    testing::internal::CaptureStdout();
+    teclado('d', 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(jogo->viagem.percurso.size(), 2u);
+
+    glutInitWindowSize(L, A);
+    const int janelaQuadro = glutCreateWindow("Cargora rotulos");
+    glutDisplayFunc([] {});
+    glutShowWindow();
+    glutReshapeWindow(L, A);
+    for (int k = 0; k < 20; ++k) glutMainLoopEvent();
+    glutSetWindow(janelaQuadro);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glDepthFunc(GL_LEQUAL);
+    carregarRecursosCena();  // this window's context gets its own textures
+    aplicarProjeccao(L, A);
+    desenharQuadro(*jogo);
+    glFinish();
+    std::vector<unsigned char> cor(static_cast<size_t>(L) * A * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, cor.data());
+
+    // Where the frame put the labels: the same placement, from the camera's scene transform.
+    glLoadIdentity();
+    colocarCamara(*jogo);
+    glTranslatef(0, 0, 0.05f);
+    glScaled(ESCALA_CENA, ESCALA_CENA, ESCALA_CENA);
+    double modelo[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
+    const int vista[4] = {0, 0, L, A};
+    const RotulosDoMapa r = colocarRotulosDoMapa(*jogo, modelo, vista);
+    glutDestroyWindow(janelaQuadro);
+
+    const auto laranja = [&](int x, int y) {
+        const unsigned char* p = &cor[(static_cast<size_t>(y) * L + static_cast<size_t>(x)) * 3];
+        return p[0] > 225 && p[1] > 125 && p[1] < 180 && p[2] < 60;
+    };
+    int bandaNoQuadro = 0;
+    for (int y = 0; y < A; ++y)
+        for (int x = 0; x < L; ++x) bandaNoQuadro += laranja(x, y);
+    EXPECT_GT(bandaNoQuadro, 200) << "the route's band is drawn";
+    int etiquetas = 0;
+    for (size_t i = 0; i < jogo->mapa.grafo->nodos.size(); ++i) {
+        if (!jogo->mapa.grafo->nodos[i]->pontoEntrega || !r.etiquetas[i].visivel) continue;
+        ++etiquetas;
+        const Rectangulo& q = r.pedidas[i].rect;
+        int sobre = 0;
+        for (int y = static_cast<int>(q.y0 + r.etiquetas[i].dy) + 2; y < q.y1 + r.etiquetas[i].dy - 2; ++y)
+            for (int x = static_cast<int>(q.x0 + r.etiquetas[i].dx) + 2; x < q.x1 + r.etiquetas[i].dx - 2;
+                 ++x)
+                if (x >= 0 && y >= 0 && x < L && y < A) sobre += laranja(x, y);
+        EXPECT_EQ(sobre, 0) << nomeLugar(*jogo->mapa.grafo->nodos[i]);
+    }
+    EXPECT_EQ(etiquetas, 2);
 }
 
 }  // namespace

@@ -39,4 +39,11 @@ TEST(NomesLugares, AParcelsDestinationIsFoundByItsJunctionsId) {
     EXPECT_EQ(nomeDestino(grafo, "nenhum"), "destino desconhecido");
 }
 
+TEST(NomesLugares, AMapsNameReadsWithSpacesForItsUnderscores) {
+    EXPECT_EQ(nomeMapaLegivel("porto_noite"), "porto noite");
+    EXPECT_EQ(nomeMapaLegivel("serra_nublada_2"), "serra nublada 2");
+    EXPECT_EQ(nomeMapaLegivel("aldeia"), "aldeia");
+    EXPECT_EQ(nomeMapaLegivel(""), "");
+}
+
 }  // namespace

@@ -35,6 +35,30 @@ bool nomeSimples(const std::string& nome) {
     return std::regex_match(emMinusculas(nome), atomo);
 }
 
+// The lower-case letters of Portuguese words beyond a-z, in UTF-8.
+const std::vector<std::string> LETRAS_ACENTUADAS = {"á", "à", "â", "ã", "ç", "é",
+                                                    "ê", "í", "ó", "ô", "õ", "ú"};
+
+// Characters of a delivery point's name as a player reads it: lower-case words (with their accents, in
+// UTF-8), digits and underscores (read as spaces), starting with a letter; 0 when it holds anything else
+// (a capital, a space, a byte of another encoding).
+size_t caracteresNomeLugar(const std::string& nome) {
+    size_t caracteres = 0;
+    for (size_t i = 0; i < nome.size(); ++caracteres) {
+        const char c = nome[i];
+        if ((c >= 'a' && c <= 'z') || (caracteres > 0 && ((c >= '0' && c <= '9') || c == '_'))) {
+            ++i;
+            continue;
+        }
+        const auto letra =
+            std::find_if(LETRAS_ACENTUADAS.begin(), LETRAS_ACENTUADAS.end(),
+                         [&](const std::string& l) { return nome.compare(i, l.size(), l) == 0; });
+        if (letra == LETRAS_ACENTUADAS.end()) return 0;
+        i += letra->size();
+    }
+    return caracteres;
+}
+
 TEST(Mapas, CadaMapaLeSemProblemasComGeometriaSa) {
     const auto mapas = mapasDados();
     ASSERT_GE(mapas.size(), 5u);
@@ -49,8 +73,9 @@ TEST(Mapas, CadaMapaLeSemProblemasComGeometriaSa) {
         // The ground covers -40 .. 40; every disc lies on it.
         for (const auto& n : m.nodos) {
             EXPECT_TRUE(nomeSimples(n->idNodo)) << n->idNodo;
-            EXPECT_TRUE(nomeSimples(n->idPontoEntrega)) << n->idPontoEntrega;
-            EXPECT_LE(n->idPontoEntrega.size(), 19u) << "labels hold 19 characters";
+            const size_t caracteres = caracteresNomeLugar(n->idPontoEntrega);
+            EXPECT_GT(caracteres, 0u) << n->idPontoEntrega;
+            EXPECT_LE(caracteres, 19u) << "labels hold 19 characters";
             EXPECT_LE(std::fabs(n->posX) + n->raio, 40) << n->idNodo;
             EXPECT_LE(std::fabs(n->posY) + n->raio, 40) << n->idNodo;
             EXPECT_GT(n->raio, 0) << n->idNodo;
@@ -78,6 +103,19 @@ TEST(Mapas, CadaMapaLeSemProblemasComGeometriaSa) {
             ASSERT_NE(destino, m.nodos.end()) << e->destino;
             EXPECT_TRUE((*destino)->pontoEntrega) << e->idEmissor << " goes to a delivery point";
         }
+    }
+}
+
+// Names a player reads are spelt as Portuguese spells them: none of the words the maps once wrote without
+// their accents is left.
+TEST(Mapas, OsNomesDosLugaresLevamOsSeusAcentos) {
+    const std::vector<std::string> semAcento = {"armazem", "praca",   "farmacia", "fabrica",
+                                                "camara",  "estadio", "serracao"};
+    for (const auto& [nome, m] : mapasDados()) {
+        SCOPED_TRACE(nome);
+        for (const auto& n : m.nodos)
+            for (const std::string& palavra : semAcento)
+                EXPECT_NE(n->idPontoEntrega, palavra) << "junction " << n->idNodo;
     }
 }
 
