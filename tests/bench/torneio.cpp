@@ -2,8 +2,10 @@
 // loopback: submissions per second and the median and 99th-percentile latency of one submission (connect,
 // setResultados, result committed, ranking back), from 1 and 8 client threads; on SQLite (one process) and
 // on PostgreSQL (two processes sharing one database, the clients alternating between them); and one
-// client's submissions on a map that already holds 10^6 results. The PostgreSQL cases need the server the
-// PG* variables name (run under pg_virtualenv); each case prints the load average it ran under.
+// client's submissions on a map that already holds 10^6 results. Besides the rate and latencies, each case
+// gives the service processes' own CPU time per submission (user and kernel), a figure that other work on
+// the machine disturbs far less. The PostgreSQL cases need the server the PG* variables name (run under
+// pg_virtualenv); each case prints the load average it ran under.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <signal.h>
@@ -18,10 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -44,6 +49,24 @@ bool temPostgres() {
     for (const char* v : {"PGHOST", "PGPORT", "PGDATABASE", "PGUSER"})
         if (const char* valor = std::getenv(v); valor && *valor) return true;
     return false;
+}
+
+// The user and kernel CPU seconds a process has used so far (all its threads).
+std::pair<double, double> cpuProcesso(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: state is field 3, utime 14 and stime 15.
+    const size_t fecho = texto.rfind(')');
+    if (fecho == std::string::npos) return {0, 0};
+    std::istringstream campos(texto.substr(fecho + 2));
+    std::string campo;
+    double utilizador = 0, nucleo = 0;
+    for (int i = 3; i <= 15 && campos >> campo; ++i) {
+        if (i == 14) utilizador = std::stod(campo);
+        if (i == 15) nucleo = std::stod(campo);
+    }
+    const double tiques = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return {utilizador / tiques, nucleo / tiques};
 }
 
 void sqlManutencao(const std::string& comando) {
@@ -89,7 +112,10 @@ class Montagem {
             abrirBase(destino_)->importar(c);
         }
         for (int i = 0; i < (modo == POSTGRES ? 2 : 1); ++i) processos_.push_back(processo(destino_));
-        for (const auto& p : processos_) endpoints.push_back(p->endpoint);
+        for (const auto& p : processos_) {
+            if (p->endpoint.empty()) throw std::runtime_error("korva-torneio servir não arrancou");
+            endpoints.push_back(p->endpoint);
+        }
     }
     ~Montagem() {
         processos_.clear();
@@ -98,6 +124,16 @@ class Montagem {
         fs::remove_all(pasta_, e);
     }
     std::vector<std::string> endpoints;
+    // The CPU seconds (user, kernel) every service process of this mode has used so far.
+    std::pair<double, double> cpuServico() const {
+        std::pair<double, double> soma{0, 0};
+        for (const auto& p : processos_) {
+            const auto [u, n] = cpuProcesso(p->pid());
+            soma.first += u;
+            soma.second += n;
+        }
+        return soma;
+    }
 
   private:
     fs::path pasta_;
@@ -105,19 +141,33 @@ class Montagem {
     std::vector<std::unique_ptr<Servidor>> processos_;
 };
 
-Montagem& montagem(Modo modo) {
-    static std::mutex mutex;
-    static std::map<Modo, std::unique_ptr<Montagem>> montagens;
-    std::lock_guard<std::mutex> trinco(mutex);
-    auto& m = montagens[modo];
-    if (!m) m = std::make_unique<Montagem>(modo);
-    return *m;
+// The mode being measured, made by the first run's set-up and kept for the runs of the same mode (the
+// 1- and 8-client rows share one store). It is always made and dropped on the benchmark's main thread: the
+// service processes are tied to that thread's life (they end if the benchmark crashes), and main() drops
+// the last one before the exit handlers run (the TLS library is gone by then, and the clean-up needs it).
+std::unique_ptr<Montagem> montagemActual;
+int modoActual = -1;
+std::string erroMontagem;
+
+template <Modo MODO>
+void montar(const benchmark::State&) {
+    if (modoActual == MODO) return;
+    montagemActual.reset();
+    modoActual = MODO;
+    erroMontagem.clear();
+    if ((MODO == POSTGRES || MODO == POSTGRES_1M) && !temPostgres()) return;
+    try {
+        montagemActual = std::make_unique<Montagem>(MODO);
+    } catch (const std::exception& e) {
+        erroMontagem = e.what();
+    }
 }
 
 // The latencies of every thread of one run, pooled for the percentiles.
 std::mutex latenciasMutex;
 std::vector<double> latenciasTodas;
 std::atomic<int> fiosAcabados{0};
+std::pair<double, double> cpuInicio;  // the service's CPU seconds when this run began
 
 template <Modo MODO>
 void BM_Submissao(benchmark::State& state) {
@@ -129,8 +179,14 @@ void BM_Submissao(benchmark::State& state) {
         std::lock_guard<std::mutex> trinco(latenciasMutex);
         latenciasTodas.clear();
         fiosAcabados = 0;
+        // No thread submits before every thread has entered the loop below.
+        if (montagemActual) cpuInicio = montagemActual->cpuServico();
     }
-    const std::vector<std::string> endpoints = montagem(MODO).endpoints;
+    if (!montagemActual) {
+        state.SkipWithError(("montagem falhou: " + erroMontagem).c_str());
+        return;
+    }
+    const std::vector<std::string> endpoints = montagemActual->endpoints;
     std::vector<double> latencias;
     long falhas = 0;
     std::mt19937 gerador(static_cast<unsigned>(state.thread_index()) + 1);
@@ -148,8 +204,13 @@ void BM_Submissao(benchmark::State& state) {
     state.counters["falhas"] = benchmark::Counter(double(falhas));
     std::lock_guard<std::mutex> trinco(latenciasMutex);
     latenciasTodas.insert(latenciasTodas.end(), latencias.begin(), latencias.end());
-    // The last thread to finish reports the percentiles of all of them.
+    // The last thread to finish reports the percentiles of all of them, and the service's CPU per
+    // submission over the whole run (every thread's submissions).
     if (++fiosAcabados == state.threads()) {
+        const auto [u, n] = montagemActual->cpuServico();
+        const double envios = std::max<double>(1, double(latenciasTodas.size()));
+        state.counters["cpu_us_utilizador"] = (u - cpuInicio.first) * 1e6 / envios;
+        state.counters["cpu_us_nucleo"] = (n - cpuInicio.second) * 1e6 / envios;
         std::sort(latenciasTodas.begin(), latenciasTodas.end());
         const auto percentil = [&](double p) {
             return latenciasTodas.empty()
@@ -162,9 +223,19 @@ void BM_Submissao(benchmark::State& state) {
         state.SetLabel(cargaMedia());
     }
 }
-BENCHMARK_TEMPLATE(BM_Submissao, SQLITE)->Threads(1)->Threads(8)->MinTime(5.0)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Submissao, POSTGRES)->Threads(1)->Threads(8)->MinTime(5.0)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Submissao, SQLITE_1M)->Threads(1)->MinTime(5.0)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Submissao, POSTGRES_1M)->Threads(1)->MinTime(5.0)->UseRealTime();
+#define CASO(MODO) BENCHMARK_TEMPLATE(BM_Submissao, MODO)->Setup(montar<MODO>)->MinTime(5.0)->UseRealTime()
+CASO(SQLITE)->Threads(1)->Threads(8);
+CASO(POSTGRES)->Threads(1)->Threads(8);
+CASO(SQLITE_1M)->Threads(1);
+CASO(POSTGRES_1M)->Threads(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    montagemActual.reset();
+    benchmark::Shutdown();
+    return 0;
+}
