@@ -4,7 +4,8 @@
 // on PostgreSQL (two processes sharing one database, the clients alternating between them); and one
 // client's submissions on a map that already holds 10^6 results. Besides the rate and latencies, each case
 // gives the service processes' own CPU time per submission (user and kernel), a figure that other work on
-// the machine disturbs far less. The PostgreSQL cases need the server the PG* variables name (run under
+// the machine disturbs far less (and, on PostgreSQL, the database server's CPU per submission when the
+// benchmark can read its pid file). The PostgreSQL cases need the server the PG* variables name (run under
 // pg_virtualenv); each case prints the load average it ran under.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -51,22 +52,63 @@ bool temPostgres() {
     return false;
 }
 
-// The user and kernel CPU seconds a process has used so far (all its threads).
-std::pair<double, double> cpuProcesso(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+// The fields of /proc/PID/stat from the third (state) on; empty when the process is gone.
+std::vector<std::string> camposStat(const std::string& pid) {
+    std::ifstream f("/proc/" + pid + "/stat");
     std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    // The fields after the command's closing parenthesis: state is field 3, utime 14 and stime 15.
-    const size_t fecho = texto.rfind(')');
-    if (fecho == std::string::npos) return {0, 0};
-    std::istringstream campos(texto.substr(fecho + 2));
-    std::string campo;
-    double utilizador = 0, nucleo = 0;
-    for (int i = 3; i <= 15 && campos >> campo; ++i) {
-        if (i == 14) utilizador = std::stod(campo);
-        if (i == 15) nucleo = std::stod(campo);
+    const size_t fecho = texto.rfind(')');  // the command, in parentheses, may hold blanks
+    if (fecho == std::string::npos) return {};
+    std::istringstream fluxo(texto.substr(fecho + 2));
+    std::vector<std::string> campos;
+    for (std::string campo; fluxo >> campo;) campos.push_back(campo);
+    return campos;
+}
+
+// Field `n` (numbered as in proc(5)) of those fields, in seconds when it counts clock ticks.
+double campo(const std::vector<std::string>& campos, size_t n) {
+    return n - 3 < campos.size() ? std::stod(campos[n - 3]) : 0;
+}
+
+double segundosDeTiques(double tiques) {
+    return tiques / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The user and kernel CPU seconds a process has used so far (all its threads): utime and stime.
+std::pair<double, double> cpuProcesso(pid_t pid) {
+    const std::vector<std::string> c = camposStat(std::to_string(pid));
+    return {segundosDeTiques(campo(c, 14)), segundosDeTiques(campo(c, 15))};
+}
+
+// The CPU seconds (user and kernel together) of a PostgreSQL server so far: the postmaster, the children
+// it has reaped, and those running now (a backend per connection, the WAL writer, the checkpointer).
+double cpuServidorPostgres(pid_t postmaster) {
+    if (postmaster <= 0) return 0;
+    const std::vector<std::string> p = camposStat(std::to_string(postmaster));
+    double tiques = campo(p, 14) + campo(p, 15) + campo(p, 16) + campo(p, 17);
+    for (const auto& entrada : fs::directory_iterator("/proc")) {
+        const std::string nome = entrada.path().filename().string();
+        if (nome.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::vector<std::string> c = camposStat(nome);
+        if (!c.empty() && campo(c, 4) == postmaster) tiques += campo(c, 14) + campo(c, 15);
     }
-    const double tiques = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    return {utilizador / tiques, nucleo / tiques};
+    return segundosDeTiques(tiques);
+}
+
+// The postmaster of the server the PG* variables name, from the pid file in its data folder (readable
+// when the benchmark runs on the server's machine as root or as its owner); 0 when unknown.
+pid_t postmasterPostgres() {
+    const char* b = std::getenv("PGDATABASE");
+    const std::string conexao = std::string("dbname=") + (b && *b ? b : "postgres");
+    PGconn* c = PQconnectdb(conexao.c_str());
+    std::string pasta;
+    if (PGresult* r = PQexec(c, "SHOW data_directory")) {
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) pasta = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    PQfinish(c);
+    std::ifstream f(pasta + "/postmaster.pid");
+    long pid = 0;
+    return f >> pid ? static_cast<pid_t>(pid) : 0;
 }
 
 void sqlManutencao(const std::string& comando) {
@@ -111,6 +153,7 @@ class Montagem {
                 c.resultados.push_back({i, 1, 1, 1, std::round(tempo(gerador) * 100) / 100, 1767225600 + i});
             abrirBase(destino_)->importar(c);
         }
+        if (postgres) postmaster_ = postmasterPostgres();
         for (int i = 0; i < (modo == POSTGRES ? 2 : 1); ++i) processos_.push_back(processo(destino_));
         for (const auto& p : processos_) {
             if (p->endpoint.empty()) throw std::runtime_error("korva-torneio servir não arrancou");
@@ -134,8 +177,11 @@ class Montagem {
         }
         return soma;
     }
+    // The CPU seconds the PostgreSQL server has used so far (0 on SQLite, or when it is not found).
+    double cpuPostgres() const { return cpuServidorPostgres(postmaster_); }
 
   private:
+    pid_t postmaster_ = 0;
     fs::path pasta_;
     std::string destino_, nomeBase_;
     std::vector<std::unique_ptr<Servidor>> processos_;
@@ -168,6 +214,7 @@ std::mutex latenciasMutex;
 std::vector<double> latenciasTodas;
 std::atomic<int> fiosAcabados{0};
 std::pair<double, double> cpuInicio;  // the service's CPU seconds when this run began
+double cpuPostgresInicio = 0;         // and the database server's
 
 template <Modo MODO>
 void BM_Submissao(benchmark::State& state) {
@@ -180,7 +227,10 @@ void BM_Submissao(benchmark::State& state) {
         latenciasTodas.clear();
         fiosAcabados = 0;
         // No thread submits before every thread has entered the loop below.
-        if (montagemActual) cpuInicio = montagemActual->cpuServico();
+        if (montagemActual) {
+            cpuInicio = montagemActual->cpuServico();
+            cpuPostgresInicio = montagemActual->cpuPostgres();
+        }
     }
     if (!montagemActual) {
         state.SkipWithError(("montagem falhou: " + erroMontagem).c_str());
@@ -211,6 +261,9 @@ void BM_Submissao(benchmark::State& state) {
         const double envios = std::max<double>(1, double(latenciasTodas.size()));
         state.counters["cpu_us_utilizador"] = (u - cpuInicio.first) * 1e6 / envios;
         state.counters["cpu_us_nucleo"] = (n - cpuInicio.second) * 1e6 / envios;
+        if (MODO == POSTGRES || MODO == POSTGRES_1M)
+            state.counters["cpu_us_postgres"] =
+                (montagemActual->cpuPostgres() - cpuPostgresInicio) * 1e6 / envios;
         std::sort(latenciasTodas.begin(), latenciasTodas.end());
         const auto percentil = [&](double p) {
             return latenciasTodas.empty()
