@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -228,6 +229,44 @@ TEST_P(BaseTorneioTest, NamesAreLearntButAPasswordKeepsAPlayersNameUnlessProved)
 
 INSTANTIATE_TEST_SUITE_P(Bases, BaseTorneioTest, ::testing::Values(TipoBase::sqlite, TipoBase::postgres),
                          nomeTipoBase);
+
+// On a new database the store's first statements meet empty tables, and PostgreSQL keeps the plan a
+// prepared statement made on its first runs. Submissions and rankings, before and after the results grow
+// (with no ANALYZE between), must never read a whole table of results or counts: such a plan costs as
+// many rows as the map holds.
+TEST(BasePostgresTest, ANewDatabasesRankingsNeverScanAWholeTable) {
+    SALTAR_SEM_POSTGRES(TipoBase::postgres);
+    const fs::path pasta = fs::temp_directory_path() / ("korva_planos_" + std::to_string(::getpid()));
+    BaseTeste armazem(TipoBase::postgres, pasta);
+    // Whole-table reads so far, once every connection but this one's has ended and reported its own.
+    const auto leiturasInteiras = [&](const char* tabela) {
+        for (int i = 0; i < 100 && armazem.sql("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                               "current_database() AND pid <> pg_backend_pid()") != "0";
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return std::stol(armazem.sql(
+            std::string("SELECT seq_scan FROM pg_stat_user_tables WHERE relname = '") + tabela + "'"));
+    };
+    abrirBase(armazem.destino());  // the schema (building its indexes reads the tables once)
+    const char* const TABELAS[] = {"resultados", "contagens", "melhores"};
+    std::map<std::string, long> antes;
+    for (const char* tabela : TABELAS) antes[tabela] = leiturasInteiras(tabela);
+    {
+        auto base = abrirBase(armazem.destino());
+        const auto submeter = [&](double pontuacao) {
+            const std::optional<int64_t> id = base->registarResultado(1, 1, 1, pontuacao);
+            ASSERT_TRUE(id);
+            EXPECT_FALSE(base->classificacao(1, 1, *id).empty());
+        };
+        for (int i = 0; i < 8; ++i) submeter(100 + i);  // past the runs a plan is chosen on
+        armazem.sql(
+            "INSERT INTO resultados(utilizador, mapa, torneio, pontuacao) "
+            "SELECT 1, 1, 1, g FROM generate_series(1, 3000) g");
+        for (int i = 0; i < 8; ++i) submeter(1500.5 + i);  // ranked below the best ten
+    }
+    for (const char* tabela : TABELAS) EXPECT_EQ(leiturasInteiras(tabela), antes[tabela]) << tabela;
+}
 
 TEST(UriPostgres, ThePasswordNeverShows) {
     const struct {

@@ -1,8 +1,9 @@
 // tests/tools/servidor_processo.h — the real tournament service, `korva-torneio servir`, started by a test
-// on a free port and stopped (SIGTERM) when the object goes.
+// on a free port and stopped (SIGTERM) when the object goes, or when the thread that started it dies.
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +25,13 @@ class Servidor {
         argv.push_back(nullptr);
         int tubo[2];
         if (::pipe(tubo) != 0) return;
+        const pid_t pai = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test or benchmark that crashes (or is killed) never leaves a service behind. The signal
+            // follows the thread that forked, so start services from a thread that outlives them.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != pai) ::_exit(127);  // the parent had already gone
             ::dup2(tubo[1], 1);
             ::close(tubo[0]);
             if (!ambiente.empty()) ::putenv(const_cast<char*>(ambiente.c_str()));
@@ -58,6 +64,8 @@ class Servidor {
         parar();
         if (saida_) std::fclose(saida_);
     }
+    // The process id, or -1 when it runs no longer.
+    pid_t pid() const { return pid_; }
     std::string endpoint;
 
   private:

@@ -280,6 +280,36 @@ TEST_P(TorneioAtaqueBasesTest, ClosedTournamentTakesOnlyTheNamedPlayersValidCred
     EXPECT_EQ(s.servico.base().numeroResultados(), 2);
 }
 
+// Connections are served one after another on kept toolkit contexts: one carries nothing into the next
+// (a player's credentials, a GET's content type). The pauses let each connection's thread go back to the
+// pool, so the same thread serves them all.
+TEST_F(TorneioAtaqueTest, AConnectionInheritsNothingFromTheOneBefore) {
+    ServicoTeste s(configuracao());
+    prepararJogadores(s.servico.base());
+    const int porta = s.servico.porta();
+    const auto pausa = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    for (int volta = 0; volta < 3; ++volta) {
+        const RespostaTorneio ana = enviarComo(s.endpoint(), 2, "senha-2", 30 + volta);
+        EXPECT_TRUE(ana.sucesso) << ana.relatorioFalha;
+        pausa();
+        const std::string semCredenciais =
+            pedirDe("127.0.0.1", porta, pedidoHttp(setResultados(2, 3, fechado, "20")));
+        EXPECT_NE(semCredenciais.find("são precisas as credenciais"), std::string::npos) << semCredenciais;
+        pausa();
+        const std::string wsdl = pedirDe("127.0.0.1", porta,
+                                         "GET /WS/WsAPI.php?wsdl HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Connection: close\r\n\r\n");
+        EXPECT_NE(wsdl.find("Content-Type: text/xml"), std::string::npos) << wsdl.substr(0, 300);
+        pausa();
+        const std::string aberto = pedirDe("127.0.0.1", porta, pedidoHttp(setResultados(1, 1, 1, "50")));
+        EXPECT_NE(aberto.find("Content-Type: application/soap+xml"), std::string::npos)
+            << aberto.substr(0, 300);
+        EXPECT_NE(aberto.find("Classificacao"), std::string::npos) << aberto.substr(0, 600);
+        pausa();
+    }
+    EXPECT_EQ(s.servico.base().numeroResultados(), 6);
+}
+
 TEST_P(TorneioAtaqueBasesTest, ClosedRankingShowsEachPlayersBestOnceWithTheirName) {
     ServicoTeste s(configuracao());
     prepararJogadores(s.servico.base());

@@ -162,6 +162,7 @@ class LigacaoPg {
         }
         PQsetNoticeProcessor(
             c_, [](void*, const char*) {}, nullptr);  // NOTICEs of IF NOT EXISTS
+        prepararSessao();
     }
     ~LigacaoPg() { PQfinish(c_); }
     LigacaoPg(const LigacaoPg&) = delete;
@@ -205,6 +206,12 @@ class LigacaoPg {
         if (PQstatus(c_) != CONNECTION_OK) {
             PQreset(c_);
             preparadas_.clear();
+            if (PQstatus(c_) == CONNECTION_OK) {
+                try {
+                    prepararSessao();
+                } catch (const ErroBase&) {
+                }
+            }
         } else if (PQtransactionStatus(c_) != PQTRANS_IDLE) {
             PQclear(PQexec(c_, "ROLLBACK"));
         }
@@ -212,6 +219,13 @@ class LigacaoPg {
     bool utilizavel() const { return PQstatus(c_) == CONNECTION_OK; }
 
   private:
+    // Every statement here is written for an index (an ordered scan with a limit, a key, a range of a
+    // key); none is meant to read a whole table. A prepared statement keeps the plan made on its first
+    // runs, and on a new database those runs meet tables of a few rows, where reading everything looks
+    // cheapest: that plan then stayed while the tables grew (until an autovacuum ANALYZE happened to
+    // replace it), and every ranking read every row of its map. Without sequential scans the plans are
+    // the index ones from the first run on.
+    void prepararSessao() { executar("SET enable_seqscan = off"); }
     [[noreturn]] void falhar() { throw ErroBase(primeiraLinha(PQerrorMessage(c_))); }
     Resultado verificar(PGresult* r, const char*, ExecStatusType esperado = PGRES_TUPLES_OK) {
         Resultado resultado(r);
@@ -431,7 +445,10 @@ namespace {
 // An open tournament's ranking in one statement (each player's best keeps the general way): the best ten
 // by an ordered index scan, then the highlighted row with the number of rows scoring less: the kept counts
 // of the bands below its fine band, plus the rows of its own fine band below it (found through the index,
-// in a range a little wider than the band, and kept to the band by their bits).
+// in a range a little wider than the band, and kept to the band by their bits). The highlighted row is
+// fetched by its key alone (the OFFSET keeps the planner from folding the map's conditions into that
+// lookup): with the map's conditions beside it, a planner whose statistics predate the rows took the
+// ranking index instead and read every row of the map to find one.
 const char* const CLASSIFICACAO = R"sql(
 WITH topo AS (
     SELECT r.id, j.nome, r.pontuacao
@@ -442,8 +459,8 @@ d AS (
     SELECT r.id, j.nome, r.pontuacao,
            ('x' || encode(float8send(CASE WHEN r.pontuacao > 0 THEN r.pontuacao ELSE 0::float8 END), 'hex'))
                ::bit(64)::bigint AS b
-    FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
-    WHERE r.id = $4 AND r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0
+    FROM (SELECT * FROM resultados WHERE id = $4 OFFSET 0) r LEFT JOIN jogadores j ON j.id = r.utilizador
+    WHERE r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0
       AND NOT EXISTS (SELECT 1 FROM topo WHERE topo.id = $4))
 SELECT 0 AS tipo, id, nome, pontuacao, 0::bigint AS abaixo FROM topo
 UNION ALL
@@ -539,8 +556,9 @@ std::optional<BaseTorneio::LinhaOrdenada> BasePostgres::linha(int mapa, int torn
         SELECT m.utilizador, j.nome, m.pontuacao FROM melhores m LEFT JOIN jogadores j ON j.id = m.utilizador
         WHERE m.torneio = $2 AND m.mapa = $1 AND m.utilizador = $3 AND coalesce(j.banido, 0) = 0)sql"
                                                 : R"sql(
-        SELECT r.id, j.nome, r.pontuacao FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
-        WHERE r.id = $3 AND r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0)sql",
+        SELECT r.id, j.nome, r.pontuacao
+        FROM (SELECT * FROM resultados WHERE id = $3 OFFSET 0) r LEFT JOIN jogadores j ON j.id = r.utilizador
+        WHERE r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0)sql",
                                      {numero(int64_t{mapa}), numero(int64_t{torneio}), numero(chave)});
     if (r.linhas() != 1) return std::nullopt;
     return LinhaOrdenada{r.inteiro(0, 0), r.textoOpcional(0, 1), r.real(0, 2)};

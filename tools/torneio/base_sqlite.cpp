@@ -9,14 +9,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
 // Marks a file as this service's (SQLite's application id, "KRVT").
 constexpr int ID_APLICACAO = 0x4B525654;
 constexpr int VERSAO_ESQUEMA = 3;
+// How long a connection waits for another process's lock on the file.
+constexpr int ESPERA_OCUPADA_MS = 5000;
 
 const char* const ESQUEMA = R"sql(
 CREATE TABLE IF NOT EXISTS jogadores (
@@ -79,13 +84,54 @@ const TabelaEsperada TABELAS_V3[] = {
     {"melhores", {"torneio", "mapa", "utilizador", "pontuacao"}},
 };
 
-// A prepared statement, finalised on every path.
+}  // namespace
+
+// The statements of one connection, each prepared on first use and kept until the connection closes.
+class InstrucoesSqlite {
+  public:
+    explicit InstrucoesSqlite(sqlite3* bd) : bd_(bd) {}
+    ~InstrucoesSqlite() {
+        for (auto& [texto, st] : preparadas_) sqlite3_finalize(st);
+    }
+    InstrucoesSqlite(const InstrucoesSqlite&) = delete;
+    InstrucoesSqlite& operator=(const InstrucoesSqlite&) = delete;
+    sqlite3* bd() const { return bd_; }
+    // The statement for `sql`, reset and without values. Throws ErroBase when it does not prepare.
+    sqlite3_stmt* obter(const char* sql) {
+        const auto i = preparadas_.find(sql);
+        if (i != preparadas_.end()) return i->second;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(bd_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            throw ErroBase(sqlite3_errmsg(bd_));
+        preparadas_.emplace(sql, st);
+        return st;
+    }
+
+  private:
+    sqlite3* bd_;
+    std::unordered_map<std::string, sqlite3_stmt*> preparadas_;
+};
+
+namespace {
+
+// A statement: prepared here and finalised on every path, or borrowed from the connection's kept ones
+// and reset (its values cleared) on every path. A borrowed statement is used by one Instrucao at a time.
 class Instrucao {
   public:
     Instrucao(sqlite3* bd, const char* sql) : bd_(bd) {
         if (sqlite3_prepare_v2(bd, sql, -1, &st_, nullptr) != SQLITE_OK) falhar();
     }
-    ~Instrucao() { sqlite3_finalize(st_); }
+    Instrucao(InstrucoesSqlite& preparadas, const char* sql)
+        : bd_(preparadas.bd()), st_(preparadas.obter(sql)), emprestada_(true) {}
+    Instrucao(InstrucoesSqlite& preparadas, const std::string& sql) : Instrucao(preparadas, sql.c_str()) {}
+    ~Instrucao() {
+        if (emprestada_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        } else {
+            sqlite3_finalize(st_);
+        }
+    }
     Instrucao(const Instrucao&) = delete;
     Instrucao& operator=(const Instrucao&) = delete;
 
@@ -131,6 +177,7 @@ class Instrucao {
     [[noreturn]] void falhar() { throw ErroBase(sqlite3_errmsg(bd_)); }
     sqlite3* bd_;
     sqlite3_stmt* st_ = nullptr;
+    bool emprestada_ = false;
 };
 
 void executar(sqlite3* bd, const char* sql) {
@@ -146,16 +193,23 @@ void executar(sqlite3* bd, const char* sql) {
 class Transaccao {
   public:
     explicit Transaccao(sqlite3* bd) : bd_(bd) { executar(bd_, "BEGIN IMMEDIATE"); }
+    explicit Transaccao(InstrucoesSqlite& preparadas) : bd_(preparadas.bd()), preparadas_(&preparadas) {
+        Instrucao(preparadas, "BEGIN IMMEDIATE").passo();
+    }
     ~Transaccao() {
         if (!feita_) sqlite3_exec(bd_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void commit() {
-        executar(bd_, "COMMIT");
+        if (preparadas_)
+            Instrucao(*preparadas_, "COMMIT").passo();
+        else
+            executar(bd_, "COMMIT");
         feita_ = true;
     }
 
   private:
     sqlite3* bd_;
+    InstrucoesSqlite* preparadas_ = nullptr;
     bool feita_ = false;
 };
 
@@ -213,22 +267,34 @@ TipoFicheiro classificarFicheiro(sqlite3* bd) {
     return tabelas.empty() ? TipoFicheiro::nosso : TipoFicheiro::alheio;
 }
 
-void aplicarDeltas(sqlite3* bd, const DeltasContagem& deltas) {
-    Instrucao somar(bd,
-                    "INSERT INTO contagens(torneio, mapa, nivel, faixa, n) VALUES (?1, ?2, ?3, ?4, ?5) "
-                    "ON CONFLICT(torneio, mapa, nivel, faixa) DO UPDATE SET n = n + excluded.n");
-    for (const auto& [chave, n] : deltas) {
-        if (n == 0) continue;
-        const auto& [torneio, mapa, nivel, faixa] = chave;
-        somar.ligar(1, int64_t{torneio}).ligar(2, int64_t{mapa}).ligar(3, int64_t{nivel}).ligar(4, faixa);
-        somar.ligar(5, n).passo();
-        somar.recomecar();
+void aplicarDeltas(InstrucoesSqlite& preparadas, const DeltasContagem& deltas) {
+    {
+        Instrucao somar(preparadas,
+                        "INSERT INTO contagens(torneio, mapa, nivel, faixa, n) VALUES (?1, ?2, ?3, ?4, ?5) "
+                        "ON CONFLICT(torneio, mapa, nivel, faixa) DO UPDATE SET n = n + excluded.n");
+        for (const auto& [chave, n] : deltas) {
+            if (n == 0) continue;
+            const auto& [torneio, mapa, nivel, faixa] = chave;
+            somar.ligar(1, int64_t{torneio}).ligar(2, int64_t{mapa}).ligar(3, int64_t{nivel}).ligar(4, faixa);
+            somar.ligar(5, n).passo();
+            somar.recomecar();
+        }
     }
-    executar(bd, "DELETE FROM contagens WHERE n <= 0");
+    // A band only empties when rows leave it: only those bands are looked at (not the whole table).
+    Instrucao vazia(preparadas,
+                    "DELETE FROM contagens WHERE torneio = ?1 AND mapa = ?2 AND nivel = ?3 AND faixa = ?4 "
+                    "AND n <= 0");
+    for (const auto& [chave, n] : deltas) {
+        if (n >= 0) continue;
+        const auto& [torneio, mapa, nivel, faixa] = chave;
+        vazia.ligar(1, int64_t{torneio}).ligar(2, int64_t{mapa}).ligar(3, int64_t{nivel}).ligar(4, faixa);
+        vazia.passo();
+        vazia.recomecar();
+    }
 }
 
-void aplicarMelhores(sqlite3* bd, const MelhoresJogador& melhores) {
-    Instrucao guardar(bd,
+void aplicarMelhores(InstrucoesSqlite& preparadas, const MelhoresJogador& melhores) {
+    Instrucao guardar(preparadas,
                       "INSERT INTO melhores(torneio, mapa, utilizador, pontuacao) VALUES (?1, ?2, ?3, ?4) "
                       "ON CONFLICT(torneio, mapa, utilizador) DO UPDATE SET pontuacao = "
                       "min(pontuacao, excluded.pontuacao)");
@@ -267,9 +333,11 @@ BaseSqlite::BaseSqlite(const std::string& ficheiro) : ficheiro_(ficheiro) {
         throw ErroBase(ficheiro + ": " + mensagem);
     }
     try {
-        sqlite3_busy_timeout(bd_, 5000);  // another process on the same file waits its turn
+        sqlite3_busy_timeout(bd_, ESPERA_OCUPADA_MS);  // another process on the same file waits its turn
+        preparadas_ = std::make_unique<InstrucoesSqlite>(bd_);
         prepararEsquema();
     } catch (const ErroBase& e) {
+        preparadas_.reset();
         sqlite3_close(bd_);
         throw ErroBase(ficheiro + ": " + e.what());
     }
@@ -310,10 +378,25 @@ void BaseSqlite::prepararEsquema() {
         executar(bd_, ("PRAGMA user_version = " + std::to_string(VERSAO_ESQUEMA)).c_str());
         t.commit();
     }
-    executar(bd_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+    // WAL: a commit appends its pages to one log; FULL syncs that log at every commit, so an answered
+    // submission survives a crash. Switching to WAL takes the file's exclusive lock; when another
+    // opener is setting the file up at that moment, SQLite refuses at once (waiting could deadlock with
+    // its commit), so the switch is tried again, holding no lock in between, for as long as a busy wait.
+    for (const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ESPERA_OCUPADA_MS);
+         ;) {
+        char* erro = nullptr;
+        const int r = sqlite3_exec(bd_, "PRAGMA journal_mode = WAL", nullptr, nullptr, &erro);
+        const std::string mensagem = erro ? erro : sqlite3_errmsg(bd_);
+        sqlite3_free(erro);
+        if (r == SQLITE_OK) break;
+        if ((r & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > limite) throw ErroBase(mensagem);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    executar(bd_, "PRAGMA synchronous = FULL");
 }
 
 BaseSqlite::~BaseSqlite() {
+    preparadas_.reset();  // every statement finalised before the connection closes
     sqlite3_close(bd_);
 }
 
@@ -331,20 +414,20 @@ void BaseSqlite::refazerContagens() {
         juntarMelhor(melhores, torneio, mapa, static_cast<int>(consulta.inteiro(2)), pontuacao);
         if (consulta.inteiro(4) == 0) juntarDelta(deltas, torneio, mapa, pontuacao, 1);
     }
-    aplicarDeltas(bd_, deltas);
-    aplicarMelhores(bd_, melhores);
+    aplicarDeltas(*preparadas_, deltas);
+    aplicarMelhores(*preparadas_, melhores);
 }
 
 void BaseSqlite::gravarLote(std::vector<RegistoPendente>& lote) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Transaccao t(bd_);
+    Transaccao t(*preparadas_);
     DeltasContagem deltas;
     MelhoresJogador melhores;
     {
-        Instrucao inserir(bd_,
+        Instrucao inserir(*preparadas_,
                           "INSERT INTO resultados(utilizador, mapa, torneio, pontuacao) "
                           "SELECT ?1, ?2, ?3, ?4 WHERE EXISTS (SELECT 1 FROM torneios WHERE id = ?3)");
-        Instrucao banido(bd_, "SELECT 1 FROM jogadores WHERE id = ?1 AND banido <> 0");
+        Instrucao banido(*preparadas_, "SELECT 1 FROM jogadores WHERE id = ?1 AND banido <> 0");
         for (RegistoPendente& r : lote) {
             inserir.ligar(1, int64_t{r.utilizador})
                 .ligar(2, int64_t{r.mapa})
@@ -360,8 +443,8 @@ void BaseSqlite::gravarLote(std::vector<RegistoPendente>& lote) {
             if (!fora) juntarDelta(deltas, r.torneio, r.mapa, r.pontuacao, 1);
         }
     }
-    aplicarDeltas(bd_, deltas);
-    aplicarMelhores(bd_, melhores);
+    aplicarDeltas(*preparadas_, deltas);
+    aplicarMelhores(*preparadas_, melhores);
     t.commit();
 }
 
@@ -369,12 +452,12 @@ std::vector<BaseTorneio::LinhaOrdenada> BaseSqlite::melhores(int mapa, int torne
                                                              int limite) {
     std::lock_guard<std::mutex> trinco(mutex_);
     // Ordered index scans with a limit; banned players' rows are skipped on the way.
-    Instrucao consulta(bd_, porJogador ? R"sql(
+    Instrucao consulta(*preparadas_, porJogador ? R"sql(
         SELECT m.utilizador, j.nome, m.pontuacao
         FROM melhores m LEFT JOIN jogadores j ON j.id = m.utilizador
         WHERE m.torneio = ?2 AND m.mapa = ?1 AND coalesce(j.banido, 0) = 0
         ORDER BY m.pontuacao, m.utilizador LIMIT ?3)sql"
-                                       : R"sql(
+                                                : R"sql(
         SELECT r.id, j.nome, r.pontuacao
         FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
         WHERE r.torneio = ?2 AND r.mapa = ?1 AND coalesce(j.banido, 0) = 0
@@ -389,14 +472,14 @@ int64_t BaseSqlite::contarAbaixo(int mapa, int torneio, bool porJogador, double 
     std::lock_guard<std::mutex> trinco(mutex_);
     if (porJogador) {
         // One row per player: an index range of the players, not of the results.
-        Instrucao consulta(bd_, R"sql(
+        Instrucao consulta(*preparadas_, R"sql(
             SELECT count(*) FROM melhores m LEFT JOIN jogadores j ON j.id = m.utilizador
             WHERE m.torneio = ?2 AND m.mapa = ?1 AND m.pontuacao < ?3 AND coalesce(j.banido, 0) = 0)sql");
         consulta.ligar(1, int64_t{mapa}).ligar(2, int64_t{torneio}).ligar(3, pontuacao).passo();
         return consulta.inteiro(0);
     }
     const FaixasPontuacao f = faixasDe(pontuacao);
-    Instrucao consulta(bd_, R"sql(
+    Instrucao consulta(*preparadas_, R"sql(
         SELECT (SELECT coalesce(sum(n), 0) FROM contagens
                 WHERE torneio = ?2 AND mapa = ?1 AND nivel = 0 AND faixa < ?3)
              + (SELECT coalesce(sum(n), 0) FROM contagens
@@ -412,10 +495,10 @@ int64_t BaseSqlite::contarAbaixo(int mapa, int torneio, bool porJogador, double 
 std::optional<BaseTorneio::LinhaOrdenada> BaseSqlite::linha(int mapa, int torneio, bool porJogador,
                                                             int64_t chave) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, porJogador ? R"sql(
+    Instrucao consulta(*preparadas_, porJogador ? R"sql(
         SELECT m.utilizador, j.nome, m.pontuacao FROM melhores m LEFT JOIN jogadores j ON j.id = m.utilizador
         WHERE m.torneio = ?2 AND m.mapa = ?1 AND m.utilizador = ?3 AND coalesce(j.banido, 0) = 0)sql"
-                                       : R"sql(
+                                                : R"sql(
         SELECT r.id, j.nome, r.pontuacao FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
         WHERE r.id = ?3 AND r.torneio = ?2 AND r.mapa = ?1 AND coalesce(j.banido, 0) = 0)sql");
     consulta.ligar(1, int64_t{mapa}).ligar(2, int64_t{torneio}).ligar(3, chave);
@@ -426,7 +509,8 @@ std::optional<BaseTorneio::LinhaOrdenada> BaseSqlite::linha(int mapa, int tornei
 std::vector<TorneioGuardado> BaseSqlite::torneios(int mapa) {
     std::lock_guard<std::mutex> trinco(mutex_);
     const auto ler = [&] {
-        Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
+        Instrucao consulta(*preparadas_,
+                           (std::string(COLUNAS_TORNEIO) + "WHERE mapa = ?1 ORDER BY id").c_str());
         consulta.ligar(1, int64_t{mapa});
         std::vector<TorneioGuardado> lista;
         while (consulta.passo()) lista.push_back(lerTorneio(consulta));
@@ -435,10 +519,10 @@ std::vector<TorneioGuardado> BaseSqlite::torneios(int mapa) {
     std::vector<TorneioGuardado> lista = ler();
     if (!lista.empty()) return lista;
     // The map's first use: read again under the write lock (another process may have opened it), then open.
-    Transaccao t(bd_);
+    Transaccao t(*preparadas_);
     lista = ler();
     if (lista.empty()) {
-        Instrucao criar(bd_,
+        Instrucao criar(*preparadas_,
                         "INSERT INTO torneios(nome, mapa, inicio, fim) "
                         "VALUES (?1, ?2, strftime('%s', 'now'), 4102444800)");
         criar.ligar(1, "Torneio aberto do mapa " + std::to_string(mapa)).ligar(2, int64_t{mapa}).passo();
@@ -450,7 +534,7 @@ std::vector<TorneioGuardado> BaseSqlite::torneios(int mapa) {
 
 void BaseSqlite::nomearJogador(int utilizador, const std::string& nome, bool autenticado) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao mudar(bd_, R"sql(
+    Instrucao mudar(*preparadas_, R"sql(
         INSERT INTO jogadores(id, nome) VALUES (?1, ?2)
         ON CONFLICT(id) DO UPDATE SET nome = excluded.nome WHERE senha IS NULL OR senha = '' OR ?3)sql");
     mudar.ligar(1, int64_t{utilizador}).ligar(2, nome).ligar(3, int64_t{autenticado ? 1 : 0}).passo();
@@ -458,7 +542,7 @@ void BaseSqlite::nomearJogador(int utilizador, const std::string& nome, bool aut
 
 std::vector<TorneioGuardado> BaseSqlite::todosTorneios() {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "ORDER BY id").c_str());
+    Instrucao consulta(*preparadas_, (std::string(COLUNAS_TORNEIO) + "ORDER BY id").c_str());
     std::vector<TorneioGuardado> lista;
     while (consulta.passo()) lista.push_back(lerTorneio(consulta));
     return lista;
@@ -466,21 +550,21 @@ std::vector<TorneioGuardado> BaseSqlite::todosTorneios() {
 
 std::optional<TorneioGuardado> BaseSqlite::torneio(int id) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, (std::string(COLUNAS_TORNEIO) + "WHERE id = ?1").c_str());
+    Instrucao consulta(*preparadas_, (std::string(COLUNAS_TORNEIO) + "WHERE id = ?1").c_str());
     if (!consulta.ligar(1, int64_t{id}).passo()) return std::nullopt;
     return lerTorneio(consulta);
 }
 
 std::optional<JogadorGuardado> BaseSqlite::jogador(int id) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, "SELECT id, nome, senha, banido FROM jogadores WHERE id = ?1");
+    Instrucao consulta(*preparadas_, "SELECT id, nome, senha, banido FROM jogadores WHERE id = ?1");
     if (!consulta.ligar(1, int64_t{id}).passo()) return std::nullopt;
     return lerJogador(consulta);
 }
 
 std::vector<JogadorGuardado> BaseSqlite::jogadores() {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, "SELECT id, nome, senha, banido FROM jogadores ORDER BY id");
+    Instrucao consulta(*preparadas_, "SELECT id, nome, senha, banido FROM jogadores ORDER BY id");
     std::vector<JogadorGuardado> lista;
     while (consulta.passo()) lista.push_back(lerJogador(consulta));
     return lista;
@@ -488,7 +572,7 @@ std::vector<JogadorGuardado> BaseSqlite::jogadores() {
 
 std::optional<std::string> BaseSqlite::hashSenha(int utilizador) {
     std::lock_guard<std::mutex> trinco(mutex_);
-    Instrucao consulta(bd_, "SELECT senha FROM jogadores WHERE id = ?1 AND banido = 0");
+    Instrucao consulta(*preparadas_, "SELECT senha FROM jogadores WHERE id = ?1 AND banido = 0");
     if (!consulta.ligar(1, int64_t{utilizador}).passo()) return std::nullopt;
     std::optional<std::string> guardado = consulta.texto(0);
     if (!guardado || guardado->empty()) return std::nullopt;
@@ -557,7 +641,7 @@ bool BaseSqlite::removerResultado(int64_t id) {
     if (!banido) {
         DeltasContagem deltas;
         juntarDelta(deltas, torneio, mapa, pontuacao, -1);
-        aplicarDeltas(bd_, deltas);
+        aplicarDeltas(*preparadas_, deltas);
     }
     // The player's best, from what remains.
     Instrucao(bd_, "DELETE FROM melhores WHERE torneio = ?1 AND mapa = ?2 AND utilizador = ?3")
@@ -598,7 +682,7 @@ bool BaseSqlite::banir(int utilizador, bool banido) {
         while (linhas.passo())
             juntarDelta(deltas, static_cast<int>(linhas.inteiro(0)), static_cast<int>(linhas.inteiro(1)),
                         linhas.real(2), banido ? -1 : 1);
-        aplicarDeltas(bd_, deltas);
+        aplicarDeltas(*preparadas_, deltas);
     }
     t.commit();
     return true;

@@ -2,12 +2,14 @@
 // one connection used by one caller at a time.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "base_torneio.h"
 
 struct sqlite3;
+class InstrucoesSqlite;
 
 class BaseSqlite : public BaseTorneio {
   public:
@@ -49,5 +51,8 @@ class BaseSqlite : public BaseTorneio {
 
     std::string ficheiro_;
     sqlite3* bd_ = nullptr;
+    // The statements a request runs, prepared once: parsing and planning SQL again for every request
+    // cost more than running it.
+    std::unique_ptr<InstrucoesSqlite> preparadas_;
     std::mutex mutex_;  // one connection, one statement at a time
 };

@@ -288,7 +288,7 @@ ServicoTorneio::~ServicoTorneio() {
     for (std::thread& f : fios_) f.join();
 }
 
-void ServicoTorneio::trabalhar() {
+void ServicoTorneio::trabalhar(std::unique_ptr<WsApiSoap12Service> contexto) {
     std::unique_lock<std::mutex> trinco(tarefasMutex_);
     for (;;) {
         ++fiosLivres_;
@@ -298,7 +298,7 @@ void ServicoTorneio::trabalhar() {
         Tarefa t = std::move(tarefas_.front());
         tarefas_.pop_front();
         trinco.unlock();
-        atenderLigacao(t.ligacao, std::move(t.estado));
+        atenderLigacao(*contexto, std::move(t));
         trinco.lock();
     }
 }
@@ -366,27 +366,56 @@ int ServicoTorneio::executar() {
             }
             ligacoes_.push_back(estado);
         }
-        WsApiSoap12Service* ligacao = m.copy();  // takes over the accepted socket
-        m.socket = SOAP_INVALID_SOCKET;
-        ligacao->user = estado.get();
+        Tarefa tarefa;
+        tarefa.socket = m.socket;
+        m.socket = SOAP_INVALID_SOCKET;  // the task owns it now
+        std::memcpy(&tarefa.par, &m.peer.storage, sizeof tarefa.par);
+        tarefa.tamanhoPar = m.peerlen;
+        tarefa.ip = m.ip;
+        std::memcpy(tarefa.ip6, m.ip6, sizeof tarefa.ip6);
+        tarefa.porta = m.port;
+        tarefa.estado = std::move(estado);
         std::lock_guard<std::mutex> trinco(tarefasMutex_);
-        tarefas_.push_back({ligacao, estado});
-        // Admission bounds the connections being served, and so the threads ever needed.
-        if (fiosLivres_ < static_cast<int>(tarefas_.size())) fios_.emplace_back([this] { trabalhar(); });
+        tarefas_.push_back(std::move(tarefa));
+        // Admission bounds the connections being served, and so the threads ever needed. The new
+        // thread's context is copied here, from a master holding no connection.
+        if (fiosLivres_ < static_cast<int>(tarefas_.size())) {
+            std::unique_ptr<WsApiSoap12Service> contexto(m.copy());
+            fios_.emplace_back([this, c = std::move(contexto)]() mutable { trabalhar(std::move(c)); });
+        }
         haTarefa_.notify_one();
     }
     return 0;
 }
 
-void ServicoTorneio::atenderLigacao(WsApiSoap12Service* ligacao, std::shared_ptr<Ligacao> estado) {
+void ServicoTorneio::atenderLigacao(WsApiSoap12Service& c, Tarefa t) {
+    // The connection, as the accept left it in the master; nothing of the previous one carries over
+    // (the credentials, a GET's content type, the time-outs a request shortened).
+    c.socket = t.socket;
+    std::memcpy(&c.peer.storage, &t.par, sizeof t.par);
+    c.peerlen = t.tamanhoPar;
+    c.ip = t.ip;
+    std::memcpy(c.ip6, t.ip6, sizeof c.ip6);
+    c.port = t.porta;
+    c.user = t.estado.get();
+    c.userid = c.passwd = c.authrealm = nullptr;
+    c.http_content = nullptr;
+    c.keep_alive = 0;
+    c.error = SOAP_OK;
+    c.send_timeout = c.recv_timeout = configuracao_.tempoLimiteS;
     // A bad request is answered with a fault or its connection closed.
-    if (!tls_ || soap_ssl_accept(ligacao) == SOAP_OK) ligacao->serve();
+    if (!tls_ || soap_ssl_accept(&c) == SOAP_OK) c.serve();
     {
         // Out of the list before the socket closes, so no shutdown() reaches a reused descriptor.
         std::lock_guard<std::mutex> trinco(mutex_);
-        ligacoes_.remove(estado);
+        ligacoes_.remove(t.estado);
     }
-    delete ligacao;  // frees its data and closes the socket
+    soap_destroy(&c);
+    soap_end(&c);
+    soap_force_closesock(&c);  // ends TLS and closes the socket
+    c.socket = SOAP_INVALID_SOCKET;
+    c.user = nullptr;
+    c.userid = c.passwd = nullptr;
     livre_.notify_all();
 }
 

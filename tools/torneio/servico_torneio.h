@@ -1,7 +1,9 @@
 // tools/torneio/servico_torneio.h — the tournament service: SOAP 1.2 over HTTP (or HTTPS) on one address
-// and port, one thread per connection, every request bounded in size and time, connections counted per
-// client address, and limits on failed logins and on submissions.
+// and port, connections served by a pool of threads, every request bounded in size and time, connections
+// counted per client address, and limits on failed logins and on submissions.
 #pragma once
+
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -111,7 +113,17 @@ class ServicoTorneio {
     };
 
   private:
-    void atenderLigacao(WsApiSoap12Service* ligacao, std::shared_ptr<Ligacao> estado);
+    // One accepted connection waiting for a thread: the socket and what the accept learnt of the peer.
+    struct Tarefa {
+        int socket = -1;
+        sockaddr_storage par{};
+        size_t tamanhoPar = 0;
+        unsigned int ip = 0, ip6[4] = {0, 0, 0, 0};
+        int porta = 0;
+        std::shared_ptr<Ligacao> estado;
+    };
+    // Serves one connection on the thread's own toolkit context, left ready for the next one.
+    void atenderLigacao(WsApiSoap12Service& contexto, Tarefa tarefa);
     // Under mutex_: true when a connection from `endereco` may start now (perhaps by closing one of the
     // address that holds the most).
     bool admitir(const std::string& endereco);
@@ -132,11 +144,9 @@ class ServicoTorneio {
     std::condition_variable livre_;
     // Connections are served by a pool of threads kept between connections (making a thread per
     // connection costs more than serving most requests); about as many as connections are served at once.
-    struct Tarefa {
-        WsApiSoap12Service* ligacao;
-        std::shared_ptr<Ligacao> estado;
-    };
-    void trabalhar();
+    // Each thread keeps one toolkit context for all its connections: a context is some 160 KiB, and
+    // copying a fresh one for every connection cost more CPU than the rest of the accept.
+    void trabalhar(std::unique_ptr<WsApiSoap12Service> contexto);
     std::mutex tarefasMutex_;
     std::condition_variable haTarefa_;
     std::list<Tarefa> tarefas_;
