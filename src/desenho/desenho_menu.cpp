@@ -61,8 +61,8 @@ void quadTexturado(unsigned textura, const std::array<Canto, 4>& cantos) {
     glEnd();
 }
 
-void desenharBotaoMenu(int indice, int codigo, double x, double y) {
-    glLoadName(static_cast<GLuint>(codigo));
+void desenharBotaoMenu(int indice, Entrada codigo, double x, double y) {
+    glLoadName(nomeSeleccao(codigo));
     quadTexturado(texturasMenu[static_cast<size_t>(indice)],
                   {{{x, y, 0, 1}, {x + 400, y, 1, 1}, {x + 400, y + 100, 1, 0}, {x, y + 100, 0, 0}}});
     glLoadName(0);
@@ -99,10 +99,10 @@ void imagemLarga(unsigned textura, double x0, double y0, double x1, double y1) {
 }
 
 // An entry drawn as a plain blue button with its name in white, lighter when highlighted.
-void botaoComTexto(int codigo, double x0, double y0, double x1, double y1, const std::string& texto,
+void botaoComTexto(Entrada codigo, double x0, double y0, double x1, double y1, const std::string& texto,
                    bool comTexto) {
     glDisable(GL_TEXTURE_2D);
-    glLoadName(static_cast<GLuint>(codigo));
+    glLoadName(nomeSeleccao(codigo));
     if (menu.realce == codigo)
         glColor3f(0.3f, 0.5f, 0.9f);
     else
@@ -125,9 +125,10 @@ constexpr double LUGARES_PRINCIPAL[] = {-300, -175, -50, 75, 200, 325};
 void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
     desenharBotaoMenu(1, ENTRADA_TITULO, 100, -500);
     // With no game to resume the highlight that would mean resume shows on start.
-    const int realce = !menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR ? ENTRADA_INICIAR : menu.realce;
+    const Entrada realce =
+        !menu.jogoEmCurso && menu.realce == ENTRADA_CONTINUAR ? ENTRADA_INICIAR : menu.realce;
     size_t lugar = 0;
-    for (int codigo : entradasDoEcra()) {
+    for (const Entrada codigo : entradasDoEcra()) {
         const bool realcado = realce == codigo;
         int imagem = 0;
         switch (codigo) {
@@ -146,7 +147,7 @@ void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
             case ENTRADA_DEFINICOES:
                 imagem = static_cast<int>(IMAGEM_DEFINICOES) + (realcado ? 1 : 0);
                 break;
-            default:
+            default:  // quit, the screen's only other entry
                 imagem = realcado ? 5 : 4;
                 break;
         }
@@ -156,14 +157,14 @@ void desenharPrincipal(bool /*comTexto: the entries are pictures*/) {
 
 void desenharMapas(bool comTexto) {
     legenda(400, -420, 0.4, "ESCOLHA O MAPA", comTexto);
-    glLoadName(ENTRADA_SETA_ESQUERDA);
+    glLoadName(nomeSeleccao(ENTRADA_SETA_ESQUERDA));
     quadTexturado(texturasMenu[10], {{{100, 0, 0, 0}, {150, 0, 1, 0}, {150, 50, 1, 1}, {100, 50, 0, 1}}});
     const bool haMapa = menu.mapaSeleccionado >= 0 && menu.mapaSeleccionado < numMapas &&
                         menu.mapaSeleccionado < static_cast<int>(texturasMapas.size());
-    glLoadName(ENTRADA_MAPA);
+    glLoadName(nomeSeleccao(ENTRADA_MAPA));
     quadTexturado(haMapa ? texturasMapas[static_cast<size_t>(menu.mapaSeleccionado)] : 0,
                   {{{200, -200, 0, 0}, {200, 200, 0, 1}, {600, 200, 1, 1}, {600, -200, 1, 0}}});
-    glLoadName(ENTRADA_SETA_DIREITA);
+    glLoadName(nomeSeleccao(ENTRADA_SETA_DIREITA));
     quadTexturado(texturasMenu[11], {{{650, 50, 0, 1}, {650, 0, 0, 0}, {700, 0, 1, 0}, {700, 50, 1, 1}}});
     glLoadName(0);
     // The map's name under its preview, framed when Enter would start it.
@@ -201,10 +202,10 @@ void desenharTorneios(bool comTexto) {
     const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
     for (size_t i = 0; i < n; ++i) {
         const TorneioMenu& t = menu.torneios[i];
-        const int codigo = ENTRADA_TORNEIO_1 + static_cast<int>(i);
+        const Entrada codigo = entradaTorneio(static_cast<int>(i));
         const double y = -290 + 95 * static_cast<double>(i);
         const bool escolhido = t.id == menu.torneioEscolhido;
-        glLoadName(static_cast<GLuint>(codigo));
+        glLoadName(nomeSeleccao(codigo));
         imagemLarga(texturasMenu[menu.realce == codigo ? 13 : 12], 50, y, 750, y + 85);
         glLoadName(0);
         if (escolhido) {
@@ -275,11 +276,11 @@ void desenharSair(bool comTexto) {
 
 // One labelled field of the player screen: the label on the left, the text in a white box, a bar where
 // the typing goes.
-void campoEcra(int codigo, double y, const std::string& rotulo, const CampoTexto& campo, bool comTexto) {
+void campoEcra(Entrada codigo, double y, const std::string& rotulo, const CampoTexto& campo, bool comTexto) {
     const bool activo = menu.jogador.campo == codigo;
     legenda(170, y + 30, 0.24, rotulo, comTexto);
     glDisable(GL_TEXTURE_2D);
-    glLoadName(static_cast<GLuint>(codigo));
+    glLoadName(nomeSeleccao(codigo));
     glColor3f(1, 1, 1);
     glRectd(300, y, 720, y + 60);
     glLoadName(0);
@@ -317,12 +318,12 @@ void desenharJogador(bool comTexto) {
 
 // One row of the settings screen: its name as an entry on the left (Enter or a click: more, or turn over),
 // then its value between a "less" and a "more" button (none for a yes/no).
-void linhaDefinicao(int codigo, double y, const std::string& nome, const std::string& valor, bool simNao,
+void linhaDefinicao(Entrada codigo, double y, const std::string& nome, const std::string& valor, bool simNao,
                     bool comTexto) {
     botaoComTexto(codigo, 60, y, 360, y + 70, nome, comTexto);
     if (!simNao) {
-        botaoComTexto(codigo + MENOS_DEFINICAO, 390, y, 460, y + 70, "-", comTexto);
-        botaoComTexto(codigo + MAIS_DEFINICAO, 670, y, 740, y + 70, "+", comTexto);
+        botaoComTexto(menosDefinicao(codigo), 390, y, 460, y + 70, "-", comTexto);
+        botaoComTexto(maisDefinicao(codigo), 670, y, 740, y + 70, "+", comTexto);
     }
     legenda(565, y + 35, 0.26, valor, comTexto);
 }
@@ -371,8 +372,6 @@ void desenharEcra(bool comTexto) {
         case ECRA_DEFINICOES:
             desenharDefinicoes(comTexto);
             break;
-        default:
-            break;
     }
     glPopName();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -419,12 +418,12 @@ void desenharMenu() {
     glEnable(GL_DEPTH_TEST);
 }
 
-int entradaSobPonteiro(int x, int y) {
+Entrada entradaSobPonteiro(int x, int y) {
     const Tela tela = telaMenu();
     glViewport(tela.x, tela.y, tela.largura, tela.altura);
     // The pass takes the pointer's row within the viewport's height: the window's extra height comes off.
     const std::vector<GLuint> nomes = escolherSobPonteiro(x, y - (janela().altura() - tela.altura),
                                                           projeccaoMenu, [] { desenharEcra(false); });
     // Name 0 marks no entry.
-    return nomes.empty() ? 0 : static_cast<int>(nomes.front());
+    return nomes.empty() ? ENTRADA_NENHUMA : entradaDoNome(nomes.front());
 }

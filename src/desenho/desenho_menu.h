@@ -2,6 +2,8 @@
 // pointer. The menu record and its rules are in menus/menu.h.
 #pragma once
 
+#include "menus/menus.h"
+
 // The main screen's pictures (needs the window's context); the other screens' pictures and the map
 // previews, after the first frame is on screen.
 void carregarImagensMenuPrincipal();
@@ -9,4 +11,4 @@ void carregarImagensMenuRestantes();
 // Draws the current screen of the menu record.
 void desenharMenu();
 // The entry under the window position (x, y) on the screen shown, by a selection pass; 0 for none.
-int entradaSobPonteiro(int x, int y);
+Entrada entradaSobPonteiro(int x, int y);

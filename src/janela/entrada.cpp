@@ -189,9 +189,9 @@ void teclasEspeciais(int tecla, int, int) {
             // On the settings screen the arrows make the highlighted row's value less or more.
             if (noMenu && menu.ecraMenu == ECRA_DEFINICOES) {
                 menu.accaoPendente =
-                    menu.realce + (tecla == GLUT_KEY_RIGHT ? MAIS_DEFINICAO : MENOS_DEFINICAO);
+                    tecla == GLUT_KEY_RIGHT ? maisDefinicao(menu.realce) : menosDefinicao(menu.realce);
                 executarAccaoMenu();
-                menu.accaoPendente = 0;
+                menu.accaoPendente = ENTRADA_NENHUMA;
                 return;
             }
             // The arrows walk the maps on the map and tournament screens, as the map screen's arrow entries
@@ -199,7 +199,7 @@ void teclasEspeciais(int tecla, int, int) {
             if (!noMenu || (menu.ecraMenu != ECRA_MAPAS && menu.ecraMenu != ECRA_TORNEIOS)) return;
             menu.accaoPendente = tecla == GLUT_KEY_RIGHT ? ENTRADA_SETA_DIREITA : ENTRADA_SETA_ESQUERDA;
             executarAccaoMenu();
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             return;
         case GLUT_KEY_UP:
             if (noMenu)
@@ -266,7 +266,7 @@ void rato(int botao, int estadoBotao, int x, int y) {
 
 void movimentoPassivo(int x, int y) {
     if (jogo->estado != ESTADO_MENU) return;
-    const int antes = menu.realce;
+    const Entrada antes = menu.realce;
     aplicarSeleccao(entradaSobPonteiro(x, y), false);
     if (menu.realce != antes) janela().pedirRedesenho();
 }

@@ -31,7 +31,7 @@ void executar(const Efeitos& efeitos) {
         janela().dormir(1500);
         recolherRanking();  // the answer often arrives during the pause
     }
-    if (efeitos.accaoTorneio != 0) executarAccaoTorneio(efeitos.accaoTorneio);
+    if (efeitos.accaoTorneio != ENTRADA_NENHUMA) executarAccaoTorneio(efeitos.accaoTorneio);
     if (efeitos.definicoes) aplicarEGuardarDefinicoes();
     if (efeitos.redesenhar) janela().pedirRedesenho();
     if (efeitos.sair) {

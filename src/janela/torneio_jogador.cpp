@@ -214,7 +214,7 @@ void abrirEcraJogador() {
     }
     menu.ecraMenu = ECRA_JOGADOR;
     menu.realce = ENTRADA_CAMPO_NOME;
-    menu.accaoPendente = 0;
+    menu.accaoPendente = ENTRADA_NENHUMA;
     janela().pedirRedesenho();
 }
 
@@ -268,7 +268,9 @@ void teclaEcraJogador(unsigned char tecla) {
             janela().pedirRedesenho();
             return;
         case '\t': {
-            const int seguinte = e.campo == ENTRADA_CAMPO_SENHA ? ENTRADA_CAMPO_NOME : e.campo + 1;
+            const Entrada seguinte = e.campo == ENTRADA_CAMPO_NOME      ? ENTRADA_CAMPO_TORNEIO
+                                     : e.campo == ENTRADA_CAMPO_TORNEIO ? ENTRADA_CAMPO_SENHA
+                                                                        : ENTRADA_CAMPO_NOME;
             e.campo = menu.realce = seguinte;
             janela().pedirRedesenho();
             return;
@@ -285,7 +287,7 @@ void teclaEcraJogador(unsigned char tecla) {
 void abrirTorneios(int indiceMapa) {
     menu.ecraMenu = ECRA_TORNEIOS;
     menu.realce = ENTRADA_MENU_PRINCIPAL;
-    menu.accaoPendente = 0;
+    menu.accaoPendente = ENTRADA_NENHUMA;
     menu.torneios.clear();
     menu.torneioEscolhido = 0;
     const bool noCatalogo =
@@ -322,9 +324,9 @@ void escolherTorneio(int indice) {
     janela().pedirRedesenho();
 }
 
-void executarAccaoTorneio(int codigo) {
-    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
-        escolherTorneio(codigo - ENTRADA_TORNEIO_1);
+void executarAccaoTorneio(Entrada codigo) {
+    if (const int linha = linhaTorneio(codigo); linha >= 0) {
+        escolherTorneio(linha);
         return;
     }
     switch (codigo) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "menus/menus.h"
 #include "relogio.h"
 
 // At start-up, after the folders: reads the player file (a refused one is named on the console and the
@@ -20,7 +21,7 @@ void enviarPontuacaoFinal(const std::string& caminhoMapa, int segundos, bool dem
 // Whether a tournament call (a score, the list, the start-up sending) is still running beside the window.
 bool chamadasTorneioEmCurso();
 // A tournament or player-screen entry the rules passed to the window (Efeitos::accaoTorneio).
-void executarAccaoTorneio(int codigo);
+void executarAccaoTorneio(Entrada codigo);
 // The player screen, filled from the player file.
 void abrirEcraJogador();
 // Saves the player screen (the message line says how it went).

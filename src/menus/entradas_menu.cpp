@@ -13,7 +13,7 @@ void prepararMenu() {
     mostrarMenuPrincipal();
 }
 
-std::vector<int> entradasDoEcra() {
+std::vector<Entrada> entradasDoEcra() {
     switch (menu.ecraMenu) {
         case ECRA_PRINCIPAL:
             if (menu.jogoEmCurso)
@@ -23,9 +23,9 @@ std::vector<int> entradasDoEcra() {
         case ECRA_MAPAS:  // the arrows have their own keys
             return {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL};
         case ECRA_TORNEIOS: {
-            std::vector<int> entradas;
+            std::vector<Entrada> entradas;
             const size_t n = std::min<size_t>(menu.torneios.size(), MAXIMO_TORNEIOS_MENU);
-            for (size_t i = 0; i < n; ++i) entradas.push_back(ENTRADA_TORNEIO_1 + static_cast<int>(i));
+            for (size_t i = 0; i < n; ++i) entradas.push_back(entradaTorneio(static_cast<int>(i)));
             entradas.push_back(ENTRADA_MENU_PRINCIPAL);
             return entradas;
         }
@@ -39,20 +39,19 @@ std::vector<int> entradasDoEcra() {
         case ECRA_DEFINICOES:  // each row's less and more buttons have the arrow keys
             return {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_MUDO,
                     ENTRADA_ECRA_CHEIO,    ENTRADA_TAMANHO_JANELA, ENTRADA_MENU_PRINCIPAL};
-        default:
-            return {};
     }
+    return {};  // a screen code that names no screen
 }
 
-bool entradaNoEcra(int codigo) {
+bool entradaNoEcra(Entrada codigo) {
     if (menu.ecraMenu == ECRA_MAPAS && (codigo == ENTRADA_SETA_ESQUERDA || codigo == ENTRADA_SETA_DIREITA))
         return true;
     if (menu.ecraMenu == ECRA_DEFINICOES) {
-        for (const int linha : {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_TAMANHO_JANELA}) {
-            if (codigo == linha + MENOS_DEFINICAO || codigo == linha + MAIS_DEFINICAO) return true;
+        for (const Entrada linha : {ENTRADA_VOLUME_MUSICA, ENTRADA_VOLUME_EFEITOS, ENTRADA_TAMANHO_JANELA}) {
+            if (codigo == menosDefinicao(linha) || codigo == maisDefinicao(linha)) return true;
         }
     }
-    const std::vector<int> entradas = entradasDoEcra();
+    const std::vector<Entrada> entradas = entradasDoEcra();
     return std::find(entradas.begin(), entradas.end(), codigo) != entradas.end();
 }
 
@@ -60,7 +59,7 @@ namespace {
 
 // One step along the screen's entries; from no entry (or one of another screen) to the first.
 void moverRealce(int passo) {
-    const std::vector<int> entradas = entradasDoEcra();
+    const std::vector<Entrada> entradas = entradasDoEcra();
     if (entradas.empty()) return;
     const auto it = std::find(entradas.begin(), entradas.end(), menu.realce);
     if (it == entradas.end()) {
@@ -82,15 +81,15 @@ void realceAbaixo() {
     moverRealce(+1);
 }
 
-void aplicarSeleccao(int codigo, bool clique) {
+void aplicarSeleccao(Entrada codigo, bool clique) {
     menu.realce = codigo;
-    menu.accaoPendente = clique ? codigo : 0;
+    menu.accaoPendente = clique ? codigo : ENTRADA_NENHUMA;
 }
 
 void mostrarMenuPrincipal() {
     menu.ecraMenu = ECRA_PRINCIPAL;
-    menu.realce = 0;
-    menu.accaoPendente = 0;
+    menu.realce = ENTRADA_NENHUMA;
+    menu.accaoPendente = ENTRADA_NENHUMA;
 }
 
 std::string minutosSegundos(int segundos) {
@@ -99,7 +98,7 @@ std::string minutosSegundos(int segundos) {
     return std::to_string(segundos / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
-bool mudarDefinicao(int codigo) {
+bool mudarDefinicao(Entrada codigo) {
     Definicoes& d = menu.definicoes;
     const Definicoes antes = d;
     auto volume = [&](int& v, int passo) { v = mudarVolume(v, passo); };
@@ -110,34 +109,34 @@ bool mudarDefinicao(int codigo) {
     };
     switch (codigo) {
         case ENTRADA_VOLUME_MUSICA:
-        case ENTRADA_VOLUME_MUSICA + MAIS_DEFINICAO:
+        case ENTRADA_MAIS_VOLUME_MUSICA:
             volume(d.volumeMusica, PASSO_VOLUME);
             break;
-        case ENTRADA_VOLUME_MUSICA + MENOS_DEFINICAO:
+        case ENTRADA_MENOS_VOLUME_MUSICA:
             volume(d.volumeMusica, -PASSO_VOLUME);
             break;
         case ENTRADA_VOLUME_EFEITOS:
-        case ENTRADA_VOLUME_EFEITOS + MAIS_DEFINICAO:
+        case ENTRADA_MAIS_VOLUME_EFEITOS:
             volume(d.volumeEfeitos, PASSO_VOLUME);
             break;
-        case ENTRADA_VOLUME_EFEITOS + MENOS_DEFINICAO:
+        case ENTRADA_MENOS_VOLUME_EFEITOS:
             volume(d.volumeEfeitos, -PASSO_VOLUME);
             break;
         case ENTRADA_MUDO:
-        case ENTRADA_MUDO + MENOS_DEFINICAO:
-        case ENTRADA_MUDO + MAIS_DEFINICAO:
+        case ENTRADA_MENOS_MUDO:
+        case ENTRADA_MAIS_MUDO:
             d.mudo = !d.mudo;
             break;
         case ENTRADA_ECRA_CHEIO:
-        case ENTRADA_ECRA_CHEIO + MENOS_DEFINICAO:
-        case ENTRADA_ECRA_CHEIO + MAIS_DEFINICAO:
+        case ENTRADA_MENOS_ECRA_CHEIO:
+        case ENTRADA_MAIS_ECRA_CHEIO:
             d.ecraCheio = !d.ecraCheio;
             break;
         case ENTRADA_TAMANHO_JANELA:
-        case ENTRADA_TAMANHO_JANELA + MAIS_DEFINICAO:
+        case ENTRADA_MAIS_TAMANHO_JANELA:
             tamanho(1);
             break;
-        case ENTRADA_TAMANHO_JANELA + MENOS_DEFINICAO:
+        case ENTRADA_MENOS_TAMANHO_JANELA:
             tamanho(-1);
             break;
         default:
@@ -146,7 +145,7 @@ bool mudarDefinicao(int codigo) {
     return !(d == antes);
 }
 
-CampoTexto* campoJogador(int codigo) {
+CampoTexto* campoJogador(Entrada codigo) {
     switch (codigo) {
         case ENTRADA_CAMPO_NOME:
             return &menu.jogador.nome;

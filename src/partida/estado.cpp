@@ -15,7 +15,7 @@ Efeitos& Efeitos::operator|=(const Efeitos& outro) {
     sair = sair || outro.sair;
     definicoes = definicoes || outro.definicoes;
     if (!outro.aviso.empty()) aviso = outro.aviso;  // the newest notice wins
-    if (outro.accaoTorneio != 0) accaoTorneio = outro.accaoTorneio;
+    if (outro.accaoTorneio != ENTRADA_NENHUMA) accaoTorneio = outro.accaoTorneio;
     return *this;
 }
 
@@ -56,7 +56,7 @@ namespace {
 
 // Starts catalogue entry n and leaves the menu for planning; a refused map keeps the menu as it is.
 Efeitos jogarMapa(Jogo& jogo, int32_t n) {
-    menu.accaoPendente = 0;
+    menu.accaoPendente = ENTRADA_NENHUMA;
     Efeitos efeitos = iniciarJogo(jogo, n);
     if (!efeitos.mapaNovo) return efeitos;
     menu.mapaSeleccionado = n;
@@ -72,10 +72,10 @@ int32_t indiceMapaJogado(const Jogo& jogo) {
     return menu.mapaSeleccionado;
 }
 
-Efeitos mostrar(int ecra, int realce) {
+Efeitos mostrar(Ecra ecra, Entrada realce) {
     menu.ecraMenu = ecra;
     menu.realce = realce;
-    menu.accaoPendente = 0;
+    menu.accaoPendente = ENTRADA_NENHUMA;
     Efeitos efeitos;
     efeitos.redesenhar = true;
     return efeitos;
@@ -84,17 +84,23 @@ Efeitos mostrar(int ecra, int realce) {
 }  // namespace
 
 Efeitos executarAccaoMenu(Jogo& jogo) {
-    const int codigo = menu.accaoPendente;
+    const Entrada codigo = menu.accaoPendente;
     Efeitos efeitos;
-    if (codigo < 1 || codigo > 99) return efeitos;
     efeitos.redesenhar = true;
-    if (codigo >= ENTRADA_TORNEIO_1 && codigo < ENTRADA_TORNEIO_1 + MAXIMO_TORNEIOS_MENU) {
-        // A row of the list: the next game's score on this map goes to that tournament. Nothing starts.
-        menu.accaoPendente = 0;
-        efeitos.accaoTorneio = codigo;
-        return efeitos;
-    }
     switch (codigo) {
+        case ENTRADA_NENHUMA:
+        case ENTRADA_TITULO:  // a picture, not an entry
+            return {};
+        case ENTRADA_TORNEIO_1:
+        case ENTRADA_TORNEIO_2:
+        case ENTRADA_TORNEIO_3:
+        case ENTRADA_TORNEIO_4:
+        case ENTRADA_TORNEIO_5:
+        case ENTRADA_TORNEIO_6:
+            // A row of the list: the next game's score on this map goes to that tournament. Nothing starts.
+            menu.accaoPendente = ENTRADA_NENHUMA;
+            efeitos.accaoTorneio = codigo;
+            return efeitos;
         case ENTRADA_INICIAR:
             return mostrar(ECRA_MAPAS, ENTRADA_MAPA);
         case ENTRADA_TORNEIOS:
@@ -124,19 +130,19 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             return efeitos;
         case ENTRADA_JOGADOR:
         case ENTRADA_GUARDAR_JOGADOR:
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             efeitos.accaoTorneio = codigo;
             return efeitos;
         case ENTRADA_CAMPO_NOME:
         case ENTRADA_CAMPO_TORNEIO:
         case ENTRADA_CAMPO_SENHA:
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             menu.jogador.campo = codigo;  // the keys now type into this field
             return efeitos;
         case ENTRADA_OUTRO_MAPA:
             menu.ecraMenu = ECRA_MAPAS;
             menu.realce = ENTRADA_MAPA;
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             return efeitos;
         case ENTRADA_DEFINICOES:
             return mostrar(ECRA_DEFINICOES, ENTRADA_VOLUME_MUSICA);
@@ -148,7 +154,7 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
             }
             menu.ecraMenu = ECRA_SAIR;
             menu.realce = ENTRADA_NAO_SAIR;
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             return efeitos;
         case ENTRADA_NAO_SAIR:
             mostrarMenuPrincipal();
@@ -156,12 +162,27 @@ Efeitos executarAccaoMenu(Jogo& jogo) {
         case ENTRADA_SIM_SAIR:
             efeitos.sair = true;
             return efeitos;
-        default:
+        case ENTRADA_VOLUME_MUSICA:
+        case ENTRADA_VOLUME_EFEITOS:
+        case ENTRADA_MUDO:
+        case ENTRADA_ECRA_CHEIO:
+        case ENTRADA_TAMANHO_JANELA:
+        case ENTRADA_MENOS_VOLUME_MUSICA:
+        case ENTRADA_MENOS_VOLUME_EFEITOS:
+        case ENTRADA_MENOS_MUDO:
+        case ENTRADA_MENOS_ECRA_CHEIO:
+        case ENTRADA_MENOS_TAMANHO_JANELA:
+        case ENTRADA_MAIS_VOLUME_MUSICA:
+        case ENTRADA_MAIS_VOLUME_EFEITOS:
+        case ENTRADA_MAIS_MUDO:
+        case ENTRADA_MAIS_ECRA_CHEIO:
+        case ENTRADA_MAIS_TAMANHO_JANELA:
             if (menu.ecraMenu != ECRA_DEFINICOES || !entradaNoEcra(codigo)) return {};
             // A settings entry: the record changes here, the window applies and keeps it. At a limit
             // nothing changes and nothing is written.
-            menu.accaoPendente = 0;
+            menu.accaoPendente = ENTRADA_NENHUMA;
             efeitos.definicoes = mudarDefinicao(codigo);
             return efeitos;
     }
+    return {};  // a code that names no entry
 }

@@ -9,6 +9,7 @@
 
 #include "carga/carga.h"
 #include "jogo.h"
+#include "menus/menus.h"
 
 // What a rule did that the window must carry out. Rules that call other rules gather their answers with |=.
 struct Efeitos {
@@ -19,8 +20,8 @@ struct Efeitos {
     bool fimDeJogo = false;    // the game just ended; its score is jogo.viagem.tempoDecorrido
     bool sair = false;         // the player chose to leave the program
     // A tournament or player-screen entry (its menu code) that needs the player's files or the service:
-    // the window carries it out (janela/torneio_jogador.h). 0 for none.
-    int accaoTorneio = 0;
+    // the window carries it out (janela/torneio_jogador.h).
+    Entrada accaoTorneio = ENTRADA_NENHUMA;
     bool definicoes =
         false;          // the player's settings (menu.definicoes) changed: the window applies and keeps them
     std::string aviso;  // a short notice for the screen; empty for none

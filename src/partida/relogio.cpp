@@ -47,7 +47,7 @@ Efeitos terminarJogo(Jogo& jogo) {
     primeiroJogo = false;  // the hints get smaller from now on
     menu.ecraMenu = ECRA_RANKING;
     menu.realce = ENTRADA_MENU_PRINCIPAL;
-    menu.accaoPendente = 0;
+    menu.accaoPendente = ENTRADA_NENHUMA;
     return efeitos;
 }
 

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cfloat>
@@ -25,6 +26,8 @@ extern SOAP_NMAC struct Namespace namespaces[];
 namespace {
 
 std::string caDefinida;  // from the command line; empty when not given
+// The receive time-out in milliseconds; a test shortens it to see a silent service's call end soon.
+std::atomic<int> tempoRecepcaoMs{TEMPO_RECEPCAO_S * 1000};
 std::atomic<int (*)(struct soap*, const char*, const char*)> enviarCabecalhoToolkit{nullptr};
 int cabecalhoPedido(struct soap* s, const char* chave, const char* valor);
 
@@ -47,6 +50,10 @@ void definirCaTorneio(const std::string& ficheiro) {
     caDefinida = ficheiro;
 }
 
+void definirTempoRecepcaoTorneio(int ms) {
+    tempoRecepcaoMs.store(ms > 0 ? std::min(ms, 60000) : TEMPO_RECEPCAO_S * 1000);
+}
+
 ClienteTorneio::ClienteTorneio(const std::string& endpoint)
     // Texts are UTF-8 on the wire and in memory alike (by default the toolkit reads bytes as Latin-1).
     : endpoint_(endpoint), proxy_(std::make_unique<WsApiSoap12Proxy>(SOAP_C_UTFSTRING)) {
@@ -55,7 +62,9 @@ ClienteTorneio::ClienteTorneio(const std::string& endpoint)
     p.soap_endpoint = endpoint_.c_str();
     p.connect_timeout = TEMPO_LIGACAO_S;
     p.send_timeout = TEMPO_ENVIO_S;
-    p.recv_timeout = TEMPO_RECEPCAO_S;
+    // The toolkit takes whole seconds, or microseconds as a negative number.
+    const int recepcaoMs = tempoRecepcaoMs.load();
+    p.recv_timeout = recepcaoMs % 1000 == 0 ? recepcaoMs / 1000 : -recepcaoMs * 1000;
     p.transfer_timeout = TEMPO_TRANSFERENCIA_S;
     p.recv_maxlength = TAMANHO_MAXIMO_RESPOSTA;
     p.socket_flags = MSG_NOSIGNAL;  // a service that hangs up mid-request is an error, not a SIGPIPE

@@ -60,6 +60,9 @@ class ClienteTorneio {
 // The CA file an https endpoint's certificate is checked against (empty: KORVA_TORNEIO_CA, else the
 // system's CAs).
 void definirCaTorneio(const std::string& ficheiro);
+// The receive time-out of the calls made from now on, in milliseconds (up to a minute); 0 puts back
+// TEMPO_RECEPCAO_S. The tests shorten it to see a silent service's call end.
+void definirTempoRecepcaoTorneio(int ms);
 
 // A client for the configured endpoint (enderecoTorneio) or the one given; null when it cannot be made.
 std::unique_ptr<ClienteTorneio> criarClienteTorneio();

@@ -105,7 +105,7 @@ TEST_F(TextosEcraTest, NoScreenOfAWholeGameOnAShippedMapShowsAnId) {
         for (; passos < 60000 && autopilotoActivo(); ++passos) {
             tick();
             const std::pair<int, int> ecra{static_cast<int>(jogo->estado),
-                                           jogo->estado == ESTADO_MENU ? menu.ecraMenu : 0};
+                                           jogo->estado == ESTADO_MENU ? static_cast<int>(menu.ecraMenu) : 0};
             const bool novo = vistos.insert(ecra).second;
             if (!avisoFeito && jogo->estado == ESTADO_PLANEAMENTO && jogo->mapa.grafo) {
                 // A click on a junction no road joins to the truck's: the notice names places.

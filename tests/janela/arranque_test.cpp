@@ -123,7 +123,7 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     mapa("a.txt", MAPA_EXEMPLO);
     mapa("b.txt", MAPA_EXEMPLO);
     mapa("c.txt", MAPA_EXEMPLO);
-    const auto accao = [](int codigo) {
+    const auto accao = [](Entrada codigo) {
         menu.accaoPendente = codigo;
         executarAccaoMenu();
     };
@@ -138,14 +138,14 @@ TEST_F(ArranqueTest, MenuActionsMoveBetweenScreensAndStartTheSelectedMap) {
     accao(ENTRADA_SETA_DIREITA);
     accao(ENTRADA_SETA_DIREITA);
     EXPECT_EQ(menu.mapaSeleccionado, 1);  // wraps at the map count
-    accao(0);
-    accao(100);
+    accao(ENTRADA_NENHUMA);
+    accao(static_cast<Entrada>(100));      // a code that names no entry
     EXPECT_EQ(menu.ecraMenu, ECRA_MAPAS);  // codes outside 1..99 do nothing
     accao(ENTRADA_MAPA);
     EXPECT_EQ(jogo->mapa.nomeMapa, "mapas/b.txt");
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
-    EXPECT_EQ(menu.accaoPendente, 0);
+    EXPECT_EQ(menu.accaoPendente, ENTRADA_NENHUMA);
     EXPECT_FALSE(janelaTeste.passivoInstalado);
 
     jogo->estadoGuardado = ESTADO_PLANEAMENTO;
@@ -220,7 +220,7 @@ TEST_F(ArranqueTest, AChosenTournamentTakesTheNextScoreOnItsMapAndStartsNothing)
     abrirTorneios(0);
     menu.torneios = {{4, "Primeiro", "", true}, {9, "Segundo", "", true}};
     testing::internal::CaptureStdout();
-    menu.accaoPendente = ENTRADA_TORNEIO_1 + 1;
+    menu.accaoPendente = ENTRADA_TORNEIO_2;
     executarAccaoMenu();
     // With no config folder the choice is said not to be kept on disc; it holds for this run.
     EXPECT_NE(testing::internal::GetCapturedStdout().find("A escolha do torneio não ficou guardada"),

@@ -55,7 +55,7 @@ class DefinicoesTest : public JogoTeste {
 TEST_F(DefinicoesTest, TheScreenChangesEachSettingWithTheKeysKeepsItAndCarriesItOut) {
     // From the main menu with the keys only: down to the settings entry, Enter.
     while (menu.realce != ENTRADA_DEFINICOES) {
-        const int antes = menu.realce;
+        const Entrada antes = menu.realce;
         teclasEspeciais(GLUT_KEY_DOWN, 0, 0);
         ASSERT_NE(menu.realce, antes) << "no settings entry on the main screen";
     }

@@ -54,7 +54,7 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
     EXPECT_EQ(menu.ecraMenu, ECRA_RANKING);
     EXPECT_EQ(menu.pontuacao, 37);
     EXPECT_EQ(entradasDoEcra(),
-              (std::vector<int>{ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}));
+              (std::vector<Entrada>{ENTRADA_JOGAR_DE_NOVO, ENTRADA_OUTRO_MAPA, ENTRADA_MENU_PRINCIPAL}));
     EXPECT_EQ(menu.realce, ENTRADA_MENU_PRINCIPAL);
     ASSERT_EQ(menu.linhasResumo.size(), 4u);  // the summary of the game just ended
     EXPECT_EQ(menu.linhasResumo[0], "Tempo: 0:37");
@@ -70,7 +70,7 @@ TEST_F(MenuFluxoTest, TheRankingScreenShowsTheScoreAndLeadsToTheMenuOrANewGameOn
     EXPECT_EQ(jogo->viagem.tempoDecorrido, 0);
     EXPECT_TRUE(jogo->viagem.jogoIniciado);
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
-    EXPECT_EQ(menu.realce, 0);
+    EXPECT_EQ(menu.realce, ENTRADA_NENHUMA);
 
     // The second game ends too; Enter on the highlighted "main menu" goes there.
     jogo->viagem.tempoDecorrido = 5;
@@ -107,8 +107,8 @@ TEST_F(MenuFluxoTest, AFinishedGameIsNotResumed) {
     ASSERT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
     desenharMenuAgora();
     // The main menu offers a new game, not the finished one.
-    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR,
-                                                  ENTRADA_DEFINICOES, ENTRADA_SAIR}));
+    EXPECT_EQ(entradasDoEcra(), (std::vector<Entrada>{ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR,
+                                                      ENTRADA_DEFINICOES, ENTRADA_SAIR}));
 
     testing::internal::CaptureStdout();
     teclado(ESC, 0, 0);  // nothing to resume
@@ -144,22 +144,22 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     ASSERT_EQ(jogo->estado, ESTADO_MENU);
     desenharMenuAgora();
     EXPECT_EQ(menu.ecraMenu, ECRA_PRINCIPAL);
-    EXPECT_EQ(menu.realce, 0);
+    EXPECT_EQ(menu.realce, ENTRADA_NENHUMA);
     teclado(ENTER, 0, 0);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
     EXPECT_EQ(jogo->viagem.tempoDecorrido, 50);
     // Nor does an entry of another screen that is still highlighted somehow.
-    for (int velha : {ENTRADA_MAPA, ENTRADA_TORNEIO_1, ENTRADA_JOGAR_DE_NOVO}) {
+    for (const Entrada velha : {ENTRADA_MAPA, ENTRADA_TORNEIO_1, ENTRADA_JOGAR_DE_NOVO}) {
         menu.realce = velha;
         teclado(ENTER, 0, 0);
-        EXPECT_EQ(jogo->estado, ESTADO_MENU) << velha;
-        EXPECT_EQ(jogo->viagem.tempoDecorrido, 50) << velha;
+        EXPECT_EQ(jogo->estado, ESTADO_MENU) << static_cast<int>(velha);
+        EXPECT_EQ(jogo->viagem.tempoDecorrido, 50) << static_cast<int>(velha);
     }
 
     // Resume, new game, tournaments and quit, walked with the arrow keys.
-    EXPECT_EQ(entradasDoEcra(), (std::vector<int>{ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS,
-                                                  ENTRADA_JOGADOR, ENTRADA_DEFINICOES, ENTRADA_SAIR}));
-    menu.realce = 0;
+    EXPECT_EQ(entradasDoEcra(), (std::vector<Entrada>{ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS,
+                                                      ENTRADA_JOGADOR, ENTRADA_DEFINICOES, ENTRADA_SAIR}));
+    menu.realce = ENTRADA_NENHUMA;
     teclasEspeciais(GLUT_KEY_DOWN, 0, 0);
     EXPECT_EQ(menu.realce, ENTRADA_CONTINUAR);
     teclasEspeciais(GLUT_KEY_DOWN, 0, 0);
@@ -172,7 +172,7 @@ TEST_F(MenuFluxoTest, AGameInProgressOffersResumeAndANewGameAndLeavesNoStaleHigh
     teclado(ESC, 0, 0);  // resume
     EXPECT_EQ(jogo->estado, ESTADO_PLANEAMENTO);
     EXPECT_EQ(jogo->viagem.tempoDecorrido, 50);
-    EXPECT_EQ(menu.realce, 0);
+    EXPECT_EQ(menu.realce, ENTRADA_NENHUMA);
 }
 
 TEST_F(MenuFluxoTest, AClickOnEmptyBackgroundRunsNothing) {
@@ -180,30 +180,30 @@ TEST_F(MenuFluxoTest, AClickOnEmptyBackgroundRunsNothing) {
     aplicarSeleccao(ENTRADA_SETA_DIREITA, true);
     executarAccaoMenu();
     ASSERT_EQ(menu.mapaSeleccionado, 1);
-    aplicarSeleccao(0, true);  // beside every entry
+    aplicarSeleccao(ENTRADA_NENHUMA, true);  // beside every entry
     executarAccaoMenu();
     EXPECT_EQ(menu.mapaSeleccionado, 1);  // the arrow's action is not repeated
-    EXPECT_EQ(menu.realce, 0);
-    EXPECT_EQ(menu.accaoPendente, 0);
+    EXPECT_EQ(menu.realce, ENTRADA_NENHUMA);
+    EXPECT_EQ(menu.accaoPendente, ENTRADA_NENHUMA);
     teclado(ENTER, 0, 0);
     EXPECT_EQ(menu.mapaSeleccionado, 1);
     EXPECT_EQ(jogo->estado, ESTADO_MENU);
 
     aplicarSeleccao(ENTRADA_MAPA, false);  // a hover highlights and runs nothing
     EXPECT_EQ(menu.realce, ENTRADA_MAPA);
-    EXPECT_EQ(menu.accaoPendente, 0);
+    EXPECT_EQ(menu.accaoPendente, ENTRADA_NENHUMA);
 }
 
 TEST_F(MenuFluxoTest, MapArrowsMoveForwardAndBackAndRedrawAtOnce) {
     menu.ecraMenu = ECRA_MAPAS;
     struct Passo {
-        int tecla;   // a special key, or 0 for a click on an arrow
-        int codigo;  // the arrow clicked
-        int mapa;    // the selection after it
+        int tecla;       // a special key, or 0 for a click on an arrow
+        Entrada codigo;  // the arrow clicked
+        int mapa;        // the selection after it
     };
-    const Passo passos[] = {{GLUT_KEY_RIGHT, 0, 1},
-                            {GLUT_KEY_RIGHT, 0, 0},
-                            {GLUT_KEY_LEFT, 0, 1},
+    const Passo passos[] = {{GLUT_KEY_RIGHT, ENTRADA_NENHUMA, 1},
+                            {GLUT_KEY_RIGHT, ENTRADA_NENHUMA, 0},
+                            {GLUT_KEY_LEFT, ENTRADA_NENHUMA, 1},
                             {0, ENTRADA_SETA_DIREITA, 0},
                             {0, ENTRADA_SETA_ESQUERDA, 1}};
     for (const Passo& p : passos) {
@@ -225,9 +225,9 @@ TEST_F(MenuFluxoTest, MapArrowsMoveForwardAndBackAndRedrawAtOnce) {
 
 TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
     struct Caso {
-        int ecra;
+        Ecra ecra;
         bool emCurso;
-        std::vector<int> entradas;
+        std::vector<Entrada> entradas;
     };
     const Caso casos[] = {
         {ECRA_PRINCIPAL,
@@ -238,7 +238,7 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
          {ENTRADA_CONTINUAR, ENTRADA_INICIAR, ENTRADA_TORNEIOS, ENTRADA_JOGADOR, ENTRADA_DEFINICOES,
           ENTRADA_SAIR}},
         {ECRA_MAPAS, false, {ENTRADA_MAPA, ENTRADA_MENU_PRINCIPAL}},
-        {ECRA_TORNEIOS, false, {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_1 + 1, ENTRADA_MENU_PRINCIPAL}},
+        {ECRA_TORNEIOS, false, {ENTRADA_TORNEIO_1, ENTRADA_TORNEIO_2, ENTRADA_MENU_PRINCIPAL}},
         {ECRA_JOGADOR,
          false,
          {ENTRADA_CAMPO_NOME, ENTRADA_CAMPO_TORNEIO, ENTRADA_CAMPO_SENHA, ENTRADA_GUARDAR_JOGADOR,
@@ -252,21 +252,21 @@ TEST_F(MenuFluxoTest, UpAndDownWalkTheEntriesOfEachScreen) {
     };
     menu.torneios = {{4, "a", "", true}, {9, "b", "", false}};  // a list of two tournaments
     for (const Caso& k : casos) {
-        SCOPED_TRACE(k.ecra);
+        SCOPED_TRACE(static_cast<int>(k.ecra));
         menu.ecraMenu = k.ecra;
         menu.jogoEmCurso = k.emCurso;
         menu.realce = ENTRADA_TITULO;  // no entry of the list: down starts at the top
-        std::vector<int> descendo;
+        std::vector<Entrada> descendo;
         for (size_t i = 0; i <= k.entradas.size(); ++i) {
             realceAbaixo();
             descendo.push_back(menu.realce);
         }
-        std::vector<int> esperado = k.entradas;
+        std::vector<Entrada> esperado = k.entradas;
         esperado.push_back(k.entradas.back());  // it stops at the bottom
         EXPECT_EQ(descendo, esperado);
         for (size_t i = 0; i < k.entradas.size(); ++i) realceAcima();
         EXPECT_EQ(menu.realce, k.entradas.front());  // and at the top
-        for (int e : k.entradas) EXPECT_TRUE(entradaNoEcra(e)) << e;
+        for (const Entrada e : k.entradas) EXPECT_TRUE(entradaNoEcra(e)) << static_cast<int>(e);
     }
 }
 

@@ -139,6 +139,12 @@ TEST_F(PartidaTest, ASilentServiceFreezesNothingAndItsLateAnswerNeverReachesANew
         "2\nA,0,0,0,0,a,2,1,0,0\nB,9,0,0,1,b,2,0,1,0\n1\nR,A,B\n0\n1\nT,A,1,1,1,1\n0\n1\n8,0\n1\n0,0\n";
     mapa("vazio.txt", vazio);
     ServidorTeste mudo("");  // takes the score and never answers
+    // The silent call ends by a receive time-out of 1 s instead of 5, long past the steps below that need
+    // it still waiting.
+    definirTempoRecepcaoTorneio(1000);
+    struct Repor {
+        ~Repor() { definirTempoRecepcaoTorneio(0); }
+    } repor;
     definirEnderecoTorneio(mudo.endpoint());
     ASSERT_TRUE(iniciarJogo(0));
     tick();  // ends the first game
@@ -162,7 +168,7 @@ TEST_F(PartidaTest, ASilentServiceFreezesNothingAndItsLateAnswerNeverReachesANew
 
     // The first call ends by its receive time-out; nothing of it is printed or shown.
     testing::internal::CaptureStdout();
-    std::this_thread::sleep_for(std::chrono::seconds(TEMPO_RECEPCAO_S + 1));
+    ASSERT_TRUE(esperarChamadasTorneio());  // bounded: false if a call still runs after 20 s
     esperar(5);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(menu.linhasRanking, LINHAS_RANKING_TESTE);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base_teste.h"
+#include "espera.h"
 #include "servico_teste.h"
 #include "soapWsApiSoap12Proxy.h"
 #include "torneio/torneio.h"
@@ -268,7 +269,7 @@ TEST_P(ServicoTorneioTest, SlowAndHalfOpenConnectionsAreClosedAndOthersStillServ
         if (i % 2)
             lentas.back()->enviar("POST /WS/WsAPI.php HTTP/1.1\r\nHost: x\r\nContent-Le");  // half a head
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(esperarQue([&] { return s.servico.ligacoesAbertas() == 4; }));
     // Every slot is taken: one more connection is refused at once, not queued forever.
     const RespostaTorneio cheia = enviar(s.endpoint(), 10);
     EXPECT_FALSE(cheia.sucesso);
@@ -276,7 +277,7 @@ TEST_P(ServicoTorneioTest, SlowAndHalfOpenConnectionsAreClosedAndOthersStillServ
     EXPECT_GE(s.servico.recusadas(), 1);
     // The service's time-outs close the idle ones, and then the slots are free again.
     for (auto& l : lentas) EXPECT_TRUE(l->fechadaPeloOutro(10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(esperarQue([&] { return s.servico.ligacoesAbertas() == 0; }));
     EXPECT_TRUE(enviar(s.endpoint(), 10).sucesso);
     EXPECT_EQ(s.servico.base().numeroResultados(), 1);
 }

@@ -19,6 +19,7 @@
 #include "base_teste.h"
 #include "base_torneio.h"
 #include "comando.h"
+#include "espera.h"
 #include "servico_torneio.h"
 #include "servidor_processo.h"
 #include "torneio/torneio.h"
@@ -76,8 +77,8 @@ TEST_F(ServicosPartilhadosTest, TwoServicesOneKilledMidLoadLoseAndDoubleNothingA
             }
         });
     // A third of the way in, one service dies without a chance to finish anything.
-    while (respondidas.load() < CLIENTES * POR_CLIENTE / 3)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(esperarQue([&] { return respondidas.load() >= CLIENTES * POR_CLIENTE / 3; },
+                           std::chrono::seconds(120)));
     b->matar(SIGKILL);
     for (auto& c : clientes) c.join();
     EXPECT_GE(aceites.size(), static_cast<size_t>(CLIENTES * POR_CLIENTE / 2));  // A went on serving

@@ -21,6 +21,7 @@
 
 #include "base_sqlite.h"
 #include "base_teste.h"
+#include "espera.h"
 #include "servico_teste.h"
 #include "servico_torneio.h"
 #include "soapWsApiSoap12Proxy.h"
@@ -180,7 +181,8 @@ TEST_F(TorneioAtaqueTest, SixtyFourSlowConnectionsFromOneAddressNeverDelayAnothe
         for (int l : lentas)
             if (l >= 0) ::close(l);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The slow ones hold every slot their address may have: the service has begun refusing them.
+    EXPECT_TRUE(esperarQue([&] { return s.servico.recusadas() > 0; }));
     // The honest player on 127.0.0.1: every submission answered within 1 s, for longer than the
     // service's whole-request deadline (so the slow ones are closed and reopened meanwhile).
     double pior = 0;
@@ -213,7 +215,7 @@ TEST_F(TorneioAtaqueTest, AFullServiceClosesAConnectionOfTheAddressHoldingTheMos
     ServicoTeste s(c);
     std::vector<int> lentas;
     for (int i = 0; i < 8; ++i) lentas.push_back(ligarDe("127.0.0.2", s.servico.porta()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(esperarQue([&] { return s.servico.ligacoesAbertas() == 8; }));  // the service is full
     const auto antes = Relogio::now();
     auto cliente = criarClienteTorneio(s.endpoint());
     const RespostaTorneio r = submeterResultados(cliente.get(), 30);
@@ -407,7 +409,8 @@ TEST_P(TorneioAtaqueBasesTest, LoginFloodIsLimitedAndAnHonestSubmissionStaysFast
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The flood is in full swing: guesses at Ana are already refused unchecked.
+    EXPECT_TRUE(esperarQue([&] { return recusadas.load() > 0; }));
     std::vector<double> tempos;
     for (int i = 0; i < 10; ++i) {
         const auto antes = Relogio::now();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "espera.h"
 #include "servidor_teste.h"
 #include "torneio/torneio.h"
 
@@ -75,7 +76,8 @@ TEST(EnvioPontuacao, DroppingAnUnfinishedSubmissionDoesNotWaitForTheService) {
         const auto inicio = std::chrono::steady_clock::now();
         {
             EnvioPontuacao envio(mudo.endpoint(), 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The call is under way: the service has the score and the call waits for an answer.
+            EXPECT_TRUE(esperarQue([&] { return mudo.pedidos().size() == 1; }));
             EXPECT_FALSE(envio.terminado());
         }
         // Far less than the receive time-out: the owner let go without joining the waiting thread.

@@ -303,6 +303,11 @@ void ServicoTorneio::trabalhar(std::unique_ptr<WsApiSoap12Service> contexto) {
     }
 }
 
+int ServicoTorneio::ligacoesAbertas() {
+    std::lock_guard<std::mutex> trinco(mutex_);
+    return static_cast<int>(ligacoes_.size());
+}
+
 bool ServicoTorneio::admitir(const std::string& endereco) {
     std::map<std::string, int> porEndereco;
     int activas = 0;

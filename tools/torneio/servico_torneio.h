@@ -90,6 +90,8 @@ class ServicoTorneio {
     void parar() { parar_.store(true); }
     // Connections refused because too many were open (in all, or from their address).
     long recusadas() const { return recusadas_.load(); }
+    // Connections being served now (admitted and not yet closed).
+    int ligacoesAbertas();
 
     Limitador& submissoes() { return submissoes_; }
     Limitador& falhasEndereco() { return falhasEndereco_; }
