@@ -37,8 +37,43 @@ double escalaAjustada(const std::string& texto, bool grande, int largura) {
 
 }  // namespace
 
+std::vector<std::string> quebrarDica(const std::string& texto, double largura, double escala) {
+    static const std::string SEPARADOR = " · ";
+    std::vector<std::string> itens;
+    for (size_t inicio = 0;;) {
+        const size_t fim = texto.find(SEPARADOR, inicio);
+        itens.push_back(texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+        if (fim == std::string::npos) break;
+        inicio = fim + SEPARADOR.size();
+    }
+    std::vector<std::string> linhas;
+    std::string linha;
+    auto fecharLinha = [&] {
+        if (linha.empty()) return;
+        if (larguraTexto(linha) * escala <= largura) {
+            linhas.push_back(linha);
+        } else {
+            for (std::string& parte : quebrarLinhas(linha, largura, escala))
+                linhas.push_back(std::move(parte));
+        }
+        linha.clear();
+    };
+    for (const std::string& item : itens) {
+        if (item.empty()) continue;
+        const std::string tentativa = linha.empty() ? item : linha + SEPARADOR + item;
+        if (!linha.empty() && larguraTexto(tentativa) * escala > largura) {
+            fecharLinha();
+            linha = item;
+        } else {
+            linha = tentativa;
+        }
+    }
+    fecharLinha();
+    return linhas;
+}
+
 int alturaDica(const std::string& texto, bool grande, int largura) {
-    const size_t linhas = quebrarLinhas(texto, largura - 20, escalaAjustada(texto, grande, largura)).size();
+    const size_t linhas = quebrarDica(texto, largura - 20, escalaAjustada(texto, grande, largura)).size();
     return 6 + passoDica(grande) * static_cast<int>(std::max<size_t>(linhas, 1));
 }
 
@@ -46,7 +81,7 @@ void desenharDica(const std::string& texto, bool grande, int direita) {
     const int largura = janela().largura() - direita, altura = janela().altura();
     if (texto.empty() || largura < 60 || altura < 60) return;
     const double escala = escalaAjustada(texto, grande, largura);
-    const std::vector<std::string> linhas = quebrarLinhas(texto, largura - 20, escala);
+    const std::vector<std::string> linhas = quebrarDica(texto, largura - 20, escala);
     const int passo = passoDica(grande);
     const int alto = alturaDica(texto, grande, largura);
     comecarPainel(0, 0, largura, alto, 0, largura, 0, alto);
