@@ -133,14 +133,14 @@ bool lugarLivre(int x, int y) {
 }  // namespace
 
 size_t encomendasForaDeVista() {
-    const size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    const size_t parcelas = carga.numParcelas();
     size_t n = 0;
     for (size_t i = 0; i < parcelas; ++i) n += foraDeVista(*carga.pecas[i]) ? 1 : 0;
     return n;
 }
 
 bool trazerParaOCais() {
-    const size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    const size_t parcelas = carga.numParcelas();
     bool veio = false;
     size_t seguinte = 0;  // index of the next parcel to look at; the game's order is the queue's
     for (size_t lugar = 0; lugar < LUGARES_NO_CAIS; ++lugar) {
@@ -318,8 +318,7 @@ void actualizarDentro() {
 }
 
 void anunciarCarga() {
-    // The game's parcels are the pieces before the blocks.
-    size_t parcelas = carga.pecas.size() - std::min(carga.pecas.size(), carga.blocos.size());
+    const size_t parcelas = carga.numParcelas();
     auto todas = [&](bool dentro) {
         for (size_t i = 0; i < parcelas; ++i) {
             if (carga.pecas[i]->dentro != dentro) return false;

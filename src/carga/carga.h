@@ -1,6 +1,7 @@
 // carga/carga.h — the cargo bay: a grid of cells, the parcels as four-cell pieces, and the loading rules.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,8 @@ struct Carga {
                    ? grelha[static_cast<size_t>(y - GRELHA_Y_MIN)][static_cast<size_t>(x - GRELHA_X_MIN)]
                    : -1;
     }
+    // How many of `pecas` are the game's parcels: they come before the blocks.
+    size_t numParcelas() const { return pecas.size() - std::min(pecas.size(), blocos.size()); }
     // The selected piece, or nullptr.
     Encomenda* pecaSeleccionada() const {
         return seleccionada >= 1 && static_cast<size_t>(seleccionada) <= pecas.size()

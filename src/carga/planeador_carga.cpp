@@ -129,8 +129,7 @@ class Planeador {
 Planeador::Planeador(const Carga& baia, const std::vector<std::string>& paragens, const std::string& noActual,
                      bool manter)
     : real_(baia.grelha), noActual_(noActual), manter_(manter) {
-    // The game's parcels are the pieces before the blocks.
-    const size_t parcelas = baia.pecas.size() - std::min(baia.pecas.size(), baia.blocos.size());
+    const size_t parcelas = baia.numParcelas();
     for (size_t i = 0; i < parcelas; ++i) {
         Encomenda* encomenda = baia.pecas[i];
         Parcela p;

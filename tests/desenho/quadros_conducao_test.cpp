@@ -25,6 +25,7 @@
 #include "comum/contexto_gl.h"
 #include "desenho/desenho.h"
 #include "janela/janela.h"
+#include "janela_quadro.h"
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
@@ -87,17 +88,7 @@ class QuadrosConducao : public ::testing::Test {
         for (const char* f : {"images", "models", "mapas", "exemplo.pl"})
             if (!fs::exists(pasta / f)) fs::create_symlink(run / f, pasta / f);
         fs::current_path(pasta);
-        glutInitWindowSize(L, A);
-        janelaJogo = glutCreateWindow("Cargora quadros");
-        glutDisplayFunc([] {});
-        glutShowWindow();
-        glutReshapeWindow(L, A);
-        for (int k = 0; k < 20; ++k) glutMainLoopEvent();
-        glutSetWindow(janelaJogo);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_NORMALIZE);
-        glDepthFunc(GL_LEQUAL);
+        janelaJogo = abrirJanelaQuadro("Cargora quadros", L, A);
         jogo = new Jogo();
         carregarRecursosCena();
     }

@@ -19,6 +19,7 @@
 #include "comum/contexto_gl.h"
 #include "desenho/desenho.h"
 #include "janela/janela.h"
+#include "janela_quadro.h"
 #include "jogo_teste.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
@@ -144,17 +145,7 @@ TEST_F(TextosEcraTest, TheDeliveryPointsLabelsReadOverThePlannedRoute) {
     testing::internal::GetCapturedStdout();
     ASSERT_GE(jogo->viagem.percurso.size(), 2u);
 
-    glutInitWindowSize(L, A);
-    const int janelaQuadro = glutCreateWindow("Cargora rotulos");
-    glutDisplayFunc([] {});
-    glutShowWindow();
-    glutReshapeWindow(L, A);
-    for (int k = 0; k < 20; ++k) glutMainLoopEvent();
-    glutSetWindow(janelaQuadro);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-    glDepthFunc(GL_LEQUAL);
+    const int janelaQuadro = abrirJanelaQuadro("Cargora rotulos", L, A);
     carregarRecursosCena();  // this window's context gets its own textures
     aplicarProjeccao(L, A);
     desenharQuadro(*jogo);
