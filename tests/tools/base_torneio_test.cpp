@@ -4,11 +4,13 @@
 #include "base_torneio.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -78,8 +80,11 @@ TEST_P(BaseTorneioTest, RankingsFromCountsMatchThePlainRankingOfEveryRow) {
     const int fechado = base->criarTorneio("Fechado", 2, 0, 4102444800, true);
     std::vector<Linha> linhas;
     std::mt19937 gerador(7);
-    const double fixos[] = {0,     0,   1,      1.0000001, 2,      2,   600, 600.0001,
-                            600.2, 601, 1e-300, 4096,      4096.5, 1e9, 37.5};
+    // 512.5 opens the first coarse band of its power of two, 576 and 577.5 the first middle band of theirs
+    // (600 opens a middle band and a fine band): a band counted from the wrong edge misplaces the rows
+    // above it.
+    const double fixos[] = {0,   0,      1,    1.0000001, 2,   2,    600,   600.0001, 600.2,
+                            601, 1e-300, 4096, 4096.5,    1e9, 37.5, 512.5, 576,      577.5};
     std::vector<double> pontuacoes(std::begin(fixos), std::end(fixos));
     std::uniform_real_distribution<double> perto(590, 610);
     for (int i = 0; i < 60; ++i) pontuacoes.push_back(perto(gerador));
@@ -122,6 +127,43 @@ TEST_P(BaseTorneioTest, RankingsFromCountsMatchThePlainRankingOfEveryRow) {
     // A result for a tournament that does not exist is not stored.
     EXPECT_FALSE(base->registarResultado(1, 2, 4242, 5));
     EXPECT_EQ(base->numeroResultados(), static_cast<int64_t>(linhas.size()));
+}
+
+// A store written before the counts had their power-of-two and middle levels (only the coarse and fine
+// ones) ranks every row right once opened again; a banned player's result is refused by the write itself.
+TEST_P(BaseTorneioTest, AStoreWithOnlyTheCoarseAndFineCountsRanksRightOnceOpened) {
+    std::vector<Linha> linhas;
+    {
+        auto base = abrirBase(armazem->destino());
+        std::mt19937 gerador(11);
+        std::uniform_real_distribution<double> pontuacao(1, 3000);
+        for (int i = 0; i < 80; ++i) {
+            const double p = i < 8 ? 576 + i : std::round(pontuacao(gerador) * 100) / 100;
+            const std::optional<int64_t> id = base->registarResultado(1, 1, 1, p);
+            ASSERT_TRUE(id);
+            linhas.push_back({*id, 1, p});
+        }
+        ASSERT_TRUE(base->adicionarJogador(9, "Banido", md5Hex("x")));
+        ASSERT_TRUE(base->banir(9, true));
+        EXPECT_FALSE(base->registarResultado(9, 1, 1, 5));
+        EXPECT_EQ(base->numeroResultados(), static_cast<int64_t>(linhas.size()));
+    }
+    const char* const ANTIGA = "DELETE FROM contagens WHERE nivel >= 2";
+    if (GetParam() == TipoBase::postgres) {
+        armazem->sql(ANTIGA);
+    } else {
+        sqlite3* bd = nullptr;
+        ASSERT_EQ(sqlite3_open(armazem->destino().c_str(), &bd), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(bd, (std::string(ANTIGA) + "; PRAGMA user_version = 3").c_str(), nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(bd);
+    }
+    auto base = abrirBase(armazem->destino());
+    for (const Linha& d : linhas)
+        ASSERT_EQ(texto(base->classificacao(1, 1, d.id)),
+                  texto(esperada(linhas, {{1, "Jogador"}}, d.id, false, 0)))
+            << "row " << d.id << " scoring " << d.pontuacao;
 }
 
 // Submissions arriving together are committed together; each gets its own id and all are stored.

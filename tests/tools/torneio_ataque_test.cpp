@@ -339,6 +339,22 @@ TEST_P(TorneioAtaqueBasesTest, TournamentOutsideItsDatesRefusesSubmissions) {
     EXPECT_EQ(base.numeroResultados(), 0);
 }
 
+// A banned player's result is refused in an open tournament too, with the reason, and nothing is stored.
+TEST_P(TorneioAtaqueBasesTest, ABannedPlayersResultIsRefusedWithTheReason) {
+    ServicoTeste s(configuracao());
+    BaseTorneio& base = s.servico.base();
+    ASSERT_TRUE(base.adicionarJogador(7, "Vera", md5Hex("senha-7")));
+    ASSERT_TRUE(enviarComo(s.endpoint(), 7, nullptr, 30, 1, 1).sucesso);
+    ASSERT_TRUE(base.banir(7, true));
+    const RespostaTorneio r = enviarComo(s.endpoint(), 7, nullptr, 20, 1, 1);
+    EXPECT_FALSE(r.sucesso);
+    EXPECT_NE(r.relatorioFalha.find("Jogador banido"), std::string::npos) << r.relatorioFalha;
+    EXPECT_EQ(base.numeroResultados(), 1);
+    const RespostaTorneio desconhecido = enviarComo(s.endpoint(), 1, nullptr, 20, 1, 4242);
+    EXPECT_NE(desconhecido.relatorioFalha.find("Torneio desconhecido"), std::string::npos)
+        << desconhecido.relatorioFalha;
+}
+
 TEST_F(TorneioAtaqueTest, ClosedTournamentOverTlsWithASelfSignedCertificate) {
     const fs::path cert = pasta / "cert.pem", chave = pasta / "chave.pem";
     const std::string gerar =

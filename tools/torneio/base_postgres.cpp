@@ -62,6 +62,15 @@ INSERT INTO torneios(id, nome, mapa, inicio, fim) VALUES (1, 'Torneio Korva', 1,
     ON CONFLICT DO NOTHING;
 )sql";
 
+// A database set up before the counts had their power-of-two and middle levels gets them from the coarse
+// and fine ones (each band of a level is the sum of its 16 bands of the level below).
+const char* const NIVEIS_EM_FALTA = R"sql(
+INSERT INTO contagens(torneio, mapa, nivel, faixa, n)
+SELECT torneio, mapa, nivel + 2, faixa >> 4, sum(n) FROM contagens
+WHERE nivel IN (0, 1) AND NOT EXISTS (SELECT 1 FROM contagens WHERE nivel >= 2)
+GROUP BY torneio, mapa, nivel, faixa >> 4;
+)sql";
+
 // Ids given by hand (the seed, a migration) must never come back from the sequences; they only move up.
 const char* const ACERTAR_SEQUENCIAS = R"sql(
 SELECT setval('torneios_id_seq', greatest((SELECT coalesce(max(id), 1) FROM torneios),
@@ -225,7 +234,7 @@ class LigacaoPg {
     // cheapest: that plan then stayed while the tables grew (until an autovacuum ANALYZE happened to
     // replace it), and every ranking read every row of its map. Without sequential scans the plans are
     // the index ones from the first run on.
-    void prepararSessao() { executar("SET enable_seqscan = off"); }
+    void prepararSessao() { executar("SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"); }
     [[noreturn]] void falhar() { throw ErroBase(primeiraLinha(PQerrorMessage(c_))); }
     Resultado verificar(PGresult* r, const char*, ExecStatusType esperado = PGRES_TUPLES_OK) {
         Resultado resultado(r);
@@ -351,6 +360,7 @@ BasePostgres::BasePostgres(const std::string& uri) : uri_(uri), descricao_(uriSe
         TransaccaoPg t(*l);
         l->consultar(std::string("SELECT pg_advisory_xact_lock(") + TRINCO_ESQUEMA + ")");
         l->executar(ESQUEMA);
+        l->executar(NIVEIS_EM_FALTA);
         l->executar(ACERTAR_SEQUENCIAS);
         t.commit();
         // Fresh statistics, so the planner knows the tables are no longer small and keeps to the ordered
@@ -365,11 +375,12 @@ BasePostgres::~BasePostgres() = default;
 
 namespace {
 
-// The whole batch in one statement, so one round trip and one commit: the rows of known tournaments are
-// inserted, the counts of players not banned grow by each row's score bands (the IEEE bits of the score,
-// as faixasDe takes them), and each player's best is kept. The counts are updated before the bests (the
-// second insert waits for the first one's rows) and each in key order, as in every other transaction, so
-// two processes never wait on each other in a cycle.
+// The whole batch in one statement, so one round trip and one commit: the rows of known tournaments and
+// players not banned are inserted, the counts grow by each row's score bands (the IEEE bits of the score,
+// as faixasDe takes them), and each player's best is kept where it is ranked, in closed tournaments (a
+// tournament never changes once created). The counts are updated before the bests (the second insert
+// waits for the first one's rows) and each in key order, as in every other transaction, so two processes
+// never wait on each other in a cycle.
 const char* const GRAVAR_LOTE = R"sql(
 WITH e AS (
     SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[], $4::double precision[])
@@ -377,18 +388,23 @@ WITH e AS (
 ins AS (
     INSERT INTO resultados(utilizador, mapa, torneio, pontuacao)
     SELECT utilizador, mapa, torneio, pontuacao FROM e
-    WHERE EXISTS (SELECT 1 FROM torneios t WHERE t.id = e.torneio) ORDER BY ordem
+    WHERE EXISTS (SELECT 1 FROM torneios t WHERE t.id = e.torneio)
+      AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = e.utilizador AND j.banido <> 0)
+    ORDER BY ordem
     RETURNING id, utilizador, mapa, torneio, pontuacao),
 bits AS (
     SELECT i.torneio, i.mapa,
            ('x' || encode(float8send(CASE WHEN i.pontuacao > 0 THEN i.pontuacao ELSE 0::float8 END), 'hex'))
                ::bit(64)::bigint AS b
-    FROM ins i
-    WHERE NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = i.utilizador AND j.banido <> 0)),
+    FROM ins i),
 deltas AS (
     SELECT torneio, mapa, 0 AS nivel, b >> 48 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4
     UNION ALL
-    SELECT torneio, mapa, 1 AS nivel, b >> 40 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4),
+    SELECT torneio, mapa, 1 AS nivel, b >> 40 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4
+    UNION ALL
+    SELECT torneio, mapa, 2 AS nivel, b >> 52 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4
+    UNION ALL
+    SELECT torneio, mapa, 3 AS nivel, b >> 44 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4),
 c AS (
     INSERT INTO contagens(torneio, mapa, nivel, faixa, n)
     SELECT torneio, mapa, nivel, faixa, n FROM deltas ORDER BY 1, 2, 3, 4
@@ -396,7 +412,8 @@ c AS (
     RETURNING 1),
 m AS (
     INSERT INTO melhores(torneio, mapa, utilizador, pontuacao)
-    SELECT torneio, mapa, utilizador, min(pontuacao) FROM ins, (SELECT count(*) FROM c) AS depois
+    SELECT i.torneio, i.mapa, i.utilizador, min(i.pontuacao)
+    FROM ins i JOIN torneios t ON t.id = i.torneio AND t.fechado <> 0, (SELECT count(*) FROM c) AS depois
     GROUP BY 1, 2, 3 ORDER BY 1, 2, 3
     ON CONFLICT (torneio, mapa, utilizador) DO UPDATE SET pontuacao = least(melhores.pontuacao, excluded.pontuacao))
 SELECT id, utilizador, mapa, torneio, pontuacao FROM ins)sql";
@@ -444,9 +461,9 @@ namespace {
 
 // An open tournament's ranking in one statement (each player's best keeps the general way): the best ten
 // by an ordered index scan, then the highlighted row with the number of rows scoring less: the kept counts
-// of the bands below its fine band, plus the rows of its own fine band below it (found through the index,
-// in a range a little wider than the band, and kept to the band by their bits). The highlighted row is
-// fetched by its key alone (the OFFSET keeps the planner from folding the map's conditions into that
+// of the bands below its fine band (see faixasDe), plus the rows of its own fine band below it (found through
+// the index, in a range a little wider than the band, and kept to the band by their bits). The highlighted
+// row is fetched by its key alone (the OFFSET keeps the planner from folding the map's conditions into that
 // lookup): with the map's conditions beside it, a planner whose statistics predate the rows took the
 // ranking index instead and read every row of the map to find one.
 const char* const CLASSIFICACAO = R"sql(
@@ -455,7 +472,7 @@ WITH topo AS (
     FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
     WHERE r.torneio = $2 AND r.mapa = $1 AND coalesce(j.banido, 0) = 0
     ORDER BY r.pontuacao, r.id LIMIT $3),
-d AS (
+d AS MATERIALIZED (
     SELECT r.id, j.nome, r.pontuacao,
            ('x' || encode(float8send(CASE WHEN r.pontuacao > 0 THEN r.pontuacao ELSE 0::float8 END), 'hex'))
                ::bit(64)::bigint AS b
@@ -466,9 +483,13 @@ SELECT 0 AS tipo, id, nome, pontuacao, 0::bigint AS abaixo FROM topo
 UNION ALL
 SELECT 1, d.id, d.nome, d.pontuacao,
        (SELECT coalesce(sum(n), 0) FROM contagens
-        WHERE torneio = $2 AND mapa = $1 AND nivel = 0 AND faixa < d.b >> 48)
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 2 AND faixa < d.b >> 52)
      + (SELECT coalesce(sum(n), 0) FROM contagens
-        WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= (d.b >> 48) << 8 AND faixa < d.b >> 40)
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 0 AND faixa >= (d.b >> 52) << 4 AND faixa < d.b >> 48)
+     + (SELECT coalesce(sum(n), 0) FROM contagens
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 3 AND faixa >= (d.b >> 48) << 4 AND faixa < d.b >> 44)
+     + (SELECT coalesce(sum(n), 0) FROM contagens
+        WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= (d.b >> 44) << 4 AND faixa < d.b >> 40)
      + (SELECT count(*) FROM resultados o
         WHERE o.torneio = $2 AND o.mapa = $1 AND o.pontuacao < d.pontuacao
           AND o.pontuacao >= CASE WHEN d.pontuacao < 1e-300 THEN 0 ELSE d.pontuacao * (1 - 1.0 / 2048) END
@@ -538,14 +559,18 @@ int64_t BasePostgres::contarAbaixo(int mapa, int torneio, bool porJogador, doubl
     return l
         ->consultar(R"sql(
         SELECT (SELECT coalesce(sum(n), 0) FROM contagens
-                WHERE torneio = $2 AND mapa = $1 AND nivel = 0 AND faixa < $3)
+                WHERE torneio = $2 AND mapa = $1 AND nivel = 2 AND faixa < $3)
              + (SELECT coalesce(sum(n), 0) FROM contagens
-                WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= $4 AND faixa < $5)
+                WHERE torneio = $2 AND mapa = $1 AND nivel = 0 AND faixa >= $3 * 16 AND faixa < $4)
+             + (SELECT coalesce(sum(n), 0) FROM contagens
+                WHERE torneio = $2 AND mapa = $1 AND nivel = 3 AND faixa >= $4 * 16 AND faixa < $5)
+             + (SELECT coalesce(sum(n), 0) FROM contagens
+                WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= $5 * 16 AND faixa < $6)
              + (SELECT count(*) FROM resultados r
-                WHERE r.torneio = $2 AND r.mapa = $1 AND r.pontuacao >= $6 AND r.pontuacao < $7
+                WHERE r.torneio = $2 AND r.mapa = $1 AND r.pontuacao >= $7 AND r.pontuacao < $8
                   AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = r.utilizador AND j.banido <> 0)))sql",
-                    {numero(int64_t{mapa}), numero(int64_t{torneio}), numero(f.grossa), numero(f.grossa << 8),
-                     numero(f.fina), numero(f.inicioFina), numero(pontuacao)})
+                    {numero(int64_t{mapa}), numero(int64_t{torneio}), numero(f.expoente), numero(f.grossa),
+                     numero(f.media), numero(f.fina), numero(f.inicioFina), numero(pontuacao)})
         .inteiro(0, 0);
 }
 

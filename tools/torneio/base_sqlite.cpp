@@ -19,7 +19,8 @@ namespace {
 
 // Marks a file as this service's (SQLite's application id, "KRVT").
 constexpr int ID_APLICACAO = 0x4B525654;
-constexpr int VERSAO_ESQUEMA = 3;
+// 4: the counts gained two levels (files before it have their counts made again).
+constexpr int VERSAO_ESQUEMA = 4;
 // How long a connection waits for another process's lock on the file.
 constexpr int ESPERA_OCUPADA_MS = 5000;
 
@@ -429,6 +430,9 @@ void BaseSqlite::gravarLote(std::vector<RegistoPendente>& lote) {
                           "SELECT ?1, ?2, ?3, ?4 WHERE EXISTS (SELECT 1 FROM torneios WHERE id = ?3)");
         Instrucao banido(*preparadas_, "SELECT 1 FROM jogadores WHERE id = ?1 AND banido <> 0");
         for (RegistoPendente& r : lote) {
+            const bool fora = banido.ligar(1, int64_t{r.utilizador}).passo();
+            banido.recomecar();
+            if (fora) continue;
             inserir.ligar(1, int64_t{r.utilizador})
                 .ligar(2, int64_t{r.mapa})
                 .ligar(3, int64_t{r.torneio})
@@ -438,9 +442,7 @@ void BaseSqlite::gravarLote(std::vector<RegistoPendente>& lote) {
             if (sqlite3_changes(bd_) != 1) continue;
             r.id = sqlite3_last_insert_rowid(bd_);
             juntarMelhor(melhores, r.torneio, r.mapa, r.utilizador, r.pontuacao);
-            const bool fora = banido.ligar(1, int64_t{r.utilizador}).passo();
-            banido.recomecar();
-            if (!fora) juntarDelta(deltas, r.torneio, r.mapa, r.pontuacao, 1);
+            juntarDelta(deltas, r.torneio, r.mapa, r.pontuacao, 1);
         }
     }
     aplicarDeltas(*preparadas_, deltas);
@@ -481,14 +483,18 @@ int64_t BaseSqlite::contarAbaixo(int mapa, int torneio, bool porJogador, double 
     const FaixasPontuacao f = faixasDe(pontuacao);
     Instrucao consulta(*preparadas_, R"sql(
         SELECT (SELECT coalesce(sum(n), 0) FROM contagens
-                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 0 AND faixa < ?3)
+                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 2 AND faixa < ?3)
              + (SELECT coalesce(sum(n), 0) FROM contagens
-                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 1 AND faixa >= ?4 AND faixa < ?5)
+                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 0 AND faixa >= ?3 * 16 AND faixa < ?4)
+             + (SELECT coalesce(sum(n), 0) FROM contagens
+                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 3 AND faixa >= ?4 * 16 AND faixa < ?5)
+             + (SELECT coalesce(sum(n), 0) FROM contagens
+                WHERE torneio = ?2 AND mapa = ?1 AND nivel = 1 AND faixa >= ?5 * 16 AND faixa < ?6)
              + (SELECT count(*) FROM resultados r
-                WHERE r.torneio = ?2 AND r.mapa = ?1 AND r.pontuacao >= ?6 AND r.pontuacao < ?7
+                WHERE r.torneio = ?2 AND r.mapa = ?1 AND r.pontuacao >= ?7 AND r.pontuacao < ?8
                   AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = r.utilizador AND j.banido <> 0)))sql");
-    consulta.ligar(1, int64_t{mapa}).ligar(2, int64_t{torneio}).ligar(3, f.grossa).ligar(4, f.grossa << 8);
-    consulta.ligar(5, f.fina).ligar(6, f.inicioFina).ligar(7, pontuacao).passo();
+    consulta.ligar(1, int64_t{mapa}).ligar(2, int64_t{torneio}).ligar(3, f.expoente).ligar(4, f.grossa);
+    consulta.ligar(5, f.media).ligar(6, f.fina).ligar(7, f.inicioFina).ligar(8, pontuacao).passo();
     return consulta.inteiro(0);
 }
 

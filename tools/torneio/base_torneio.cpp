@@ -52,7 +52,9 @@ FaixasPontuacao faixasDe(double pontuacao) {
     uint64_t bits = 0;
     std::memcpy(&bits, &pontuacao, sizeof bits);
     FaixasPontuacao f;
+    f.expoente = static_cast<int64_t>(bits >> 52);
     f.grossa = static_cast<int64_t>(bits >> 48);
+    f.media = static_cast<int64_t>(bits >> 44);
     f.fina = static_cast<int64_t>(bits >> 40);
     const uint64_t inicio = bits >> 40 << 40;
     std::memcpy(&f.inicioFina, &inicio, sizeof inicio);
@@ -63,6 +65,8 @@ void juntarDelta(DeltasContagem& deltas, int torneio, int mapa, double pontuacao
     const FaixasPontuacao f = faixasDe(pontuacao);
     deltas[{torneio, mapa, 0, f.grossa}] += n;
     deltas[{torneio, mapa, 1, f.fina}] += n;
+    deltas[{torneio, mapa, 2, f.expoente}] += n;
+    deltas[{torneio, mapa, 3, f.media}] += n;
 }
 
 void juntarMelhor(MelhoresJogador& melhores, int torneio, int mapa, int utilizador, double pontuacao) {

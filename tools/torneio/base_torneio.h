@@ -77,18 +77,24 @@ bool senhaConfere(const std::string& md5, const std::string& hash);
 // A salted crypt(3) hash of an MD5 in hex, or "" when the crypt library refuses.
 std::string hashNovo(const std::string& md5);
 
-// The score bands the stores count results in, so that a position is a sum over a few hundred kept counts
-// and a count of the few rows that share the score's fine band, never a count of every better row. A
-// band is a prefix of the score's IEEE bits: for scores >= 0 the bits grow with the score, so the coarse
-// band (16 per power of two) holds 256 fine bands (4096 per power of two) in order.
+// The score bands the stores count results in, so that a position is a sum of a few dozen kept counts and
+// a count of the few rows that share the score's fine band, never a count of every better row. A band is
+// a prefix of the score's IEEE bits: for scores >= 0 the bits grow with the score, so each band holds 16
+// bands of the next level in order: the power of two (level 2), the coarse band (level 0, 16 per power of
+// two), the middle band (level 3) and the fine band (level 1, 4096 per power of two). The rows below a
+// score are those of the lower powers of two, of the lower coarse bands in its power, of the lower middle
+// bands in its coarse band and of the lower fine bands in its middle band: at most 15 counts a level
+// besides the powers of two. (The level numbers keep the order the levels were added in.)
 struct FaixasPontuacao {
+    int64_t expoente = 0;
     int64_t grossa = 0;
+    int64_t media = 0;
     int64_t fina = 0;
     double inicioFina = 0;  // the lowest score of the fine band
 };
 FaixasPontuacao faixasDe(double pontuacao);
 
-// Changes to the kept counts, keyed (tournament, map, level 0 coarse or 1 fine, band). A std::map keeps
+// Changes to the kept counts, keyed (tournament, map, level, band). A std::map keeps
 // them in key order, the order every transaction updates them in, so two never wait on each other's rows.
 using DeltasContagem = std::map<std::tuple<int, int, int, int64_t>, int64_t>;
 void juntarDelta(DeltasContagem& deltas, int torneio, int mapa, double pontuacao, int64_t n);
@@ -100,7 +106,7 @@ void juntarMelhor(MelhoresJogador& melhores, int torneio, int mapa, int utilizad
 struct RegistoPendente {
     int utilizador = 0, mapa = 0, torneio = 0;
     double pontuacao = 0;
-    std::optional<int64_t> id;  // set when recorded; nothing when the tournament does not exist
+    std::optional<int64_t> id;  // set when recorded; nothing for an unknown tournament or a banned player
 };
 
 class BaseTorneio {
@@ -111,11 +117,13 @@ class BaseTorneio {
 
     // Records one result, committed before it returns: submissions that arrive while a transaction is
     // being written wait and go together in the next one. Its row id, or nothing (and nothing stored)
-    // when the tournament does not exist. Throws ErroBase when the store refuses the write.
+    // when the tournament does not exist or the player is banned (checked in the same transaction, so
+    // a ban and a submission never cross). Throws ErroBase when the store refuses the write.
     std::optional<int64_t> registarResultado(int utilizador, int mapa, int torneio, double pontuacao);
     // The best rows of a map in a tournament, best first, and the row `destaque` wherever it stands.
     // Banned players' rows are left out. With `melhorPorJogador`, each player's best row only (the one
-    // of `destaqueJogador` always shown), as a closed tournament ranks. Read from indexes and kept
+    // of `destaqueJogador` always shown), as a closed tournament ranks (the bests are kept for closed
+    // tournaments only). Read from indexes and kept
     // counts: the cost does not grow with the number of results.
     virtual std::vector<LinhaClassificacao> classificacao(int mapa, int torneio, int64_t destaque,
                                                           bool melhorPorJogador = false,
@@ -167,7 +175,7 @@ class BaseTorneio {
     BaseTorneio() = default;
 
     // One transaction for the whole batch: each entry's id is set, or left empty for an unknown
-    // tournament. Throws ErroBase when nothing was committed.
+    // tournament or a banned player. Throws ErroBase when nothing was committed.
     virtual void gravarLote(std::vector<RegistoPendente>& lote) = 0;
     virtual bool gravarHashSenha(int utilizador, const std::string& hash) = 0;
     virtual bool inserirJogador(int id, const std::string& nome, const std::string& hash) = 0;

@@ -546,15 +546,18 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
             const std::string recusa = verificarCredenciais(this, pedido->utilizador);
             if (!recusa.empty()) return soap_senderfault(soap_strdup(this, recusa.c_str()), nullptr);
             autenticado = true;
-        } else {
+        }
+        // A banned player's result is refused by the write itself (one statement less per submission);
+        // only then is the player read, to say why.
+        const std::optional<int64_t> id =
+            base.registarResultado(pedido->utilizador, pedido->mapa, torneio->id, pedido->pontuacao);
+        if (!id) {
             const std::optional<JogadorGuardado> jogador = base.jogador(pedido->utilizador);
-            if (jogador && jogador->banido) return soap_senderfault("Jogador banido", nullptr);
+            return soap_senderfault(jogador && jogador->banido ? "Jogador banido" : "Torneio desconhecido",
+                                    nullptr);
         }
         // A named player is learnt (renamed only when it has no password, or it has just proved it).
         if (!l.nomeJogador.empty()) base.nomearJogador(pedido->utilizador, l.nomeJogador, autenticado);
-        const std::optional<int64_t> id =
-            base.registarResultado(pedido->utilizador, pedido->mapa, torneio->id, pedido->pontuacao);
-        if (!id) return soap_senderfault("Torneio desconhecido", nullptr);
         const std::vector<LinhaClassificacao> linhas =
             base.classificacao(pedido->mapa, torneio->id, *id, torneio->fechado, pedido->utilizador);
 
