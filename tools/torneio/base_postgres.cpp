@@ -233,7 +233,8 @@ class LigacaoPg {
     // runs, and on a new database those runs meet tables of a few rows, where reading everything looks
     // cheapest: that plan then stayed while the tables grew (until an autovacuum ANALYZE happened to
     // replace it), and every ranking read every row of its map. Without sequential scans the plans are
-    // the index ones from the first run on.
+    // the index ones from the first run on. Those plans do not depend on the values, so each statement
+    // keeps one generic plan rather than being planned again at every run.
     void prepararSessao() { executar("SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"); }
     [[noreturn]] void falhar() { throw ErroBase(primeiraLinha(PQerrorMessage(c_))); }
     Resultado verificar(PGresult* r, const char*, ExecStatusType esperado = PGRES_TUPLES_OK) {
