@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "base_postgres.h"
 #include "base_teste.h"
 
 namespace {
@@ -164,6 +165,59 @@ TEST_P(BaseTorneioTest, AStoreWithOnlyTheCoarseAndFineCountsRanksRightOnceOpened
         ASSERT_EQ(texto(base->classificacao(1, 1, d.id)),
                   texto(esperada(linhas, {{1, "Jogador"}}, d.id, false, 0)))
             << "row " << d.id << " scoring " << d.pontuacao;
+}
+
+// A submission's ranking comes with its write (on PostgreSQL, from the batch's own statement): it is the
+// ranking of every row stored so far, ties and rows past the best ten included.
+TEST_P(BaseTorneioTest, ARankingGivenWithTheWriteIsTheRankingOfEveryRowStored) {
+    auto base = abrirBase(armazem->destino());
+    std::vector<Linha> linhas;
+    const double pontuacoes[] = {50, 40, 40, 60, 30, 45, 45, 20, 70, 10, 80, 45, 5, 90, 45, 100, 15, 40};
+    for (double p : pontuacoes) {
+        const std::optional<BaseTorneio::Registado> r = base->registarEClassificar(1, 1, 1, false, p);
+        ASSERT_TRUE(r);
+        linhas.push_back({r->id, 1, p});
+        ASSERT_EQ(texto(r->classificacao), texto(esperada(linhas, {{1, "Jogador"}}, r->id, false, 0)))
+            << "after " << p;
+    }
+    EXPECT_FALSE(base->registarEClassificar(1, 1, 4242, false, 5));
+}
+
+// Several submissions in one batch: each one's ranking counts the batch's other rows, and rows of an
+// unknown tournament or a closed one get no ranking from the write.
+TEST(BasePostgresTest, EachRowOfABatchIsRankedWithTheBatchsOtherRows) {
+    SALTAR_SEM_POSTGRES(TipoBase::postgres);
+    const fs::path pasta = fs::temp_directory_path() / ("korva_lote_" + std::to_string(::getpid()));
+    BaseTeste armazem(TipoBase::postgres, pasta);
+    struct BaseComLote : BasePostgres {
+        using BasePostgres::BasePostgres;
+        using BasePostgres::gravarLote;
+    } base(armazem.destino());
+    std::vector<Linha> linhas;
+    for (int i = 0; i < 12; ++i) {
+        const std::optional<int64_t> id = base.registarResultado(1, 1, 1, 100 + 10 * i);
+        ASSERT_TRUE(id);
+        linhas.push_back({*id, 1, 100.0 + 10 * i});
+    }
+    const int fechado = base.criarTorneio("Fechado", 1, 0, 4102444800, true);
+    std::vector<RegistoPendente> lote;
+    for (double p : {105.0, 300.0, 105.0, 95.0, 250.0, 125.0}) lote.push_back({1, 1, 1, p, {}, {}});
+    lote.push_back({1, 1, 4242, 7, {}, {}});
+    lote.push_back({1, 1, fechado, 7, {}, {}});
+    base.gravarLote(lote);
+    for (size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(lote[i].id);
+        linhas.push_back({*lote[i].id, 1, lote[i].pontuacao});
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(lote[i].classificacao) << i;
+        EXPECT_EQ(texto(*lote[i].classificacao),
+                  texto(esperada(linhas, {{1, "Jogador"}}, *lote[i].id, false, 0)))
+            << "row " << i << " scoring " << lote[i].pontuacao;
+    }
+    EXPECT_FALSE(lote[6].id);
+    EXPECT_TRUE(lote[7].id);
+    EXPECT_FALSE(lote[7].classificacao);
 }
 
 // Submissions arriving together are committed together; each gets its own id and all are stored.

@@ -4,9 +4,35 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+
+// One query's result, cleared on every path.
+class ResultadoPg {
+  public:
+    explicit ResultadoPg(PGresult* r) : r_(r) {}
+    ~ResultadoPg() { PQclear(r_); }
+    ResultadoPg(ResultadoPg&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+    ResultadoPg(const ResultadoPg&) = delete;
+    ResultadoPg& operator=(const ResultadoPg&) = delete;
+    int linhas() const { return PQntuples(r_); }
+    bool nulo(int l, int c) const { return PQgetisnull(r_, l, c); }
+    std::string texto(int l, int c) const { return PQgetvalue(r_, l, c); }
+    std::optional<std::string> textoOpcional(int l, int c) const {
+        if (nulo(l, c)) return std::nullopt;
+        return texto(l, c);
+    }
+    int64_t inteiro(int l, int c) const { return std::strtoll(PQgetvalue(r_, l, c), nullptr, 10); }
+    double real(int l, int c) const { return std::strtod(PQgetvalue(r_, l, c), nullptr); }
+    int64_t alteradas() const { return std::strtoll(PQcmdTuples(r_), nullptr, 10); }
+
+  private:
+    PGresult* r_;
+};
+
+using Resultado = ResultadoPg;
 
 namespace {
 
@@ -100,29 +126,6 @@ class ErroPg : public ErroBase {
   public:
     ErroPg(const std::string& mensagem, std::string estado) : ErroBase(mensagem), estado(std::move(estado)) {}
     std::string estado;  // the SQLSTATE
-};
-
-// One query's result, cleared on every path.
-class Resultado {
-  public:
-    explicit Resultado(PGresult* r) : r_(r) {}
-    ~Resultado() { PQclear(r_); }
-    Resultado(Resultado&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
-    Resultado(const Resultado&) = delete;
-    Resultado& operator=(const Resultado&) = delete;
-    int linhas() const { return PQntuples(r_); }
-    bool nulo(int l, int c) const { return PQgetisnull(r_, l, c); }
-    std::string texto(int l, int c) const { return PQgetvalue(r_, l, c); }
-    std::optional<std::string> textoOpcional(int l, int c) const {
-        if (nulo(l, c)) return std::nullopt;
-        return texto(l, c);
-    }
-    int64_t inteiro(int l, int c) const { return std::strtoll(PQgetvalue(r_, l, c), nullptr, 10); }
-    double real(int l, int c) const { return std::strtod(PQgetvalue(r_, l, c), nullptr); }
-    int64_t alteradas() const { return std::strtoll(PQcmdTuples(r_), nullptr, 10); }
-
-  private:
-    PGresult* r_;
 };
 
 using Parametros = std::vector<std::optional<std::string>>;
@@ -382,6 +385,10 @@ namespace {
 // tournament never changes once created). The counts are updated before the bests (the second insert
 // waits for the first one's rows) and each in key order, as in every other transaction, so two processes
 // never wait on each other in a cycle.
+// The same statement answers each row of an open tournament with its ranking. Its reads see the tables
+// as they were before the batch, so it returns, besides the rows (type 0), the best rows of each map
+// before the batch (type 1) and, for each new row, the rows below it before the batch as the ranking
+// statement counts them; the caller adds the batch's own rows (gravarLote).
 const char* const GRAVAR_LOTE = R"sql(
 WITH e AS (
     SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[], $4::double precision[])
@@ -393,11 +400,12 @@ ins AS (
       AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = e.utilizador AND j.banido <> 0)
     ORDER BY ordem
     RETURNING id, utilizador, mapa, torneio, pontuacao),
-bits AS (
-    SELECT i.torneio, i.mapa,
+bits AS MATERIALIZED (
+    SELECT i.id, i.utilizador, i.torneio, i.mapa, i.pontuacao,
            ('x' || encode(float8send(CASE WHEN i.pontuacao > 0 THEN i.pontuacao ELSE 0::float8 END), 'hex'))
-               ::bit(64)::bigint AS b
-    FROM ins i),
+               ::bit(64)::bigint AS b,
+           t.fechado = 0 AS aberto
+    FROM ins i JOIN torneios t ON t.id = i.torneio),
 deltas AS (
     SELECT torneio, mapa, 0 AS nivel, b >> 48 AS faixa, count(*) AS n FROM bits GROUP BY 1, 2, 4
     UNION ALL
@@ -413,11 +421,45 @@ c AS (
     RETURNING 1),
 m AS (
     INSERT INTO melhores(torneio, mapa, utilizador, pontuacao)
-    SELECT i.torneio, i.mapa, i.utilizador, min(i.pontuacao)
-    FROM ins i JOIN torneios t ON t.id = i.torneio AND t.fechado <> 0, (SELECT count(*) FROM c) AS depois
+    SELECT torneio, mapa, utilizador, min(pontuacao) FROM bits, (SELECT count(*) FROM c) AS depois
+    WHERE NOT aberto
     GROUP BY 1, 2, 3 ORDER BY 1, 2, 3
     ON CONFLICT (torneio, mapa, utilizador) DO UPDATE SET pontuacao = least(melhores.pontuacao, excluded.pontuacao))
-SELECT id, utilizador, mapa, torneio, pontuacao FROM ins)sql";
+SELECT 0 AS tipo, n.id, n.utilizador, n.mapa, n.torneio, n.pontuacao, j.nome,
+       CASE WHEN n.aberto THEN
+           (SELECT coalesce(sum(k.n), 0) FROM contagens k
+            WHERE k.torneio = n.torneio AND k.mapa = n.mapa AND k.nivel = 2 AND k.faixa < n.b >> 52)
+         + (SELECT coalesce(sum(k.n), 0) FROM contagens k
+            WHERE k.torneio = n.torneio AND k.mapa = n.mapa AND k.nivel = 0
+              AND k.faixa >= (n.b >> 52) << 4 AND k.faixa < n.b >> 48)
+         + (SELECT coalesce(sum(k.n), 0) FROM contagens k
+            WHERE k.torneio = n.torneio AND k.mapa = n.mapa AND k.nivel = 3
+              AND k.faixa >= (n.b >> 48) << 4 AND k.faixa < n.b >> 44)
+         + (SELECT coalesce(sum(k.n), 0) FROM contagens k
+            WHERE k.torneio = n.torneio AND k.mapa = n.mapa AND k.nivel = 1
+              AND k.faixa >= (n.b >> 44) << 4 AND k.faixa < n.b >> 40)
+         + (SELECT count(*) FROM resultados o
+            WHERE o.torneio = n.torneio AND o.mapa = n.mapa AND o.pontuacao < n.pontuacao
+              AND o.pontuacao >= CASE WHEN n.pontuacao < 1e-300 THEN 0 ELSE n.pontuacao * (1 - 1.0 / 2048) END
+              AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END),
+                                 'hex'))::bit(64)::bigint >> 40 = n.b >> 40
+              AND NOT EXISTS (SELECT 1 FROM jogadores x WHERE x.id = o.utilizador AND x.banido <> 0))
+       END AS abaixo
+FROM bits n LEFT JOIN jogadores j ON j.id = n.utilizador
+UNION ALL
+SELECT 1, x.id, NULL, g.mapa, g.torneio, x.pontuacao, x.nome, NULL
+FROM (SELECT DISTINCT mapa, torneio FROM bits WHERE aberto) g CROSS JOIN LATERAL (
+    SELECT r.id, j.nome, r.pontuacao
+    FROM resultados r LEFT JOIN jogadores j ON j.id = r.utilizador
+    WHERE r.torneio = g.torneio AND r.mapa = g.mapa AND coalesce(j.banido, 0) = 0
+    ORDER BY r.pontuacao, r.id LIMIT $5) x)sql";
+
+}  // namespace
+
+namespace {
+
+using ChaveRegisto = std::tuple<int, int, int, double>;  // player, map, tournament, score
+using ChaveRanking = std::pair<int, int>;                // map, tournament
 
 }  // namespace
 
@@ -426,6 +468,7 @@ void BasePostgres::gravarLote(std::vector<RegistoPendente>& lote) {
     std::vector<double> pontuacoes;
     for (RegistoPendente& r : lote) {
         r.id.reset();
+        r.classificacao.reset();
         utilizadores.push_back(r.utilizador);
         mapas.push_back(r.mapa);
         torneios.push_back(r.torneio);
@@ -434,27 +477,71 @@ void BasePostgres::gravarLote(std::vector<RegistoPendente>& lote) {
     Emprestimo l = ligacao();
     for (int tentativa = 1;; ++tentativa) {
         try {
-            const Resultado r = l->consultar(
-                GRAVAR_LOTE, {lista(utilizadores), lista(mapas), lista(torneios), lista(pontuacoes)});
-            // Each stored row goes back to a request with the same values; requests alike are alike, so
-            // which of them gets which id does not matter.
-            std::multimap<std::tuple<int, int, int, double>, int64_t> ids;
-            for (int i = 0; i < r.linhas(); ++i)
-                ids.emplace(std::tuple{static_cast<int>(r.inteiro(i, 1)), static_cast<int>(r.inteiro(i, 2)),
-                                       static_cast<int>(r.inteiro(i, 3)), r.real(i, 4)},
-                            r.inteiro(i, 0));
-            for (RegistoPendente& p : lote) {
-                const auto i = ids.find({p.utilizador, p.mapa, p.torneio, p.pontuacao});
-                if (i == ids.end()) continue;
-                p.id = i->second;
-                ids.erase(i);
-            }
+            const Resultado r =
+                l->consultar(GRAVAR_LOTE, {lista(utilizadores), lista(mapas), lista(torneios),
+                                           lista(pontuacoes), numero(int64_t{LINHAS_CLASSIFICACAO})});
+            distribuirLote(r, lote);
             return;
         } catch (const ErroPg& e) {
             // Another process's transaction crossed this one: the whole batch again (nothing was kept).
             if ((e.estado != "40001" && e.estado != "40P01") || tentativa >= TENTATIVAS_LOTE) throw;
             l->recuperar();
         }
+    }
+}
+
+// What the batch statement answered, handed to the requests: each stored row's id and, in an open
+// tournament, its ranking: the map's best rows before the batch and the batch's own rows, ordered, and
+// the row itself at 1 + the rows below it before the batch + the batch's rows below it.
+void BasePostgres::distribuirLote(const ResultadoPg& r, std::vector<RegistoPendente>& lote) {
+    struct LinhaNova {
+        LinhaOrdenada linha;
+        std::optional<int64_t> abaixoAntes;  // in an open tournament: rows below it before the batch
+    };
+    std::multimap<ChaveRegisto, LinhaNova> novas;
+    std::map<ChaveRanking, std::vector<LinhaOrdenada>> mapas;  // every row a ranking is made of
+    std::map<ChaveRanking, std::vector<double>> doLote;        // the scores of the batch's own rows
+    for (int i = 0; i < r.linhas(); ++i) {
+        const LinhaOrdenada linha{r.inteiro(i, 1), r.textoOpcional(i, 6), r.real(i, 5)};
+        const ChaveRanking ranking{static_cast<int>(r.inteiro(i, 3)), static_cast<int>(r.inteiro(i, 4))};
+        if (r.inteiro(i, 0) == 1) {
+            mapas[ranking].push_back(linha);
+            continue;
+        }
+        std::optional<int64_t> abaixo;
+        if (!r.nulo(i, 7)) {
+            abaixo = r.inteiro(i, 7);
+            mapas[ranking].push_back(linha);
+            doLote[ranking].push_back(linha.pontuacao);
+        }
+        novas.emplace(
+            ChaveRegisto{static_cast<int>(r.inteiro(i, 2)), ranking.first, ranking.second, linha.pontuacao},
+            LinhaNova{linha, abaixo});
+    }
+    for (auto& [chave, linhas] : mapas)
+        std::sort(linhas.begin(), linhas.end(), [](const LinhaOrdenada& a, const LinhaOrdenada& b) {
+            return std::tie(a.pontuacao, a.chave) < std::tie(b.pontuacao, b.chave);
+        });
+    // Each stored row goes back to a request with the same values; requests alike are alike, so which of
+    // them gets which row does not matter.
+    for (RegistoPendente& p : lote) {
+        const auto i = novas.find({p.utilizador, p.mapa, p.torneio, p.pontuacao});
+        if (i == novas.end()) continue;
+        const LinhaNova nova = i->second;
+        novas.erase(i);
+        p.id = nova.linha.chave;
+        if (!nova.abaixoAntes) continue;
+        const std::vector<LinhaOrdenada>& linhas = mapas[{p.mapa, p.torneio}];
+        bool vista = false;
+        std::vector<LinhaClassificacao> classificacao = comPosicoes(linhas, nova.linha.chave, vista);
+        if (!vista && static_cast<int>(classificacao.size()) == LINHAS_CLASSIFICACAO) {
+            const std::vector<double>& lote = doLote[{p.mapa, p.torneio}];
+            const int64_t abaixoNoLote = std::count_if(
+                lote.begin(), lote.end(), [&](double outra) { return outra < nova.linha.pontuacao; });
+            classificacao.push_back({static_cast<int>(*nova.abaixoAntes + abaixoNoLote + 1), nova.linha.nome,
+                                     nova.linha.pontuacao});
+        }
+        p.classificacao = std::move(classificacao);
     }
 }
 
@@ -622,7 +709,8 @@ void BasePostgres::nomearJogador(int utilizador, const std::string& nome, bool a
     l->consultar(R"sql(
         INSERT INTO jogadores(id, nome) VALUES ($1, $2)
         ON CONFLICT(id) DO UPDATE SET nome = excluded.nome
-        WHERE jogadores.senha IS NULL OR jogadores.senha = '' OR $3)sql",
+        WHERE (jogadores.senha IS NULL OR jogadores.senha = '' OR $3) AND jogadores.banido = 0
+          AND jogadores.nome IS DISTINCT FROM excluded.nome)sql",
                  {numero(int64_t{utilizador}), nome, std::string(autenticado ? "true" : "false")});
 }
 

@@ -12,6 +12,7 @@
 #include "base_torneio.h"
 
 class LigacaoPg;
+class ResultadoPg;
 
 class BasePostgres : public BaseTorneio {
   public:
@@ -65,6 +66,8 @@ class BasePostgres : public BaseTorneio {
         std::unique_ptr<LigacaoPg> ligacao_;
     };
     Emprestimo ligacao();
+    // Hands a batch statement's answer to its requests: ids and, in open tournaments, rankings.
+    static void distribuirLote(const ResultadoPg& resposta, std::vector<RegistoPendente>& lote);
 
     std::string uri_, descricao_;
     std::mutex poolMutex_;

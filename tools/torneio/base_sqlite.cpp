@@ -542,7 +542,8 @@ void BaseSqlite::nomearJogador(int utilizador, const std::string& nome, bool aut
     std::lock_guard<std::mutex> trinco(mutex_);
     Instrucao mudar(*preparadas_, R"sql(
         INSERT INTO jogadores(id, nome) VALUES (?1, ?2)
-        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome WHERE senha IS NULL OR senha = '' OR ?3)sql");
+        ON CONFLICT(id) DO UPDATE SET nome = excluded.nome
+        WHERE (senha IS NULL OR senha = '' OR ?3) AND banido = 0 AND nome IS NOT excluded.nome)sql");
     mudar.ligar(1, int64_t{utilizador}).ligar(2, nome).ligar(3, int64_t{autenticado ? 1 : 0}).passo();
 }
 

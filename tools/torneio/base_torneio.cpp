@@ -82,8 +82,21 @@ struct BaseTorneio::Espera {
 
 std::optional<int64_t> BaseTorneio::registarResultado(int utilizador, int mapa, int torneio,
                                                       double pontuacao) {
+    return registar(utilizador, mapa, torneio, pontuacao).id;
+}
+
+std::optional<BaseTorneio::Registado> BaseTorneio::registarEClassificar(int utilizador, int mapa, int torneio,
+                                                                        bool fechado, double pontuacao) {
+    RegistoPendente r = registar(utilizador, mapa, torneio, pontuacao);
+    if (!r.id) return std::nullopt;
+    if (fechado || !r.classificacao)
+        return Registado{*r.id, classificacao(mapa, torneio, *r.id, fechado, utilizador)};
+    return Registado{*r.id, std::move(*r.classificacao)};
+}
+
+RegistoPendente BaseTorneio::registar(int utilizador, int mapa, int torneio, double pontuacao) {
     Espera minha;
-    minha.registo = {utilizador, mapa, torneio, pontuacao, std::nullopt};
+    minha.registo = {utilizador, mapa, torneio, pontuacao, std::nullopt, std::nullopt};
     std::unique_lock<std::mutex> trinco(loteMutex_);
     fila_.push_back(&minha);
     while (!minha.feito) {
@@ -109,6 +122,7 @@ std::optional<int64_t> BaseTorneio::registarResultado(int utilizador, int mapa, 
         trinco.lock();
         for (size_t i = 0; i < esperas.size(); ++i) {
             esperas[i]->registo.id = erro ? std::nullopt : lote[i].id;
+            if (!erro) esperas[i]->registo.classificacao = std::move(lote[i].classificacao);
             esperas[i]->erro = erro;
             esperas[i]->feito = true;
         }
@@ -116,22 +130,29 @@ std::optional<int64_t> BaseTorneio::registarResultado(int utilizador, int mapa, 
         loteFeito_.notify_all();
     }
     if (minha.erro) std::rethrow_exception(minha.erro);
-    return minha.registo.id;
+    return std::move(minha.registo);
+}
+
+std::vector<LinhaClassificacao> BaseTorneio::comPosicoes(const std::vector<LinhaOrdenada>& topo,
+                                                         int64_t chave, bool& chaveVista) {
+    std::vector<LinhaClassificacao> linhas;
+    chaveVista = false;
+    // Every row better than one of the best ten is among them, so their positions are their ranks here.
+    for (size_t i = 0; i < topo.size() && i < static_cast<size_t>(LINHAS_CLASSIFICACAO); ++i) {
+        const int posicao = i > 0 && topo[i].pontuacao == topo[i - 1].pontuacao ? linhas.back().posicao
+                                                                                : static_cast<int>(i) + 1;
+        linhas.push_back({posicao, topo[i].nome, topo[i].pontuacao});
+        chaveVista = chaveVista || topo[i].chave == chave;
+    }
+    return linhas;
 }
 
 std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio, int64_t destaque,
                                                            bool melhorPorJogador, int destaqueJogador) {
     const std::vector<LinhaOrdenada> topo = melhores(mapa, torneio, melhorPorJogador, LINHAS_CLASSIFICACAO);
-    std::vector<LinhaClassificacao> linhas;
     const int64_t chaveDestaque = melhorPorJogador ? destaqueJogador : destaque;
     bool destaqueVisto = false;
-    // Every row better than one of the best ten is among them, so their positions are their ranks here.
-    for (size_t i = 0; i < topo.size(); ++i) {
-        const int posicao = i > 0 && topo[i].pontuacao == topo[i - 1].pontuacao ? linhas.back().posicao
-                                                                                : static_cast<int>(i) + 1;
-        linhas.push_back({posicao, topo[i].nome, topo[i].pontuacao});
-        destaqueVisto = destaqueVisto || topo[i].chave == chaveDestaque;
-    }
+    std::vector<LinhaClassificacao> linhas = comPosicoes(topo, chaveDestaque, destaqueVisto);
     if (!destaqueVisto && static_cast<int>(topo.size()) == LINHAS_CLASSIFICACAO) {
         if (const std::optional<LinhaOrdenada> d = linha(mapa, torneio, melhorPorJogador, chaveDestaque)) {
             const int64_t antes = contarAbaixo(mapa, torneio, melhorPorJogador, d->pontuacao);

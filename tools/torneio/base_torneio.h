@@ -107,6 +107,9 @@ struct RegistoPendente {
     int utilizador = 0, mapa = 0, torneio = 0;
     double pontuacao = 0;
     std::optional<int64_t> id;  // set when recorded; nothing for an unknown tournament or a banned player
+    // In an open tournament, the ranking with this row highlighted, when the store answers it with the
+    // write (as classificacao would give it just after the commit).
+    std::optional<std::vector<LinhaClassificacao>> classificacao;
 };
 
 class BaseTorneio {
@@ -120,6 +123,15 @@ class BaseTorneio {
     // when the tournament does not exist or the player is banned (checked in the same transaction, so
     // a ban and a submission never cross). Throws ErroBase when the store refuses the write.
     std::optional<int64_t> registarResultado(int utilizador, int mapa, int torneio, double pontuacao);
+    // Records one result as registarResultado does and gives it back with its ranking, as classificacao
+    // gives it (each player's best in a closed tournament): answered by the write itself when the store
+    // can, else read after the commit.
+    struct Registado {
+        int64_t id = 0;
+        std::vector<LinhaClassificacao> classificacao;
+    };
+    std::optional<Registado> registarEClassificar(int utilizador, int mapa, int torneio, bool fechado,
+                                                  double pontuacao);
     // The best rows of a map in a tournament, best first, and the row `destaque` wherever it stands.
     // Banned players' rows are left out. With `melhorPorJogador`, each player's best row only (the one
     // of `destaqueJogador` always shown), as a closed tournament ranks (the bests are kept for closed
@@ -143,8 +155,8 @@ class BaseTorneio {
     // The id of the map's first tournament open now, opening one as torneios() does when the map has none;
     // 0 when the map has tournaments but none is open.
     int torneioAbertoDoMapa(int mapa);
-    // Learns a player's name: a player not yet known is added with it; a known one is renamed only when
-    // it has no password, or when `autenticado` (the request proved that password).
+    // Learns a player's name: a player not yet known is added with it; a known one that is not banned is
+    // renamed only when it has no password, or when `autenticado` (the request proved that password).
     virtual void nomearJogador(int utilizador, const std::string& nome, bool autenticado) = 0;
     virtual std::optional<TorneioGuardado> torneio(int id) = 0;
     virtual std::optional<JogadorGuardado> jogador(int id) = 0;
@@ -192,9 +204,14 @@ class BaseTorneio {
     virtual int64_t contarAbaixo(int mapa, int torneio, bool porJogador, double pontuacao) = 0;
     // The row `chave` (a result's id, or a player's best) with its player's name.
     virtual std::optional<LinhaOrdenada> linha(int mapa, int torneio, bool porJogador, int64_t chave) = 0;
+    // The best rows (ordered, at most LINHAS_CLASSIFICACAO) with their positions, equal scores sharing
+    // one; `chaveVista` tells whether the row `chave` is among them.
+    static std::vector<LinhaClassificacao> comPosicoes(const std::vector<LinhaOrdenada>& topo, int64_t chave,
+                                                       bool& chaveVista);
 
   private:
     struct Espera;
+    RegistoPendente registar(int utilizador, int mapa, int torneio, double pontuacao);
     // Group commit: the first caller to find no batch being written writes every waiting one (its own
     // included) in one transaction; the others wait for it, or for the next batch.
     std::mutex loteMutex_;

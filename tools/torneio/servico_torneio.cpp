@@ -547,19 +547,19 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
             if (!recusa.empty()) return soap_senderfault(soap_strdup(this, recusa.c_str()), nullptr);
             autenticado = true;
         }
-        // A banned player's result is refused by the write itself (one statement less per submission);
-        // only then is the player read, to say why.
-        const std::optional<int64_t> id =
-            base.registarResultado(pedido->utilizador, pedido->mapa, torneio->id, pedido->pontuacao);
-        if (!id) {
+        // A named player is learnt (renamed only when not banned and it has no password, or it has just
+        // proved it), before the write so that its ranking shows the name.
+        if (!l.nomeJogador.empty()) base.nomearJogador(pedido->utilizador, l.nomeJogador, autenticado);
+        // A banned player's result is refused by the write itself, which also answers the ranking (one
+        // round trip where the store can); only a refusal reads the player, to say why.
+        const std::optional<BaseTorneio::Registado> registado = base.registarEClassificar(
+            pedido->utilizador, pedido->mapa, torneio->id, torneio->fechado, pedido->pontuacao);
+        if (!registado) {
             const std::optional<JogadorGuardado> jogador = base.jogador(pedido->utilizador);
             return soap_senderfault(jogador && jogador->banido ? "Jogador banido" : "Torneio desconhecido",
                                     nullptr);
         }
-        // A named player is learnt (renamed only when it has no password, or it has just proved it).
-        if (!l.nomeJogador.empty()) base.nomearJogador(pedido->utilizador, l.nomeJogador, autenticado);
-        const std::vector<LinhaClassificacao> linhas =
-            base.classificacao(pedido->mapa, torneio->id, *id, torneio->fechado, pedido->utilizador);
+        const std::vector<LinhaClassificacao>& linhas = registado->classificacao;
 
         auto* tabela = soap_new_ns1__ArrayOfClassificacao(this);
         tabela->__sizeClassificacao = static_cast<int>(linhas.size());
