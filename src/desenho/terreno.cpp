@@ -167,8 +167,11 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
 
     MalhaTerreno m;
     const size_t folhas = arvore.folhas().size();
-    m.vertices.reserve(folhas * 4), m.normais.reserve(folhas * 4), m.coordenadas.reserve(folhas * 3);
-    m.indices.reserve(folhas * 9);
+    // Room for what the meshes of real maps need (about 1.4 to 1.6 vertices and 2.7 to 3.1 triangles a leaf,
+    // the border and its far ring besides), so the arrays are not copied as they grow.
+    const size_t vertices = folhas * 2 + static_cast<size_t>(lado) * 8;
+    m.vertices.reserve(vertices * 3), m.normais.reserve(vertices * 3), m.coordenadas.reserve(vertices * 2);
+    m.indices.reserve((folhas * 4 + static_cast<size_t>(lado) * 8) * 3);
     const auto vertice = [&m](double x, double y, double z, double nxv, double nyv, double nzv) {
         const double comp = std::sqrt(nxv * nxv + nyv * nyv + nzv * nzv);
         for (double v : {x, y, z}) m.vertices.push_back(static_cast<float>(v));
