@@ -41,17 +41,27 @@ constexpr int AMOSTRAS_LONGE = 8;
 // triangles follow the heights sampled inside it. Heights are sampled once per grid point and kept.
 class Quadtree {
   public:
-    Quadtree(const CampoAlturas& campo, double x0, double y0, double passo, int lado, Tolerancias tolerancias)
+    // `amostras` keeps the heights sampled so far on this grid (from another level's tree of the same map);
+    // it starts again when it was taken on another grid.
+    Quadtree(const CampoAlturas& campo, AmostrasTerreno& amostras, double x0, double y0, double passo,
+             int lado, Tolerancias tolerancias)
         : campo_(campo),
           tolerancias_(tolerancias),
           x0_(x0),
           y0_(y0),
           passo_(passo),
           lado_(lado),
-          alturas_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1),
-                   std::numeric_limits<double>::quiet_NaN()),
-          apertado_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1), false),
-          canto_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1), false) {}
+          alturas_(amostras.alturas),
+          apertado_(amostras.apertado),
+          canto_(static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1), false) {
+        const size_t pontos = static_cast<size_t>(lado + 1) * static_cast<size_t>(lado + 1);
+        if (amostras.x0 != x0 || amostras.y0 != y0 || amostras.passo != passo || amostras.lado != lado ||
+            alturas_.size() != pontos || apertado_.size() != pontos) {
+            amostras.x0 = x0, amostras.y0 = y0, amostras.passo = passo, amostras.lado = lado;
+            alturas_.assign(pontos, std::numeric_limits<double>::quiet_NaN());
+            apertado_.assign(pontos, false);
+        }
+    }
 
     struct Celula {
         int i, j, s;  // grid corner and side, in grid steps
@@ -118,15 +128,20 @@ class Quadtree {
     Tolerancias tolerancias_;
     double x0_, y0_, passo_;
     int lado_;
-    std::vector<double> alturas_;
-    std::vector<bool> apertado_;  // the grid points on or just beside a road or disc
-    std::vector<bool> canto_;     // the grid points that are the corner of some leaf: the mesh's vertices
+    std::vector<double>& alturas_;  // NaN where not sampled yet
+    std::vector<bool>& apertado_;   // the grid points on or just beside a road or disc
+    std::vector<bool> canto_;       // the grid points that are the corner of some leaf: the mesh's vertices
     std::vector<Celula> folhas_;
 };
 
 }  // namespace
 
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe) {
+    AmostrasTerreno amostras;
+    return construirTerreno(grafo, detalhe, amostras);
+}
+
+MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, AmostrasTerreno& amostras) {
     const CampoAlturas campo(grafo);
     double x0 = -MARGEM_MAPA, x1 = MARGEM_MAPA, y0 = -MARGEM_MAPA, y1 = MARGEM_MAPA;
     bool primeiro = true;
@@ -146,14 +161,17 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe) {
     x0 = (x0 + x1) / 2 - lado * passo / 2, y0 = (y0 + y1) / 2 - lado * passo / 2;
     x1 = x0 + lado * passo, y1 = y0 + lado * passo;
 
-    Quadtree arvore(campo, x0, y0, passo, lado,
+    Quadtree arvore(campo, amostras, x0, y0, passo, lado,
                     detalhe == DetalheTerreno::Perto ? TOLERANCIAS_PERTO : TOLERANCIAS_LONGE);
     arvore.dividir(0, 0, lado);
 
     MalhaTerreno m;
     const size_t folhas = arvore.folhas().size();
-    m.vertices.reserve(folhas * 4), m.normais.reserve(folhas * 4), m.coordenadas.reserve(folhas * 3);
-    m.indices.reserve(folhas * 9);
+    // Room for what the meshes of real maps need (about 1.4 to 1.6 vertices and 2.7 to 3.1 triangles a leaf,
+    // the border and its far ring besides), so the arrays are not copied as they grow.
+    const size_t vertices = folhas * 2 + static_cast<size_t>(lado) * 8;
+    m.vertices.reserve(vertices * 3), m.normais.reserve(vertices * 3), m.coordenadas.reserve(vertices * 2);
+    m.indices.reserve((folhas * 4 + static_cast<size_t>(lado) * 8) * 3);
     const auto vertice = [&m](double x, double y, double z, double nxv, double nyv, double nzv) {
         const double comp = std::sqrt(nxv * nxv + nyv * nyv + nzv * nzv);
         for (double v : {x, y, z}) m.vertices.push_back(static_cast<float>(v));
@@ -284,6 +302,7 @@ struct Nivel {
     MalhaEnviada enviada;
 };
 Nivel niveis[2];
+AmostrasTerreno amostrasMapa;  // the loaded map's ground heights, shared by its two levels
 std::uint64_t assinaturaMalha = 0;
 bool assinaturaFeita = false;
 
@@ -396,12 +415,13 @@ bool prepararTerreno(DetalheTerreno detalhe) {
     const std::uint64_t a = assinatura(*jogo->mapa.grafo);
     if (!assinaturaFeita || a != assinaturaMalha) {
         for (Nivel& n : niveis) n.feita = false, n.enviada.actual = false, n.malha = {};
+        amostrasMapa = {};
         assinaturaMalha = a;
         assinaturaFeita = true;
     }
     Nivel& n = nivel(detalhe);
     if (n.feita) return false;
-    n.malha = construirTerreno(*jogo->mapa.grafo, detalhe);
+    n.malha = construirTerreno(*jogo->mapa.grafo, detalhe, amostrasMapa);
     n.enviada.actual = false;
     n.feita = true;
     return true;

@@ -37,6 +37,16 @@ inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;   // the open ground, eith
 inline constexpr double DISTANCIA_TERRENO_LONGE = 250;  // world units from the free camera to its centre
 
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe = DetalheTerreno::Perto);
+// The heights a build sampled on its grid (a map's grid is the same at both levels): the second level's
+// build reads the first's instead of working them out again. For one map only: the caller starts it afresh
+// when the junctions or roads change (prepararTerreno does); a build on another grid starts it afresh too.
+struct AmostrasTerreno {
+    double x0 = 0, y0 = 0, passo = 0;
+    int lado = 0;
+    std::vector<double> alturas;  // NaN where not sampled yet
+    std::vector<bool> apertado;   // on or just beside a road or disc
+};
+MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, AmostrasTerreno& amostras);
 
 // The level of detail the view of `c` draws.
 struct Camara;

@@ -1,9 +1,12 @@
 // janela/arranque.cpp — the version and help answers, and the folders chosen before the window opens.
 #include "arranque.h"
 
+#include <malloc.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +36,8 @@ const char* const AJUDA =
     "route facts (bc.pl) into $XDG_RUNTIME_DIR/korva, or $XDG_CACHE_HOME/korva (default\n"
     "~/.cache/korva), never into the install or the current folder. Started from a build's\n"
     "run folder, it reads and writes that folder.\n";
+
+bool aconselhada = false;
 
 // getenv, with the password database's home folder when HOME is not set.
 const char* lerAmbiente(const char* nome) {
@@ -75,6 +80,38 @@ bool prepararPastas() {
     }
     definirPastasJogo(std::move(pastas));
     return pronto;
+}
+
+void prepararMemoria() {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // Blocks up to 32 MB come from the heap (glibc would map each big block on its own and unmap it when
+    // freed, so its next use faults every page in again), and a freed heap is never handed back. The trim
+    // threshold must stay above the pad, or the free below would give the pad straight back.
+    constexpr unsigned long MEGA = 1ul << 20, PAGINA_GRANDE = 2 * MEGA;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(32 * MEGA));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * RESERVA_HEAP));
+    // One growth of the heap with RESERVA_HEAP to spare (address space only until touched), then the
+    // advice over it, from the first 2 MB boundary past the old end: the next RESERVA_HEAP the game
+    // allocates comes in large pages.
+    // Through volatile pointers, as a compiler may otherwise drop an allocation nothing reads.
+    void* volatile primeiro = std::malloc(1);  // the heap exists, at its usual size, before its end is read
+    std::free(primeiro);
+    mallopt(M_TOP_PAD, static_cast<int>(RESERVA_HEAP));
+    const auto antes = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* volatile bloco = std::malloc(MEGA);
+    const auto depois = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t inicio = (antes + PAGINA_GRANDE - 1) & ~(PAGINA_GRANDE - 1);
+    const std::uintptr_t fim = depois & ~(PAGINA_GRANDE - 1);
+    if (antes != static_cast<std::uintptr_t>(-1) && fim > inicio)
+        aconselhada = madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE) == 0;
+    std::free(bloco);
+    mallopt(M_TOP_PAD, static_cast<int>(MEGA));  // later growth, past the reserve, in steps of a megabyte
+}
+
+bool memoriaAconselhada() {
+    return aconselhada;
 }
 
 OpcoesArranque lerOpcoesArranque(int argc, char** argv) {

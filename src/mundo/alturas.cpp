@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "mundo.h"
 
@@ -22,6 +23,40 @@ constexpr double CELULA_MINIMA = 4.0;
 double suavizar(double t) {
     t = std::clamp(t, 0.0, 1.0);
     return t * t * (3 - 2 * t);
+}
+
+// The smooth surface at (x, y): the junctions' heights weighted by 1 / (distance² + radius²). Four
+// junctions at a time, each in its own lane of four running sums (one wide register where the processor
+// has one, two halves where it has not: the same additions in the same order either way, so every
+// processor gets the same heights to the last bit), then the lanes added pairwise and the rest one by
+// one. No fused multiply-add: it would round differently.
+__attribute__((target_clones("avx2", "default"))) double somaSuave(const double* xs, const double* ys,
+                                                                   const double* zs, const double* r2s,
+                                                                   size_t n, double x, double y) {
+    using Quatro = double __attribute__((vector_size(32)));
+    const Quatro px = {x, x, x, x}, py = {y, y, y, y};
+    Quatro soma = {}, pesos = {};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Quatro ax, ay, az, ar;
+        std::memcpy(&ax, xs + k, sizeof ax);
+        std::memcpy(&ay, ys + k, sizeof ay);
+        std::memcpy(&az, zs + k, sizeof az);
+        std::memcpy(&ar, r2s + k, sizeof ar);
+        const Quatro dx = px - ax, dy = py - ay;
+        const Quatro w = 1.0 / (dx * dx + dy * dy + ar);
+        soma += w * az;
+        pesos += w;
+    }
+    double s = (soma[0] + soma[1]) + (soma[2] + soma[3]);
+    double p = (pesos[0] + pesos[1]) + (pesos[2] + pesos[3]);
+    for (; k < n; ++k) {
+        const double dx = x - xs[k], dy = y - ys[k];
+        const double w = 1.0 / (dx * dx + dy * dy + r2s[k]);
+        s += w * zs[k];
+        p += w;
+    }
+    return p > 0 ? s / p : 0;
 }
 
 }  // namespace
@@ -124,31 +159,7 @@ bool CampoAlturas::tocaRede(double x0, double y0, double x1, double y1) const {
 }
 
 double CampoAlturas::suave(double x, double y) const {
-    // Two junctions at a time in one SIMD register (GCC's and Clang's vector extension), in two independent
-    // sums, so the divisions need not wait for one another; the order of the additions is the only change
-    // from one plain sum.
-    using Par = double __attribute__((vector_size(16)));
-    const size_t n = suaveX_.size();
-    const Par px = {x, x}, py = {y, y};
-    Par soma[2] = {}, pesos[2] = {};
-    size_t k = 0;
-    for (; k + 4 <= n; k += 4)
-        for (size_t q = 0; q < 2; ++q) {
-            const size_t i = k + 2 * q;
-            const Par dx = px - Par{suaveX_[i], suaveX_[i + 1]}, dy = py - Par{suaveY_[i], suaveY_[i + 1]};
-            const Par w = 1.0 / (dx * dx + dy * dy + Par{suaveR2_[i], suaveR2_[i + 1]});
-            soma[q] += w * Par{suaveZ_[i], suaveZ_[i + 1]};
-            pesos[q] += w;
-        }
-    double s = (soma[0][0] + soma[0][1]) + (soma[1][0] + soma[1][1]);
-    double p = (pesos[0][0] + pesos[0][1]) + (pesos[1][0] + pesos[1][1]);
-    for (; k < n; ++k) {
-        const double dx = x - suaveX_[k], dy = y - suaveY_[k];
-        const double w = 1.0 / (dx * dx + dy * dy + suaveR2_[k]);
-        s += w * suaveZ_[k];
-        p += w;
-    }
-    return p > 0 ? s / p : 0;
+    return somaSuave(suaveX_.data(), suaveY_.data(), suaveZ_.data(), suaveR2_.data(), suaveX_.size(), x, y);
 }
 
 double CampoAlturas::altura(double x, double y) const {

@@ -1,21 +1,23 @@
 // tests/bench/cena.cpp — what a frame of the 3D city costs, and how long the game takes to show its menu.
 //
-// bench_cena [--quadros N] [--imagens PASTA] [--mapa NOME] [--so-quadros]
+// bench_cena [--quadros N] [--imagens PASTA] [--mapa NOME] [--so-quadros] [--so-arranque N]
 //   Runs in the game's run folder. For each shipped map and a generated 300-node map it draws N frames of
 //   the planning view and N of the driving view at 800 x 600 in a hidden window and prints the CPU time
 //   per frame (the whole process, so Mesa's rendering threads count) as median and 95th percentile, the
-//   wall time and the first frame after the map load; beside them, in the same window, an empty frame
+//   wall time and the first frame after the map load (with the fresh pages it touched: each one a fault in
+//   the kernel, most of what a first frame costs); beside them, in the same window, an empty frame
 //   (clear and swap) and a frame of the sky alone, and each view's ratio to the sky alone (the figure to
 //   steer by, as absolute times vary between machines). Then a table of the passes of each view (sky,
 //   ground, roads, facades, truck, labels, panels), each waited for to its end. Then it starts the game
 //   itself (a child process) to time the first menu frame from process start, and leaves one game in the
 //   planning view, one on the bay screen and one in the menu for ten seconds each to see what share of a
 //   core they use. With --imagens it writes each view as PPM at noon and at 23:00, with the labels at a
-//   fixed angle, for comparing frames across changes.
+//   fixed angle, for comparing frames across changes. With --so-arranque N it only times N start-ups.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +74,7 @@ struct Medida {
     std::string mapa, vista;
     size_t nodos = 0, ramos = 0;
     double mediana = 0, p95 = 0, parede = 0, primeiro = 0;
+    long faltasPrimeiro = 0;          // fresh pages the first frame touched (each a fault in the kernel)
     double ceu = 0;                   // the sky-only frame's median on the same map, for the ratio
     std::vector<double> passos = {};  // ms of CPU per pass (Passo order), median over the pass frames
 };
@@ -150,7 +153,11 @@ Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std
     Medida m{mapa, estado == ESTADO_PLANEAMENTO ? "planeamento" : "condução", jogo->mapa.grafo->nodos.size(),
              jogo->mapa.grafo->ramos.size()};
     double parede = 0;
+    rusage antes{}, depois{};
+    getrusage(RUSAGE_SELF, &antes);
     m.primeiro = quadro(parede);
+    getrusage(RUSAGE_SELF, &depois);
+    m.faltasPrimeiro = depois.ru_minflt - antes.ru_minflt;
     for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadro(parede);
     std::vector<double> cpu, paredes;
     for (int i = 0; i < quadros; ++i) {
@@ -355,6 +362,7 @@ double medirOcioso(int n, Estado estado, double segundos) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepararMemoria();  // first, as the game's main does
     if (std::getenv("DISPLAY") == nullptr) {
         std::fputs("bench_cena needs an X display: run it under xvfb-run -a\n", stderr);
         return 1;
@@ -368,18 +376,29 @@ int main(int argc, char** argv) {
     int quadros = 200;
     std::string pastaImagens;
     bool soQuadros = false;  // --so-quadros: the frame table only, no child processes
+    int soArranque = 0;      // --so-arranque N: only N start-ups, timed
     std::string soMapa;      // --mapa NOME: that map only
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--so-quadros") == 0) soQuadros = true;
         if (i + 1 >= argc) break;
         if (std::strcmp(argv[i], "--quadros") == 0)
             quadros = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--so-arranque") == 0)
+            soArranque = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--mapa") == 0)
             soMapa = argv[++i];
         else if (std::strcmp(argv[i], "--imagens") == 0)
             pastaImagens = fs::absolute(argv[++i]).string();
     }
     if (!pastaImagens.empty()) fs::create_directories(pastaImagens);
+    if (soArranque > 0) {
+        std::vector<double> arranques;
+        for (int i = 0; i < soArranque; ++i) arranques.push_back(medirArranque());
+        std::printf("arranque até ao primeiro quadro do menu: mediana %.0f ms (min %.0f, máx %.0f) em %zu\n",
+                    percentil(arranques, 0.5), *std::min_element(arranques.begin(), arranques.end()),
+                    *std::max_element(arranques.begin(), arranques.end()), arranques.size());
+        return 0;
+    }
 
     // The child processes come first, while this process has no window of its own yet.
     std::vector<double> arranques;
@@ -405,16 +424,16 @@ int main(int argc, char** argv) {
     const std::vector<Medida> medidas = medirMapas(quadros, pastaImagens, soMapa);
 
     std::fprintf(saida, "\n%d quadros por vista, 800 x 600; ms de CPU do processo por quadro\n\n", quadros);
-    std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s %7s\n", "mapa", "nós", "ramos", "vista",
-                 "mediana", "p95", "parede", "1.º quadro", "÷ céu");
+    std::fprintf(saida, "%-16s %5s %6s  %-12s %8s %8s %9s %10s %7s %8s\n", "mapa", "nós", "ramos", "vista",
+                 "mediana", "p95", "parede", "1.º quadro", "÷ céu", "faltas");
     for (const Medida& m : medidas) {
         if (m.vista == "vazio" || m.vista == "só céu")
             std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8s %9s %10s %7.2f\n", m.mapa.c_str(), m.nodos,
                          m.ramos, m.vista.c_str(), m.mediana, "", "", "", m.mediana / m.ceu);
         else
-            std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f %7.2f\n", m.mapa.c_str(),
-                         m.nodos, m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede, m.primeiro,
-                         m.mediana / m.ceu);
+            std::fprintf(saida, "%-16s %5zu %6zu  %-12s %8.2f %8.2f %9.2f %10.2f %7.2f %8ld\n",
+                         m.mapa.c_str(), m.nodos, m.ramos, m.vista.c_str(), m.mediana, m.p95, m.parede,
+                         m.primeiro, m.mediana / m.ceu, m.faltasPrimeiro);
     }
     std::fprintf(saida, "\npassos (ms de CPU, cada um esperado até ao fim; mediana de %d quadros)\n\n",
                  QUADROS_PASSOS);

@@ -52,4 +52,17 @@ void BM_ConstruirTerreno(benchmark::State& state) {
 }
 BENCHMARK(BM_ConstruirTerreno)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// The far level, as the free camera framing a whole big map draws it.
+void BM_ConstruirTerrenoLonge(benchmark::State& state) {
+    const Grafo g = grafoGerado(static_cast<int>(state.range(0)));
+    size_t triangulos = 0;
+    for (auto _ : state) {
+        const MalhaTerreno m = construirTerreno(g, DetalheTerreno::Longe);
+        triangulos = m.indices.size() / 3;
+        benchmark::DoNotOptimize(m.vertices.data());
+    }
+    state.counters["triangulos"] = static_cast<double>(triangulos);
+}
+BENCHMARK(BM_ConstruirTerrenoLonge)->Arg(300)->Unit(benchmark::kMillisecond);
+
 }  // namespace

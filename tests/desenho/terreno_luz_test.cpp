@@ -199,6 +199,26 @@ TEST(Terreno, TheWholeMapViewDrawsACoarserGround) {
     }
 }
 
+// A map's second level reads the heights its first level sampled (the same grid) and comes out exactly as
+// when built alone; heights kept from another map's grid are thrown away, not read.
+TEST(Terreno, TheSecondLevelReadsTheFirstsHeightsAndIsTheSameMesh) {
+    const auto igual = [](const MalhaTerreno& a, const MalhaTerreno& b) {
+        return a.vertices == b.vertices && a.normais == b.normais && a.coordenadas == b.coordenadas &&
+               a.indices == b.indices;
+    };
+    const Grafo g = vila(3), outro = vila(5);
+    for (const auto& [primeiro, segundo] : {std::pair{DetalheTerreno::Longe, DetalheTerreno::Perto},
+                                            std::pair{DetalheTerreno::Perto, DetalheTerreno::Longe}}) {
+        AmostrasTerreno amostras;
+        construirTerreno(g, primeiro, amostras);
+        const size_t amostradas = static_cast<size_t>(std::count_if(
+            amostras.alturas.begin(), amostras.alturas.end(), [](double h) { return !std::isnan(h); }));
+        EXPECT_GT(amostradas, amostras.alturas.size() / 4);
+        EXPECT_TRUE(igual(construirTerreno(g, segundo, amostras), construirTerreno(g, segundo)));
+        EXPECT_TRUE(igual(construirTerreno(outro, segundo, amostras), construirTerreno(outro, segundo)));
+    }
+}
+
 // Every edge between two triangles is shared by exactly those two, walked once each way; the only open
 // edges are on the far ring. So neighbouring cells of different sizes meet without a crack.
 TEST(Terreno, CellsOfEverySizeMeetWithoutACrackAndOnlyTheFarRingIsOpen) {

@@ -1,11 +1,16 @@
 // tests/janela/arranque_test.cpp — starting a game on a map, refusing unplayable maps, states and menu
-// actions.
+// actions; how the process takes its memory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "desenho/desenho.h"
@@ -269,6 +274,63 @@ TEST_F(ArranqueTest, MapWithNoParcelsEndsOnTheFirstTick) {
     EXPECT_FALSE(jogo->viagem.jogoIniciado);  // a finished game is not resumed
     EXPECT_TRUE(janelaTeste.passivoInstalado);
     EXPECT_EQ(janelaTeste.dormidoMs, 1500u);
+}
+
+long faltasDePagina() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
+// The line `campo` of the mapping in /proc/self/smaps that holds address p ("" when none).
+std::string campoDoMapeamento(const void* p, const std::string& campo) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto endereco = reinterpret_cast<std::uintptr_t>(p);
+    bool dentro = false;
+    for (std::string linha; std::getline(smaps, linha);) {
+        std::uintptr_t de = 0, ate = 0;
+        char traco = 0;
+        std::istringstream l(linha);
+        if (l >> std::hex >> de >> traco >> ate && traco == '-') {  // a mapping's first line
+            dentro = endereco >= de && endereco < ate;
+            continue;
+        }
+        if (dentro && linha.rfind(campo, 0) == 0) return linha;
+    }
+    return "";
+}
+
+// The heap is advised for 2 MB pages, so a big block lies (but for its first 2 MB at most) in a mapping the
+// kernel may back with them, and a freed block is kept: the next one like it touches no fresh page.
+TEST(Memoria, TheHeapIsAdvisedForLargePagesAndKeepsWhatItFrees) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+#endif
+    std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modos;
+    std::getline(thp, modos);
+    if (modos.empty() || modos.find("[never]") != std::string::npos)
+        GTEST_SKIP() << "this kernel offers no large pages";
+    prepararMemoria();
+    prepararMemoria();  // only the first call acts
+    EXPECT_TRUE(memoriaAconselhada());
+    constexpr size_t BLOCO = 16u << 20;
+    char* volatile bloco = static_cast<char*>(std::malloc(BLOCO));
+    ASSERT_NE(bloco, nullptr);
+    // Its middle: the advice starts at the first 2 MB boundary past the heap's old end, where it may begin.
+    const std::string elegivel = campoDoMapeamento(bloco + BLOCO / 2, "THPeligible:");
+    ASSERT_FALSE(elegivel.empty()) << "no mapping holds the block";
+    EXPECT_EQ(elegivel.back(), '1') << elegivel;
+    std::memset(bloco, 1, BLOCO);
+    const void* fimAntes = sbrk(0);
+    std::free(bloco);
+    EXPECT_EQ(sbrk(0), fimAntes) << "the freed block was handed back to the kernel";
+    const long antes = faltasDePagina();
+    char* volatile outro = static_cast<char*>(std::malloc(BLOCO));
+    ASSERT_NE(outro, nullptr);
+    std::memset(outro, 2, BLOCO);
+    EXPECT_LT(faltasDePagina() - antes, 16) << "the freed block's pages were faulted in again";
+    std::free(outro);
 }
 
 }  // namespace

@@ -206,6 +206,42 @@ TEST(Alturas, TheSmoothSurfaceWeighsEveryJunctionWhateverTheirNumber) {
     EXPECT_EQ(CampoAlturas(Grafo{}).suave(3, 4), 0);  // no junction: level ground
 }
 
+// The smooth surface's sum runs in four lanes (junctions 0, 4, 8... in the first, 1, 5, 9... in the second
+// and so on), the lanes then added pairwise and the junctions left over one by one: the same bits whether
+// the processor adds four at a time or two, so a map's ground is the same on every machine.
+TEST(Alturas, TheSmoothSurfaceAddsItsJunctionsInTheSameOrderOnEveryProcessor) {
+    for (int quantos : {3, 4, 7, 300}) {
+        SCOPED_TRACE(quantos);
+        Grafo g;
+        std::mt19937 rng(static_cast<unsigned>(quantos));
+        std::uniform_real_distribution<float> onde(-300, 300), altura(-5, 8), raio(0.2f, 3);
+        for (int k = 0; k < quantos; ++k) nodo(g, "n", onde(rng), onde(rng), altura(rng), raio(rng));
+        const CampoAlturas campo(g);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {12.5, -7.25}, {-140.0, 233.0}, {1e4, -1e4}}) {
+            double soma[4] = {}, pesos[4] = {};
+            const auto peso = [&](size_t k) {
+                const Nodo& n = *g.nodos[k];
+                const double r = std::max(1.0f, n.raio);
+                const double dx = x - n.posX, dy = y - n.posY;
+                return 1.0 / (dx * dx + dy * dy + r * r);
+            };
+            size_t k = 0;
+            for (; k + 4 <= g.nodos.size(); k += 4)
+                for (size_t l = 0; l < 4; ++l) {
+                    const double w = peso(k + l);
+                    soma[l] += w * g.nodos[k + l]->posZ, pesos[l] += w;
+                }
+            double s = (soma[0] + soma[1]) + (soma[2] + soma[3]),
+                   p = (pesos[0] + pesos[1]) + (pesos[2] + pesos[3]);
+            for (; k < g.nodos.size(); ++k) {
+                const double w = peso(k);
+                s += w * g.nodos[k]->posZ, p += w;
+            }
+            EXPECT_EQ(campo.suave(x, y), s / p) << x << "," << y;
+        }
+    }
+}
+
 TEST(Simbolos, DeliveryPointsTakeTheShapesInNodeOrderAndWrapRound) {
     Grafo g;
     nodo(g, "armazem", 0, 0, 0, 2);
