@@ -11,6 +11,7 @@
 #include "leitores/leitores.h"
 
 std::array<unsigned, 8> texturas{};
+std::array<float, 3> corMediaAreia{0.5f, 0.5f, 0.5f};
 GLTexture texturaCasas;
 
 namespace {
@@ -47,10 +48,20 @@ bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std
 }
 
 bool carregarTextura(bool bmp, const std::string& ficheiro, unsigned& textura, float modoAmbiente,
-                     bool mipmaps) {
+                     bool mipmaps, std::array<float, 3>* media) {
     if (ficheiro.empty()) return false;
     const Imagem imagem = bmp ? lerBmp(ficheiro) : lerImagemJpeg(ficheiro);
     if (!imagem.valida()) return false;
+    const size_t componentes = static_cast<size_t>(imagem.componentes);
+    if (media && componentes >= 3) {
+        std::array<double, 3> soma{};
+        const size_t pixeis = imagem.pixels.size() / componentes;
+        for (size_t p = 0; p < pixeis; ++p)
+            for (size_t c = 0; c < 3; ++c) soma[c] += imagem.pixels[p * componentes + c];
+        for (size_t c = 0; c < 3; ++c)
+            (*media)[c] =
+                static_cast<float>(soma[c] / (255.0 * static_cast<double>(std::max<size_t>(pixeis, 1))));
+    }
     const unsigned nome = criarTextura(imagem, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST, GL_NEAREST);
     if (nome == 0) return false;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modoAmbiente);
@@ -123,7 +134,8 @@ void carregarTexturasCena() {
         const std::string ficheiro = FICHEIROS_TEXTURAS_CENA[i];
         // Only an exact ".bmp" ending counts here: a ".BMP" slot would be read as JPEG.
         const bool bmp = ficheiro.size() >= 4 && ficheiro.compare(ficheiro.size() - 4, 4, ".bmp") == 0;
-        if (!carregarTextura(bmp, "images/" + ficheiro, texturas[i], GL_REPLACE, i >= 3))
+        if (!carregarTextura(bmp, "images/" + ficheiro, texturas[i], GL_REPLACE, i >= 3,
+                             i == TEXTURA_AREIA ? &corMediaAreia : nullptr))
             std::printf("Error loading texture %s \n", ficheiro.c_str());
     }
     texturaCasas.carregarTga("images/houses1.tga");
