@@ -713,7 +713,10 @@ void carregarRecursosCena() {
 void desenharChao() {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    const DetalheTerreno detalhe = detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo));
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    const DetalheTerreno detalhe =
+        detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo), vista[3]);
     prepararTerreno(detalhe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();

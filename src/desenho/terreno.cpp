@@ -364,10 +364,12 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-DetalheTerreno detalheTerreno(const Camara& c, double perto) {
+DetalheTerreno detalheTerreno(const Camara& c, double perto, int alturaVista) {
     if (c.modo != CAMARA_LIVRE || !(c.distancia >= DISTANCIA_TERRENO_LONGE)) return DetalheTerreno::Perto;
     if (perto < 0) perto = c.distancia;
-    return perto >= DISTANCIA_TERRENO_MUITO_LONGE ? DetalheTerreno::MuitoLonge : DetalheTerreno::Longe;
+    // A taller view shows the same map unit over more pixels, so it takes the very far level further off.
+    const double limite = DISTANCIA_TERRENO_MUITO_LONGE * std::max(alturaVista, 600) / 600;
+    return perto >= limite ? DetalheTerreno::MuitoLonge : DetalheTerreno::Longe;
 }
 
 namespace {

@@ -31,26 +31,27 @@ inline constexpr double FOLGA_ESTRADA = 0.02;
 // DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where on and beside the
 // roads it rises at most 0.005 over them but may lie lower by TOLERANCIA_ABAIXO_LONGE, and the open
 // ground strays by up to TOLERANCIA_LONGE_LONGE: about half the triangles, the same roads on top; and
-// very far, when no part of the map comes nearer the free camera than DISTANCIA_TERRENO_MUITO_LONGE (a
-// map unit is then at most about two pixels on a 600-pixel-high view): the mesh is lowered by
-// TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much either way on and beside the
-// roads, so it never rises over them and lies at most twice that below them (under a pixel there), and
-// the open ground by TOLERANCIA_LONGE_MUITO_LONGE (about a pixel); the sand, whose picture then repeats
-// every few pixels, is drawn as its mean colour, what its smallest mipmaps show.
+// very far, when no part of the map comes nearer the free camera than DISTANCIA_TERRENO_MUITO_LONGE on a
+// view 600 pixels high (further on a taller one: a map unit is then at most about two pixels): the mesh is
+// lowered by TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much either way on and
+// beside the roads, so it never rises over them and lies at most twice that below them (about a pixel
+// there), and the open ground by TOLERANCIA_LONGE_MUITO_LONGE (under two pixels, the shading still from
+// the fine heights); the sand, whose picture then repeats every few pixels, is drawn as its mean colour,
+// what its smallest mipmaps show.
 enum class DetalheTerreno { Perto, Longe, MuitoLonge };
-inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;       // below the roads and discs and just beside them
-inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;        // the open ground, either way
-inline constexpr double DISTANCIA_TERRENO_LONGE = 250;       // world units from the free camera to its centre
-inline constexpr double TOLERANCIA_MUITO_LONGE = 0.15;       // map units, on and beside the roads
-inline constexpr double TOLERANCIA_LONGE_MUITO_LONGE = 0.5;  // map units, the open ground either way
+inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;  // below the roads and discs and just beside them
+inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;   // the open ground, either way
+inline constexpr double DISTANCIA_TERRENO_LONGE = 250;  // world units from the free camera to its centre
+inline constexpr double TOLERANCIA_MUITO_LONGE = 0.25;  // map units, on and beside the roads
+inline constexpr double TOLERANCIA_LONGE_MUITO_LONGE = 0.75;   // map units, the open ground either way
 inline constexpr double DISTANCIA_TERRENO_MUITO_LONGE = 1200;  // world units from the eye to the map
 
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe = DetalheTerreno::Perto);
 
-// The level of detail the view of `c` draws, no part of the map being nearer its eye than `perto` world
-// units (camara.h's distanciaMaisPerto; below 0: the camera's own distance).
+// The level of detail the view of `c` draws, `alturaVista` pixels high, no part of the map being nearer its
+// eye than `perto` world units (camara.h's distanciaMaisPerto; below 0: the camera's own distance).
 struct Camara;
-DetalheTerreno detalheTerreno(const Camara& c, double perto = -1);
+DetalheTerreno detalheTerreno(const Camara& c, double perto = -1, int alturaVista = 600);
 
 // Builds the ground of the loaded map at that level of detail when it has not been built since its
 // junctions or roads last changed (true then: anything compiled from the old mesh is stale).
