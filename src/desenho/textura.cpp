@@ -122,7 +122,10 @@ bool GLTexture::criarCorSolida(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     Imagem imagem;
     imagem.largura = imagem.altura = 2;
     imagem.componentes = 3;
-    for (int i = 0; i < 4; ++i) imagem.pixels.insert(imagem.pixels.end(), {r, g, b});
+    // Filled in place: GCC 12 at -O2 warns falsely on inserting a three-byte list here.
+    imagem.pixels.resize(12);
+    for (size_t i = 0; i < imagem.pixels.size(); i += 3)
+        imagem.pixels[i] = r, imagem.pixels[i + 1] = g, imagem.pixels[i + 2] = b;
     const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
     if (nome == 0) return false;
     textura = nome;

@@ -76,7 +76,7 @@ extern std::array<float, 3> corMediaAreia;
 extern GLTexture texturaCasas;
 
 // Loads the eight slots (a slot's file is BMP when its name ends in exactly ".bmp", else JPEG; slots 3
-// and up mipmapped, the sand minified from its nearest mipmap's nearest texel; GL_REPLACE) and texturaCasas,
-// relative to the working directory. A failed slot prints
-// "Error loading texture <file> " on stdout and start-up goes on.
+// and up mipmapped, the sand minified from its nearest mipmap's nearest texel; GL_REPLACE) and
+// texturaCasas, relative to the working directory. A failed slot prints "Error loading texture <file> " on
+// stdout and start-up goes on.
 void carregarTexturasCena();
