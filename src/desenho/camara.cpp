@@ -57,6 +57,16 @@ EnquadramentoMapa enquadramentoMapa(const Grafo& grafo, float campoVisao) {
     return e;
 }
 
+double distanciaMaisPerto(const Camara& c, const Grafo& grafo) {
+    if (c.modo != CAMARA_LIVRE) return 0;
+    const EnquadramentoMapa e = enquadramentoMapa(grafo, c.campoVisao);
+    // The eye stands `distancia` from the point it orbits, which may lie off the ball's centre.
+    const double desvio = std::hypot(c.centroMapa[0] - e.centro[0], c.centroMapa[1] - e.centro[1],
+                                     c.centroMapa[2] - e.centro[2]);
+    const double perto = c.distancia - desvio - e.raio;
+    return std::isfinite(perto) ? std::max(0.0, perto) : 0;
+}
+
 void enquadrarMapa() {
     const Grafo vazio{};
     const Grafo& grafo = jogo && jogo->mapa.grafo ? *jogo->mapa.grafo : vazio;

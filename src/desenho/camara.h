@@ -70,6 +70,10 @@ struct EnquadramentoMapa {
 };
 struct Grafo;
 EnquadramentoMapa enquadramentoMapa(const Grafo& grafo, float campoVisao);
+// How near any of the map may come to the free camera's eye, in world units: the eye's distance from the
+// middle of the map's ball less its radius (never less than 0). 0 for the views that follow the truck, which
+// stand inside the map.
+double distanciaMaisPerto(const Camara& c, const Grafo& grafo);
 // Aims the free camera at the middle of the loaded map from far enough to see all of it (and moves the far
 // plane and the haze out when the map needs it); with no map, the origin from the reset distance.
 void enquadrarMapa();

@@ -115,16 +115,16 @@ void desenharEstrada(Lotes& l, const Nodo& a, const Nodo& b, float w, Parte part
     l.repor();
 }
 
-// The disc's rim, 32 sides.
-float cantoDisco(int k) {
-    return static_cast<float>(k) * 6.283185f * 0.03125f;
+// Corner k of a circle of `fatias` sides.
+float cantoDisco(int k, int fatias = FATIAS_CIRCULO_MAX) {
+    return static_cast<float>(k) * 6.283185f / static_cast<float>(fatias);
 }
 
-void desenharDisco(Lotes& l, float raio) {
+void desenharDisco(Lotes& l, float raio, int fatias) {
     l.material({texturas[TEXTURA_ROTUNDA], Mistura::Nenhuma});
     l.comecar(Primitiva::Poligono);
-    for (int k = 0; k < 32; ++k) {
-        const float a = cantoDisco(k);
+    for (int k = 0; k < fatias; ++k) {
+        const float a = cantoDisco(k, fatias);
         l.coordenada(0.5f * std::cos(a) + 0.5f, 0.5f * std::sin(a) + 0.5f);
         l.vertice(raio * std::cos(a), raio * std::sin(a), 0.0f);
     }
@@ -142,10 +142,10 @@ void desenharDiscoEscolha(float raio) {
 }
 
 // A flat ring from radius r0 to r1 just above the disc.
-void desenharAnel(Lotes& l, float r0, float r1, float z) {
+void desenharAnel(Lotes& l, float r0, float r1, float z, int fatias) {
     l.comecar(Primitiva::FaixaQuads);
-    for (int k = 0; k <= 32; ++k) {
-        const float a = static_cast<float>(k) * 6.283185f / 32;
+    for (int k = 0; k <= fatias; ++k) {
+        const float a = cantoDisco(k, fatias);
         l.vertice(r0 * std::cos(a), r0 * std::sin(a), z);
         l.vertice(r1 * std::cos(a), r1 * std::sin(a), z);
     }
@@ -154,7 +154,7 @@ void desenharAnel(Lotes& l, float r0, float r1, float z) {
 
 // The junction's own mark on its disc: a ring in the node's colour, softened towards grey, and for a
 // delivery point its shape in the middle.
-void desenharMarcaNodo(Lotes& l, const Nodo& n, int32_t simbolo) {
+void desenharMarcaNodo(Lotes& l, const Nodo& n, int32_t simbolo, int fatias) {
     // Delivery points keep their colour strong enough to read; other junctions only hint at theirs.
     const float base = n.pontoEntrega ? 0.25f : 0.4f, peso = n.pontoEntrega ? 0.6f : 0.35f;
     const auto suave = [base, peso](float c) { return base + peso * c; };
@@ -162,7 +162,7 @@ void desenharMarcaNodo(Lotes& l, const Nodo& n, int32_t simbolo) {
     const float dentro = n.pontoEntrega ? 0.46f : 0.54f;
     l.material({});
     l.cor(r, g, b);
-    desenharAnel(l, n.raio * dentro, n.raio * 0.62f, 0.012f);
+    desenharAnel(l, n.raio * dentro, n.raio * 0.62f, 0.012f, fatias);
     if (simbolo < 0) return;
     l.empurrar();
     l.transladar(0, 0, 0.02f);
@@ -239,15 +239,17 @@ bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
 }
 
 // A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
-void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double ds) {
-    double x[33], y[33];  // the slices' edges, each worked out once
-    for (int k = 0; k <= 32; ++k) {
-        const double a = a0 + k * da / 32;
+void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double ds, int fatias) {
+    fatias = std::clamp(fatias, 1, FATIAS_CIRCULO_MAX);
+    std::array<double, FATIAS_CIRCULO_MAX + 1> x{}, y{};  // the slices' edges, each worked out once
+    for (size_t k = 0; k <= static_cast<size_t>(fatias); ++k) {
+        const double a = a0 + static_cast<double>(k) * da / fatias;
         x[k] = r * std::cos(a), y[k] = r * std::sin(a);
     }
     l.comecar(Primitiva::Quads);
-    for (int k = 0; k < 32; ++k) {
-        const double s = s0 + k * ds / 32, s1 = s0 + (k + 1) * ds / 32;
+    for (size_t k = 0; k < static_cast<size_t>(fatias); ++k) {
+        const double s = s0 + static_cast<double>(k) * ds / fatias,
+                     s1 = s0 + static_cast<double>(k + 1) * ds / fatias;
         l.coordenada(s, 0);
         l.vertice(x[k], y[k], 0);
         l.coordenada(s, 1);
@@ -261,16 +263,16 @@ void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double d
 }
 
 // The closed ring of houses round a junction no road reaches: opaque.
-void desenharFachadaCircular(Lotes& l, float raio, float a1, float a2) {
+void desenharFachadaCircular(Lotes& l, float raio, float a1, float a2, int fatias) {
     l.material({texturas[TEXTURA_CASAS2], Mistura::Nenhuma});
     const double delta = a2 - a1;
     const double e = static_cast<int>(delta * raio + 0.5);
-    faixaCircular(l, raio, a1 + PI / 2, delta, e, -e);
+    faixaCircular(l, raio, a1 + PI / 2, delta, e, -e, fatias);
 }
 
 // Facades from road 1's left edge round the rim to road 2's right edge (headings θ, widths w).
 void desenharFachadaEntre(Lotes& l, const Material& material, double r, double t1, double w1, double t2,
-                          double w2) {
+                          double w2, int fatias) {
     const double a1 = std::asin(std::clamp(w1 / (2 * r), -1.0, 1.0));
     const double a2 = std::asin(std::clamp(w2 / (2 * r), -1.0, 1.0));
     const double d1 = r * (1 - std::fabs(std::cos(a1)));
@@ -293,7 +295,7 @@ void desenharFachadaEntre(Lotes& l, const Material& material, double r, double t
     };
     peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
          r * std::sin(f1), total, total - d1);
-    faixaCircular(l, r, f1, delta, total - d1, -(total - d1 - d2));
+    faixaCircular(l, r, f1, delta, total - d1, -(total - d1 - d2), fatias);
     peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
          r * std::sin(f2), 0, d2);
 }
@@ -310,7 +312,7 @@ std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {
 }
 
 // Junction i's facades round its disc in `material`; a junction no road reaches is ringed by opaque houses.
-void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material) {
+void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material, int fatias) {
     const Grafo& grafo = *jogo->mapa.grafo;
     const Nodo& n = *grafo.nodos[static_cast<size_t>(i)];
     struct Entrada {
@@ -325,16 +327,16 @@ void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material) {
                             grafo.ramos[static_cast<size_t>(l.ramo)]->largura});
     }
     if (entradas.empty()) {
-        desenharFachadaCircular(l, n.raio, 0, 6.283185f);
+        desenharFachadaCircular(l, n.raio, 0, 6.283185f, fatias);
         return;
     }
     std::stable_sort(entradas.begin(), entradas.end(),
                      [](const Entrada& a, const Entrada& b) { return a.angulo < b.angulo; });
     for (size_t k = 0; k + 1 < entradas.size(); ++k)
         desenharFachadaEntre(l, material, n.raio, entradas[k].angulo, entradas[k].largura,
-                             entradas[k + 1].angulo, entradas[k + 1].largura);
+                             entradas[k + 1].angulo, entradas[k + 1].largura, fatias);
     desenharFachadaEntre(l, material, n.raio, entradas.back().angulo, entradas.back().largura,
-                         entradas.front().angulo + 2 * PI, entradas.front().largura);
+                         entradas.front().angulo + 2 * PI, entradas.front().largura, fatias);
 }
 
 // Places the truck model on the truck; the caller draws the model.
@@ -359,40 +361,40 @@ void desenharEstradas(Lotes& l, Parte parte, const Material& fachada = materialF
 }
 
 // Junction i's facades round its disc.
-void desenharFachadasDoNodo(Lotes& l, const Nodo& n, int i, const Material& material) {
+void desenharFachadasDoNodo(Lotes& l, const Nodo& n, int i, const Material& material, int fatias) {
     l.empurrar();
     l.transladar(n.posX, n.posY, n.posZ + 0.001f);
     l.cor(1, 1, 1);
-    desenharFachadasNodo(l, i, material);
+    desenharFachadasNodo(l, i, material, fatias);
     l.repor();
 }
 
 // Junction i's disc and the mark on it.
-void desenharDiscoDoNodo(Lotes& l, const Nodo& n, int i) {
+void desenharDiscoDoNodo(Lotes& l, const Nodo& n, int i, int fatias) {
     l.empurrar();
     l.transladar(n.posX, n.posY, n.posZ + 0.001f);
     l.cor(1, 1, 1);
-    desenharDisco(l, n.raio);
-    desenharMarcaNodo(l, n, simboloDoNodo(*jogo->mapa.grafo, i));
+    desenharDisco(l, n.raio, fatias);
+    desenharMarcaNodo(l, n, simboloDoNodo(*jogo->mapa.grafo, i), fatias);
     l.cor(1, 1, 1);
     l.repor();
 }
 
 // Every road's pavement, then every junction's disc and mark: the opaque city, no blending. One draw per
-// pavement, the disc picture and the marks' colours.
-void gravarPisos(Lotes& l) {
+// pavement, the disc picture and the marks' colours. The circles with `fatias` sides.
+void gravarPisos(Lotes& l, int fatias) {
     const Grafo& grafo = *jogo->mapa.grafo;
     desenharEstradas(l, Parte::Piso);
     for (size_t i = 0; i < grafo.nodos.size(); ++i)
-        desenharDiscoDoNodo(l, *grafo.nodos[i], static_cast<int>(i));
+        desenharDiscoDoNodo(l, *grafo.nodos[i], static_cast<int>(i), fatias);
 }
 
 // Every facade along the roads and round the junctions, in one draw (and one for any closed ring).
-void gravarFachadas(Lotes& l) {
+void gravarFachadas(Lotes& l, int fatias) {
     const Grafo& grafo = *jogo->mapa.grafo;
     desenharEstradas(l, Parte::Fachadas);
     for (size_t i = 0; i < grafo.nodos.size(); ++i)
-        desenharFachadasDoNodo(l, *grafo.nodos[i], static_cast<int>(i), materialFachadas());
+        desenharFachadasDoNodo(l, *grafo.nodos[i], static_cast<int>(i), materialFachadas(), fatias);
 }
 
 // The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
@@ -435,13 +437,32 @@ class LotesCompilados {
 };
 
 // The compiled scene: the pavement and discs, the facades (the windows' lights draw over the same
-// geometry), one list per label's contents, and the truck's meshes. It lives for the run (never
-// destroyed, like the textures).
+// geometry), each at every level of detail of the junctions' circles, recorded when a view first needs
+// it; one list per label's contents, and the truck's meshes. It lives for the run (never destroyed, like
+// the textures).
 struct CenaCompilada {
     ListaCompilada camiao;
-    LotesCompilados pisos, fachadas;
+    std::array<LotesCompilados, 3> pisos, fachadas;  // circles of 32, 16 and 8 sides
     std::vector<ListaCompilada> etiquetas;
 };
+
+size_t nivelFatias(int fatias) {
+    return fatias >= 32 ? 0 : fatias >= 16 ? 1 : 2;
+}
+
+// The sides of this frame's circles: the free camera's nearest view of the map and the largest junction,
+// at the viewport's height; the views that follow the truck stand inside the map and keep every side.
+int fatiasDoQuadro() {
+    if (camara.modo != CAMARA_LIVRE) return FATIAS_CIRCULO_MAX;
+    const Grafo& grafo = *jogo->mapa.grafo;
+    float raio = 0;
+    for (const auto& n : grafo.nodos) raio = std::max(raio, n->raio);
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
+    const double perto = distanciaMaisPerto(camara, grafo);
+    return fatiasCirculo(perto > 0 ? ESCALA_CENA * raio * pixeisPorUnidade / perto : 1e9);
+}
 
 CenaCompilada& cenaCompilada() {
     static CenaCompilada* const cena = new CenaCompilada();
@@ -518,7 +539,10 @@ void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
 void desenharOpacoTingido(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    cena.pisos.obter(compilada, gravarPisos).desenhar();
+    const int fatias = fatiasDoQuadro();
+    cena.pisos[nivelFatias(fatias)]
+        .obter(compilada, [fatias](Lotes& l) { gravarPisos(l, fatias); })
+        .desenhar();
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
     if (!jogo->viagem.camioes.empty()) {
@@ -535,7 +559,9 @@ void desenharOpacoTingido(bool compilada) {
 void desenharFachadasTingidas(bool compilada) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    const Lotes& fachadas = cena.fachadas.obter(compilada, gravarFachadas);
+    const int fatias = fatiasDoQuadro();
+    const Lotes& fachadas = cena.fachadas[nivelFatias(fatias)].obter(
+        compilada, [fatias](Lotes& l) { gravarFachadas(l, fatias); });
     fachadas.desenhar();
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
@@ -600,6 +626,12 @@ void sobTransformacaoCena(Desenho&& desenho) {
 }  // namespace
 
 bool cenaImediata = false;
+
+int fatiasCirculo(double raioPixeis) {
+    for (const int fatias : {8, 16})
+        if (raioPixeis * (1 - std::cos(PI / fatias)) <= 0.5) return fatias;
+    return FATIAS_CIRCULO_MAX;
+}
 
 // Where each delivery point's label and each numbered stop badge stands on screen this frame: the next
 // stop's badge and label first, then the other badges, then the other labels; moved or hidden so that none
@@ -681,7 +713,10 @@ void carregarRecursosCena() {
 void desenharChao() {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    const DetalheTerreno detalhe = detalheTerreno(camara);
+    GLint vista[4];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    const DetalheTerreno detalhe =
+        detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo), vista[3]);
     prepararTerreno(detalhe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
@@ -696,8 +731,8 @@ void desenharNodo(int i) {
     const Nodo* n = jogo->mapa.grafo->nodo(i);
     if (!n) return;
     Lotes fixo;  // the parts that never change: facades, disc and mark
-    desenharFachadasDoNodo(fixo, *n, i, materialFachadas());
-    desenharDiscoDoNodo(fixo, *n, i);
+    desenharFachadasDoNodo(fixo, *n, i, materialFachadas(), FATIAS_CIRCULO_MAX);
+    desenharDiscoDoNodo(fixo, *n, i, FATIAS_CIRCULO_MAX);
     fixo.desenhar();
     // What picks it: the inner disc, drawn into neither colour nor depth, and the label.
     glPushMatrix();

@@ -46,5 +46,10 @@ void desenharEtiquetasMundo();
 // Draws the scene straight from the map every frame instead of from the lists and buffers: the reference
 // that the compiled scene must match pixel for pixel. False in the game.
 extern bool cenaImediata;
+// The junctions' circles (discs, the rings on them, the facades round them) have at most this many sides,
+// and fewer when the largest of them is small on screen: fatiasCirculo gives the fewest of 8, 16 and 32
+// that keep every side within half a pixel of the circle of `raioPixeis` pixels.
+inline constexpr int FATIAS_CIRCULO_MAX = 32;
+int fatiasCirculo(double raioPixeis);
 // Junction i (facades, discs, label) under the selection name i + 1; the caller sets the scene transform.
 void desenharNodo(int i);

@@ -32,6 +32,21 @@ struct Tolerancias {
 };
 constexpr Tolerancias TOLERANCIAS_PERTO = {0.01, 0.01, 0.1};
 constexpr Tolerancias TOLERANCIAS_LONGE = {0.005, TOLERANCIA_ABAIXO_LONGE, TOLERANCIA_LONGE_LONGE};
+// Very far the mesh is lowered by TOLERANCIA_MUITO_LONGE: straying as much either way from the lowered
+// heights, it still never rises over a road.
+constexpr Tolerancias TOLERANCIAS_MUITO_LONGE = {TOLERANCIA_MUITO_LONGE, TOLERANCIA_MUITO_LONGE,
+                                                 TOLERANCIA_LONGE_MUITO_LONGE};
+
+Tolerancias tolerancias(DetalheTerreno detalhe) {
+    switch (detalhe) {
+        case DetalheTerreno::Longe:
+            return TOLERANCIAS_LONGE;
+        case DetalheTerreno::MuitoLonge:
+            return TOLERANCIAS_MUITO_LONGE;
+        default:
+            return TOLERANCIAS_PERTO;
+    }
+}
 constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
 // A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
 // from them on this many samples a side.
@@ -161,8 +176,10 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
     x0 = (x0 + x1) / 2 - lado * passo / 2, y0 = (y0 + y1) / 2 - lado * passo / 2;
     x1 = x0 + lado * passo, y1 = y0 + lado * passo;
 
-    Quadtree arvore(campo, amostras, x0, y0, passo, lado,
-                    detalhe == DetalheTerreno::Perto ? TOLERANCIAS_PERTO : TOLERANCIAS_LONGE);
+    Quadtree arvore(campo, amostras, x0, y0, passo, lado, tolerancias(detalhe));
+    // World units every vertex lies under the heights, besides the gap left under the roads.
+    const double descida =
+        FOLGA_ESTRADA + (detalhe == DetalheTerreno::MuitoLonge ? ESCALA * TOLERANCIA_MUITO_LONGE : 0);
     arvore.dividir(0, 0, lado);
 
     MalhaTerreno m;
@@ -189,8 +206,8 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
             // Normal from the neighbouring grid points' heights, in world units.
             const double gx = (arvore.h(i + 1, j) - arvore.h(i - 1, j)) / (2 * passo);
             const double gy = (arvore.h(i, j + 1) - arvore.h(i, j - 1)) / (2 * passo);
-            vertice(ESCALA * (x0 + i * passo), ESCALA * (y0 + j * passo),
-                    ESCALA * arvore.h(i, j) - FOLGA_ESTRADA, -gx, -gy, 1);
+            vertice(ESCALA * (x0 + i * passo), ESCALA * (y0 + j * passo), ESCALA * arvore.h(i, j) - descida,
+                    -gx, -gy, 1);
         }
         return k;
     };
@@ -254,7 +271,7 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         // Always outward, however far the grid reaches: a ring inside the grid would fold the skirt back.
         const double alcance = std::max(d + ALCANCE_TERRENO, alcanceCamara);
         const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
-        vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - FOLGA_ESTRADA, 0, 0, 1);
+        vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - descida, 0, 0, 1);
     }
     const auto n = static_cast<std::uint32_t>(borda.size());
     for (std::uint32_t k = 0; k < n; ++k) {
@@ -301,13 +318,13 @@ struct Nivel {
     bool feita = false;
     MalhaEnviada enviada;
 };
-Nivel niveis[2];
-AmostrasTerreno amostrasMapa;  // the loaded map's ground heights, shared by its two levels
+Nivel niveis[3];
+AmostrasTerreno amostrasMapa;  // the loaded map's ground heights, shared by its levels
 std::uint64_t assinaturaMalha = 0;
 bool assinaturaFeita = false;
 
 Nivel& nivel(DetalheTerreno detalhe) {
-    return niveis[detalhe == DetalheTerreno::Perto ? 0 : 1];
+    return niveis[static_cast<size_t>(detalhe)];
 }
 
 // Where the normals and the texture coordinates start in the vertex buffer, in bytes: the mesh's three
@@ -366,17 +383,35 @@ void luzTerreno() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-DetalheTerreno detalheTerreno(const Camara& c) {
-    return c.modo == CAMARA_LIVRE && c.distancia >= DISTANCIA_TERRENO_LONGE ? DetalheTerreno::Longe
-                                                                            : DetalheTerreno::Perto;
+DetalheTerreno detalheTerreno(const Camara& c, double perto, int alturaVista) {
+    if (c.modo != CAMARA_LIVRE || !(c.distancia >= DISTANCIA_TERRENO_LONGE)) return DetalheTerreno::Perto;
+    if (perto < 0) perto = c.distancia;
+    // A taller view shows the same map unit over more pixels, so it takes the very far level further off.
+    const double limite = DISTANCIA_TERRENO_MUITO_LONGE * std::max(alturaVista, 600) / 600;
+    return perto >= limite ? DetalheTerreno::MuitoLonge : DetalheTerreno::Longe;
 }
+
+namespace {
+
+// The sand: its picture near, its mean colour (lit like the picture) very far, where the picture repeats
+// every few pixels and its smallest mipmaps would show about that colour at a texture fetch per pixel.
+void materialAreia(DetalheTerreno detalhe) {
+    if (detalhe == DetalheTerreno::MuitoLonge) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(corMediaAreia[0], corMediaAreia[1], corMediaAreia[2], 1);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+}
+
+}  // namespace
 
 void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe) {
     Nivel& n = nivel(detalhe);
     if (!n.feita) return;
     if (!n.enviada.actual) enviarMalha(n);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+    materialAreia(detalhe);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -395,8 +430,7 @@ void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe) {
 
 void desenharMalhaTerreno(DetalheTerreno detalhe) {
     const MalhaTerreno& malha = nivel(detalhe).malha;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+    materialAreia(detalhe);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);

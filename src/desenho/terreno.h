@@ -26,18 +26,28 @@ inline constexpr double ALCANCE_TERRENO = 1200;
 // The ground lies this far (world units) below the roads it carries, so the roads never flicker into it.
 inline constexpr double FOLGA_ESTRADA = 0.02;
 
-// Two levels of detail: near, where the ground follows the heights to within 0.01 map units on and beside
-// the roads and 0.1 elsewhere; far, for the free camera framing a whole map from at least
+// Three levels of detail: near, where the ground follows the heights to within 0.01 map units on and
+// beside the roads and 0.1 elsewhere; far, for the free camera framing a whole map from at least
 // DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where on and beside the
 // roads it rises at most 0.005 over them but may lie lower by TOLERANCIA_ABAIXO_LONGE, and the open
-// ground strays by up to TOLERANCIA_LONGE_LONGE: about half the triangles, the same roads on top.
-enum class DetalheTerreno { Perto, Longe };
+// ground strays by up to TOLERANCIA_LONGE_LONGE: about half the triangles, the same roads on top; and
+// very far, when no part of the map comes nearer the free camera than DISTANCIA_TERRENO_MUITO_LONGE on a
+// view 600 pixels high (further on a taller one: a map unit is then at most about two pixels): the mesh is
+// lowered by TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much either way on and
+// beside the roads, so it never rises over them and lies at most twice that below them (about a pixel
+// there), and the open ground by TOLERANCIA_LONGE_MUITO_LONGE (under two pixels, the shading still from
+// the fine heights); the sand, whose picture then repeats every few pixels, is drawn as its mean colour,
+// what its smallest mipmaps show.
+enum class DetalheTerreno { Perto, Longe, MuitoLonge };
 inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;  // below the roads and discs and just beside them
 inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;   // the open ground, either way
 inline constexpr double DISTANCIA_TERRENO_LONGE = 250;  // world units from the free camera to its centre
+inline constexpr double TOLERANCIA_MUITO_LONGE = 0.25;  // map units, on and beside the roads
+inline constexpr double TOLERANCIA_LONGE_MUITO_LONGE = 0.75;   // map units, the open ground either way
+inline constexpr double DISTANCIA_TERRENO_MUITO_LONGE = 1200;  // world units from the eye to the map
 
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe = DetalheTerreno::Perto);
-// The heights a build sampled on its grid (a map's grid is the same at both levels): the second level's
+// The heights a build sampled on its grid (a map's grid is the same at every level): a later level's
 // build reads the first's instead of working them out again. For one map only: the caller starts it afresh
 // when the junctions or roads change (prepararTerreno does); a build on another grid starts it afresh too.
 struct AmostrasTerreno {
@@ -48,9 +58,10 @@ struct AmostrasTerreno {
 };
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, AmostrasTerreno& amostras);
 
-// The level of detail the view of `c` draws.
+// The level of detail the view of `c` draws, `alturaVista` pixels high, no part of the map being nearer its
+// eye than `perto` world units (camara.h's distanciaMaisPerto; below 0: the camera's own distance).
 struct Camara;
-DetalheTerreno detalheTerreno(const Camara& c);
+DetalheTerreno detalheTerreno(const Camara& c, double perto = -1, int alturaVista = 600);
 
 // Builds the ground of the loaded map at that level of detail when it has not been built since its
 // junctions or roads last changed (true then: anything compiled from the old mesh is stale).

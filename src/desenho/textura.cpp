@@ -11,6 +11,7 @@
 #include "leitores/leitores.h"
 
 std::array<unsigned, 8> texturas{};
+std::array<float, 3> corMediaAreia{0.5f, 0.5f, 0.5f};
 GLTexture texturaCasas;
 
 namespace {
@@ -47,10 +48,20 @@ bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std
 }
 
 bool carregarTextura(bool bmp, const std::string& ficheiro, unsigned& textura, float modoAmbiente,
-                     bool mipmaps) {
+                     bool mipmaps, std::array<float, 3>* media) {
     if (ficheiro.empty()) return false;
     const Imagem imagem = bmp ? lerBmp(ficheiro) : lerImagemJpeg(ficheiro);
     if (!imagem.valida()) return false;
+    const size_t componentes = static_cast<size_t>(imagem.componentes);
+    if (media && componentes >= 3) {
+        std::array<double, 3> soma{};
+        const size_t pixeis = imagem.pixels.size() / componentes;
+        for (size_t p = 0; p < pixeis; ++p)
+            for (size_t c = 0; c < 3; ++c) soma[c] += imagem.pixels[p * componentes + c];
+        for (size_t c = 0; c < 3; ++c)
+            (*media)[c] =
+                static_cast<float>(soma[c] / (255.0 * static_cast<double>(std::max<size_t>(pixeis, 1))));
+    }
     const unsigned nome = criarTextura(imagem, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST, GL_NEAREST);
     if (nome == 0) return false;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modoAmbiente);
@@ -111,7 +122,10 @@ bool GLTexture::criarCorSolida(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     Imagem imagem;
     imagem.largura = imagem.altura = 2;
     imagem.componentes = 3;
-    for (int i = 0; i < 4; ++i) imagem.pixels.insert(imagem.pixels.end(), {r, g, b});
+    // Filled in place: GCC 12 at -O2 warns falsely on inserting a three-byte list here.
+    imagem.pixels.resize(12);
+    for (size_t i = 0; i < imagem.pixels.size(); i += 3)
+        imagem.pixels[i] = r, imagem.pixels[i + 1] = g, imagem.pixels[i + 2] = b;
     const unsigned nome = criarTextura(imagem, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
     if (nome == 0) return false;
     textura = nome;
@@ -123,8 +137,16 @@ void carregarTexturasCena() {
         const std::string ficheiro = FICHEIROS_TEXTURAS_CENA[i];
         // Only an exact ".bmp" ending counts here: a ".BMP" slot would be read as JPEG.
         const bool bmp = ficheiro.size() >= 4 && ficheiro.compare(ficheiro.size() - 4, 4, ".bmp") == 0;
-        if (!carregarTextura(bmp, "images/" + ficheiro, texturas[i], GL_REPLACE, i >= 3))
+        if (!carregarTextura(bmp, "images/" + ficheiro, texturas[i], GL_REPLACE, i >= 3,
+                             i == TEXTURA_AREIA ? &corMediaAreia : nullptr))
             std::printf("Error loading texture %s \n", ficheiro.c_str());
+    }
+    // The sand covers most of every 3D view: its nearest mipmap texel is read once per pixel instead of
+    // four blended (about a fifth of the ground's cost; the fine grain looks the same).
+    if (texturas[TEXTURA_AREIA] != 0) {
+        glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     texturaCasas.carregarTga("images/houses1.tga");
 }

@@ -21,8 +21,9 @@ bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std
 // GL_LINEAR_MIPMAP_NEAREST, else GL_NEAREST; magnified GL_NEAREST. Sets the texture unit's environment
 // mode to `modoAmbiente` (the game always passes GL_REPLACE) and leaves texture 0 bound. False, silently
 // and with `textura` unchanged, when the file is missing or cannot be decoded.
+// With `media`, it also receives the image's mean colour (0 to 1), what its smallest mipmap shows.
 bool carregarTextura(bool bmp, const std::string& ficheiro, unsigned& textura, float modoAmbiente,
-                     bool mipmaps);
+                     bool mipmaps, std::array<float, 3>* media = nullptr);
 
 // A texture loaded by file-name extension, or a single colour. A plain value: copying it copies the
 // texture name, not the texture. Every load builds a full mipmap chain (GL_LINEAR_MIPMAP_NEAREST /
@@ -69,10 +70,13 @@ inline constexpr std::array<const char*, 8> FICHEIROS_TEXTURAS_CENA{
 
 // The scene's textures, filled once at start-up; a slot whose image failed holds 0.
 extern std::array<unsigned, 8> texturas;
+// The ground's sand at a glance: its picture's mean colour (mid grey until it loads).
+extern std::array<float, 3> corMediaAreia;
 // The house facades along the roads ("images/houses1.tga", with alpha).
 extern GLTexture texturaCasas;
 
 // Loads the eight slots (a slot's file is BMP when its name ends in exactly ".bmp", else JPEG; slots 3
-// and up mipmapped; GL_REPLACE) and texturaCasas, relative to the working directory. A failed slot prints
-// "Error loading texture <file> " on stdout and start-up goes on.
+// and up mipmapped, the sand minified from its nearest mipmap's nearest texel; GL_REPLACE) and
+// texturaCasas, relative to the working directory. A failed slot prints "Error loading texture <file> " on
+// stdout and start-up goes on.
 void carregarTexturasCena();

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "comum/contexto_gl.h"
 #include "desenho/desenho.h"
@@ -190,7 +191,11 @@ TEST_F(Gl, SceneTexturesReportEachMissingImageAndFillTheOthers) {
     EXPECT_NE(texturas[TEXTURA_CASAS2], 0u);
     EXPECT_NE(texturas[TEXTURA_AREIA], 0u);
     EXPECT_EQ(parametro(texturas[TEXTURA_ESTRADA], GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-    EXPECT_EQ(parametro(texturas[TEXTURA_AREIA], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    // The sand, read once per pixel from its nearest mipmap; its mean colour for the very far ground:
+    // the pattern's (4x, 4y, 128) over 8 x 8 pixels averages (14, 14, 128).
+    EXPECT_EQ(parametro(texturas[TEXTURA_AREIA], GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_NEAREST);
+    for (const auto& [c, media] : {std::pair{0, 14}, std::pair{1, 14}, std::pair{2, 128}})
+        EXPECT_NEAR(corMediaAreia[static_cast<size_t>(c)] * 255, media, 3) << "component " << c;
     EXPECT_NE(texturaCasas.textura, 0u);
     EXPECT_TRUE(texturaCasas.nomeFicheiro.empty());
 }

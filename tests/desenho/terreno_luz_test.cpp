@@ -139,12 +139,14 @@ Grafo vila(unsigned semente) {
 }
 
 // Near, the ground follows the roads to half a world unit; far, it may lie lower by its looser tolerance,
-// but never over a road.
+// and very far, lowered, by twice its own; never over a road.
 TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
     const Grafo g = vila(7);
     const CampoAlturas campo(g);
-    for (const auto& [detalhe, abaixo] : {std::pair{DetalheTerreno::Perto, 0.0},
-                                          std::pair{DetalheTerreno::Longe, 5 * TOLERANCIA_ABAIXO_LONGE}}) {
+    for (const auto& [detalhe, abaixo] :
+         {std::pair{DetalheTerreno::Perto, 0.0},
+          std::pair{DetalheTerreno::Longe, 5 * TOLERANCIA_ABAIXO_LONGE},
+          std::pair{DetalheTerreno::MuitoLonge, 5 * 2 * TOLERANCIA_MUITO_LONGE}}) {
         SCOPED_TRACE(static_cast<int>(detalhe));
         const MalhaTerreno m = construirTerreno(g, detalhe);
         std::mt19937 rng(7);
@@ -172,30 +174,47 @@ TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
     }
 }
 
-// The far mesh, for the free camera framing a whole map, has far fewer triangles than the near one; the
-// views that follow the truck and a free camera brought close draw the near one.
+// The far mesh, for the free camera framing a whole map, has far fewer triangles than the near one, and
+// the very far one fewer still; the views that follow the truck and a free camera brought close draw the
+// near one, and only a view with no part of the map near its eye the very far one.
 TEST(Terreno, TheWholeMapViewDrawsACoarserGround) {
     for (const unsigned semente : {3u, 7u}) {
         const Grafo g = vila(semente);
         const size_t perto = construirTerreno(g, DetalheTerreno::Perto).indices.size();
         const size_t longe = construirTerreno(g, DetalheTerreno::Longe).indices.size();
+        const size_t muitoLonge = construirTerreno(g, DetalheTerreno::MuitoLonge).indices.size();
         EXPECT_LT(longe * 10, perto * 7) << longe / 3 << " far triangles, " << perto / 3 << " near";
+        EXPECT_LT(muitoLonge * 10, longe * 7) << muitoLonge / 3 << " very far triangles, " << longe / 3;
     }
     struct Caso {
         int32_t modo;
         float distancia;
+        double perto;  // the nearest part of the map; below 0: not given
+        int altura;    // of the view, pixels
         DetalheTerreno esperado;
     };
-    for (const Caso c :
-         {Caso{CAMARA_LIVRE, 545, DetalheTerreno::Longe},
-          Caso{CAMARA_LIVRE, static_cast<float>(DISTANCIA_TERRENO_LONGE), DetalheTerreno::Longe},
-          Caso{CAMARA_LIVRE, 200, DetalheTerreno::Perto}, Caso{CAMARA_CAMIAO, 545, DetalheTerreno::Perto},
-          Caso{CAMARA_PERSEGUICAO, 545, DetalheTerreno::Perto},
-          Caso{CAMARA_CONDUTOR, 545, DetalheTerreno::Perto}}) {
+    for (const Caso c : {
+             Caso{CAMARA_LIVRE, 545, -1, 600, DetalheTerreno::Longe},
+             Caso{CAMARA_LIVRE, static_cast<float>(DISTANCIA_TERRENO_LONGE), -1, 600, DetalheTerreno::Longe},
+             Caso{CAMARA_LIVRE, 200, -1, 600, DetalheTerreno::Perto},
+             Caso{CAMARA_CAMIAO, 545, -1, 600, DetalheTerreno::Perto},
+             Caso{CAMARA_PERSEGUICAO, 545, -1, 600, DetalheTerreno::Perto},
+             Caso{CAMARA_CONDUTOR, 545, -1, 600, DetalheTerreno::Perto},
+             // The 300-junction planning view, and the same map seen from nearer or on a taller window.
+             Caso{CAMARA_LIVRE, 2657, 1449, 600, DetalheTerreno::MuitoLonge},
+             Caso{CAMARA_LIVRE, 2657, 1449, 1200, DetalheTerreno::Longe},
+             Caso{CAMARA_LIVRE, 2657, DISTANCIA_TERRENO_MUITO_LONGE, 600, DetalheTerreno::MuitoLonge},
+             Caso{CAMARA_LIVRE, 2657, DISTANCIA_TERRENO_MUITO_LONGE - 1, 600, DetalheTerreno::Longe},
+             Caso{CAMARA_LIVRE, 2657, 0, 600, DetalheTerreno::Longe},
+             Caso{CAMARA_LIVRE, 2000, -1, 600, DetalheTerreno::MuitoLonge},
+             Caso{CAMARA_LIVRE, 200, 5000, 600, DetalheTerreno::Perto},
+             Caso{CAMARA_PERSEGUICAO, 2657, 1449, 600, DetalheTerreno::Perto},
+         }) {
         Camara cam;
         cam.modo = c.modo;
         cam.distancia = c.distancia;
-        EXPECT_EQ(detalheTerreno(cam), c.esperado) << c.modo << " at " << c.distancia;
+        EXPECT_EQ(detalheTerreno(cam, c.perto, c.altura), c.esperado)
+            << c.modo << " at " << c.distancia << ", nearest " << c.perto << ", " << c.altura << " px";
     }
 }
 
@@ -227,7 +246,8 @@ TEST(Terreno, CellsOfEverySizeMeetWithoutACrackAndOnlyTheFarRingIsOpen) {
     grafos.push_back(vila(3));
     grafos.emplace_back();
     for (const Grafo& g : grafos)
-        for (const DetalheTerreno detalhe : {DetalheTerreno::Perto, DetalheTerreno::Longe}) {
+        for (const DetalheTerreno detalhe :
+             {DetalheTerreno::Perto, DetalheTerreno::Longe, DetalheTerreno::MuitoLonge}) {
             const MalhaTerreno m = construirTerreno(g, detalhe);
             std::map<std::pair<std::uint32_t, std::uint32_t>, int> arestas;
             for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
