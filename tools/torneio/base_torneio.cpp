@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -45,6 +46,12 @@ std::string hashNovo(const std::string& md5) {
     const char* cifrada = crypt_r(minusculas(md5).c_str(), sal, &area);
     if (!cifrada || *cifrada == '*') return "";
     return cifrada;
+}
+
+int64_t segundosAgora() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 FaixasPontuacao faixasDe(double pontuacao) {
@@ -163,7 +170,7 @@ std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio
 }
 
 int BaseTorneio::torneioAbertoDoMapa(int mapa) {
-    const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+    const int64_t agora = segundosAgora();
     for (const TorneioGuardado& t : torneios(mapa))
         if (!t.fechado && t.inicio <= agora && agora < t.fim) return t.id;
     return 0;

@@ -66,6 +66,11 @@ struct ConteudoBase {
     std::vector<ResultadoGuardado> resultados;
 };
 
+// The time now in whole seconds since 1970, from the precise clock: a map's open tournament starts at the
+// second the database's clock read when it opened it, and time() reads a clock that may lag that one by a
+// tick, so a tournament just opened could look not yet started.
+int64_t segundosAgora();
+
 // The ranking shows this many best rows, plus the row just recorded when it is not among them.
 inline constexpr int LINHAS_CLASSIFICACAO = 10;
 // At most this many waiting submissions are committed in one transaction.

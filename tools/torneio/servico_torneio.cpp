@@ -536,7 +536,7 @@ int WsApiSoap12Service::setResultados(_ns1__setResultados* pedido, _ns1__setResu
         const std::optional<TorneioGuardado> torneio = base.torneio(idTorneio);
         if (!torneio) return soap_senderfault("Torneio desconhecido", nullptr);
         if (pedido->mapa != torneio->mapa) return soap_senderfault("O mapa não é o do torneio", nullptr);
-        const int64_t agora = static_cast<int64_t>(std::time(nullptr));
+        const int64_t agora = segundosAgora();
         if (agora < torneio->inicio || agora > torneio->fim)
             return soap_senderfault("O torneio não está a decorrer", nullptr);
         if (!servico.submissoes().gastar(l.endereco))
