@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, BaseTorneioTest, ::testing::Values(TipoBase::sql
 
 // On a new database the store's first statements meet empty tables, and PostgreSQL keeps the plan a
 // prepared statement made on its first runs. Submissions and rankings, before and after the results grow
-// (with no ANALYZE between), must never read a whole table of results or counts: such a plan costs as
-// many rows as the map holds.
+// (with no ANALYZE between), must never read a whole table of results or counts, nor a whole index of
+// them: such a plan costs as many rows as the map holds.
 TEST(BasePostgresTest, ANewDatabasesRankingsNeverScanAWholeTable) {
     SALTAR_SEM_POSTGRES(TipoBase::postgres);
     const fs::path pasta = fs::temp_directory_path() / ("korva_planos_" + std::to_string(::getpid()));
@@ -362,6 +362,10 @@ TEST(BasePostgresTest, ANewDatabasesRankingsNeverScanAWholeTable) {
         for (int i = 0; i < 8; ++i) submeter(1500.5 + i);  // ranked below the best ten
     }
     for (const char* tabela : TABELAS) EXPECT_EQ(leiturasInteiras(tabela), antes[tabela]) << tabela;
+    // Nor a whole index read in place of a table: the players' index serves only a ban.
+    EXPECT_EQ(armazem.sql(
+                  "SELECT idx_scan FROM pg_stat_user_indexes WHERE indexrelname = 'resultados_por_jogador'"),
+              "0");
 }
 
 TEST(UriPostgres, ThePasswordNeverShows) {

@@ -388,7 +388,10 @@ namespace {
 // The same statement answers each row of an open tournament with its ranking. Its reads see the tables
 // as they were before the batch, so it returns, besides the rows (type 0), the best rows of each map
 // before the batch (type 1) and, for each new row, the rows below it before the batch as the ranking
-// statement counts them; the caller adds the batch's own rows (gravarLote).
+// statement counts them; the caller adds the batch's own rows (gravarLote). The rows of a fine band are
+// counted in the ranking index's order (here and in the statements below): a plan made while the table
+// held a few rows found reading a whole other index (the players') as cheap, and kept it as the table grew;
+// only the ranking index gives that order without a sort.
 const char* const GRAVAR_LOTE = R"sql(
 WITH e AS (
     SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[], $4::double precision[])
@@ -438,12 +441,14 @@ SELECT 0 AS tipo, n.id, n.utilizador, n.mapa, n.torneio, n.pontuacao, j.nome,
          + (SELECT coalesce(sum(k.n), 0) FROM contagens k
             WHERE k.torneio = n.torneio AND k.mapa = n.mapa AND k.nivel = 1
               AND k.faixa >= (n.b >> 44) << 4 AND k.faixa < n.b >> 40)
-         + (SELECT count(*) FROM resultados o
-            WHERE o.torneio = n.torneio AND o.mapa = n.mapa AND o.pontuacao < n.pontuacao
-              AND o.pontuacao >= CASE WHEN n.pontuacao < 1e-300 THEN 0 ELSE n.pontuacao * (1 - 1.0 / 2048) END
-              AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END),
-                                 'hex'))::bit(64)::bigint >> 40 = n.b >> 40
-              AND NOT EXISTS (SELECT 1 FROM jogadores x WHERE x.id = o.utilizador AND x.banido <> 0))
+         + (SELECT count(*) FROM (
+                SELECT o.utilizador FROM resultados o
+                WHERE o.torneio = n.torneio AND o.mapa = n.mapa AND o.pontuacao < n.pontuacao
+                  AND o.pontuacao >= CASE WHEN n.pontuacao < 1e-300 THEN 0 ELSE n.pontuacao * (1 - 1.0 / 2048) END
+                  AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END),
+                                     'hex'))::bit(64)::bigint >> 40 = n.b >> 40
+                ORDER BY o.pontuacao) o
+            WHERE NOT EXISTS (SELECT 1 FROM jogadores x WHERE x.id = o.utilizador AND x.banido <> 0))
        END AS abaixo
 FROM bits n LEFT JOIN jogadores j ON j.id = n.utilizador
 UNION ALL
@@ -578,12 +583,14 @@ SELECT 1, d.id, d.nome, d.pontuacao,
         WHERE torneio = $2 AND mapa = $1 AND nivel = 3 AND faixa >= (d.b >> 48) << 4 AND faixa < d.b >> 44)
      + (SELECT coalesce(sum(n), 0) FROM contagens
         WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= (d.b >> 44) << 4 AND faixa < d.b >> 40)
-     + (SELECT count(*) FROM resultados o
-        WHERE o.torneio = $2 AND o.mapa = $1 AND o.pontuacao < d.pontuacao
-          AND o.pontuacao >= CASE WHEN d.pontuacao < 1e-300 THEN 0 ELSE d.pontuacao * (1 - 1.0 / 2048) END
-          AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END), 'hex'))
-                  ::bit(64)::bigint >> 40 = d.b >> 40
-          AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = o.utilizador AND j.banido <> 0))
+     + (SELECT count(*) FROM (
+            SELECT o.utilizador FROM resultados o
+            WHERE o.torneio = $2 AND o.mapa = $1 AND o.pontuacao < d.pontuacao
+              AND o.pontuacao >= CASE WHEN d.pontuacao < 1e-300 THEN 0 ELSE d.pontuacao * (1 - 1.0 / 2048) END
+              AND ('x' || encode(float8send(CASE WHEN o.pontuacao > 0 THEN o.pontuacao ELSE 0::float8 END),
+                                 'hex'))::bit(64)::bigint >> 40 = d.b >> 40
+            ORDER BY o.pontuacao) o
+        WHERE NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = o.utilizador AND j.banido <> 0))
 FROM d ORDER BY 1, 4, 2)sql";
 
 }  // namespace
@@ -654,9 +661,11 @@ int64_t BasePostgres::contarAbaixo(int mapa, int torneio, bool porJogador, doubl
                 WHERE torneio = $2 AND mapa = $1 AND nivel = 3 AND faixa >= $4 * 16 AND faixa < $5)
              + (SELECT coalesce(sum(n), 0) FROM contagens
                 WHERE torneio = $2 AND mapa = $1 AND nivel = 1 AND faixa >= $5 * 16 AND faixa < $6)
-             + (SELECT count(*) FROM resultados r
-                WHERE r.torneio = $2 AND r.mapa = $1 AND r.pontuacao >= $7 AND r.pontuacao < $8
-                  AND NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = r.utilizador AND j.banido <> 0)))sql",
+             + (SELECT count(*) FROM (
+                    SELECT r.utilizador FROM resultados r
+                    WHERE r.torneio = $2 AND r.mapa = $1 AND r.pontuacao >= $7 AND r.pontuacao < $8
+                    ORDER BY r.pontuacao) r
+                WHERE NOT EXISTS (SELECT 1 FROM jogadores j WHERE j.id = r.utilizador AND j.banido <> 0)))sql",
                     {numero(int64_t{mapa}), numero(int64_t{torneio}), numero(f.expoente), numero(f.grossa),
                      numero(f.media), numero(f.fina), numero(f.inicioFina), numero(pontuacao)})
         .inteiro(0, 0);
