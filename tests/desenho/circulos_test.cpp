@@ -9,6 +9,7 @@
 
 #include "camara.h"
 #include "cena.h"
+#include "cidade_quadrada.h"
 #include "mundo/mundo.h"
 
 namespace {
@@ -40,24 +41,11 @@ TEST(Circulos, TheFewestSidesThatKeepEveryCircleWithinHalfAPixel) {
     }
 }
 
-// A square town of `lado` x `lado` junctions `passo` map units apart, at heights 0 to 3, radius 2.
-Grafo cidade(int lado, float passo) {
-    Grafo g;
-    for (int j = 0; j < lado; ++j)
-        for (int i = 0; i < lado; ++i) {
-            auto n = std::make_unique<Nodo>();
-            n->posX = static_cast<float>(i) * passo, n->posY = static_cast<float>(j) * passo;
-            n->posZ = static_cast<float>((i + j) % 4), n->raio = 2;
-            g.nodos.push_back(std::move(n));
-        }
-    return g;
-}
-
 // From every bearing and height of the free camera's orbit, no junction's disc comes nearer the eye than
 // distanciaMaisPerto; framed, that is the camera's distance less the map's ball, and a moved orbit centre
 // brings it nearer by as much.
 TEST(Circulos, NoPartOfTheMapComesNearerTheFreeCameraThanItsNearestDistance) {
-    const Grafo g = cidade(15, 20);
+    const Grafo g = cidadeQuadrada(15, 20);
     const EnquadramentoMapa e = enquadramentoMapa(g, 60);
     for (const double deslocado : {0.0, 50.0}) {
         Camara c;

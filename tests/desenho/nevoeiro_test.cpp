@@ -16,6 +16,7 @@
 #include "camara.h"
 #include "cena.h"
 #include "ceu.h"
+#include "cidade_quadrada.h"
 #include "comum/contexto_gl.h"
 #include "janela/janela.h"
 #include "luz_do_dia.h"
@@ -33,19 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A square town of `lado` x `lado` junctions `passo` map units apart, at heights 0 to 3, radius 2.
-Grafo cidade(int lado, float passo) {
-    Grafo g;
-    for (int j = 0; j < lado; ++j)
-        for (int i = 0; i < lado; ++i) {
-            auto n = std::make_unique<Nodo>();
-            n->posX = static_cast<float>(i) * passo, n->posY = static_cast<float>(j) * passo;
-            n->posZ = static_cast<float>((i + j) % 4), n->raio = 2;
-            g.nodos.push_back(std::move(n));
-        }
-    return g;
-}
-
 // Where the free camera's eye stands for the frame `e` at azimuth `azimute` and elevation `elevacao`.
 void olho(const EnquadramentoMapa& e, double azimute, double elevacao, double o[3]) {
     o[0] = e.centro[0] + e.distancia * std::cos(azimute) * std::cos(elevacao);
@@ -61,7 +49,7 @@ TEST(Nevoeiro, TheFreeCameraSeesEveryJunctionOfABigMapThroughTheHazeFromAnyBeari
     // From the size of the largest shipped map to a generated town of 324 junctions.
     for (const Caso c : {Caso{9, 8}, Caso{18, 20}, Caso{40, 25}}) {
         SCOPED_TRACE(c.lado);
-        const Grafo g = cidade(c.lado, c.passo);
+        const Grafo g = cidadeQuadrada(c.lado, c.passo);
         const EnquadramentoMapa e = enquadramentoMapa(g, Camara{}.campoVisao);
         Camara cam;
         cam.modo = CAMARA_LIVRE;
@@ -86,10 +74,10 @@ TEST(Nevoeiro, SmallMapsAndTheTrucksViewsKeepTheUsualHaze) {
     EXPECT_EQ(usual.inicio, 220);
     EXPECT_EQ(usual.fim, 500);
     // A village that fits within 500 units keeps it in the free camera.
-    const EnquadramentoMapa pequeno = enquadramentoMapa(cidade(4, 10), Camara{}.campoVisao);
+    const EnquadramentoMapa pequeno = enquadramentoMapa(cidadeQuadrada(4, 10), Camara{}.campoVisao);
     EXPECT_EQ(pequeno.nevoeiroLonge, 500);
     // On a big map the views that follow the truck keep it; the free camera's is stretched in proportion.
-    const EnquadramentoMapa grande = enquadramentoMapa(cidade(18, 20), Camara{}.campoVisao);
+    const EnquadramentoMapa grande = enquadramentoMapa(cidadeQuadrada(18, 20), Camara{}.campoVisao);
     ASSERT_GT(grande.nevoeiroLonge, 1000);
     for (const int32_t modo : {CAMARA_LIVRE, CAMARA_CAMIAO, CAMARA_PERSEGUICAO, CAMARA_CONDUTOR}) {
         Camara cam;
@@ -129,7 +117,7 @@ bool sobreOChao(const MalhaTerreno& m, double x, double y) {
 TEST(Nevoeiro, TheGroundOfABigMapReachesPastTheFarPlaneFromTheFreeCamerasOrbit) {
     for (const int lado : {9, 18}) {
         SCOPED_TRACE(lado);
-        const Grafo g = cidade(lado, 20);
+        const Grafo g = cidadeQuadrada(lado, 20);
         const EnquadramentoMapa e = enquadramentoMapa(g, Camara{}.campoVisao);
         ASSERT_GT(e.planoLonge, 500);
         const MalhaTerreno m = construirTerreno(g);

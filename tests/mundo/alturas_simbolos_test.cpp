@@ -20,6 +20,16 @@ void nodo(Grafo& g, const char* id, float x, float y, float z, float raio, bool 
     n->pontoEntrega = entrega;
     g.nodos.push_back(std::move(n));
 }
+
+// `quantos` junctions scattered at random (seeded by their number) within `alcance` of the origin.
+Grafo juncoesAoAcaso(int quantos, float alcance) {
+    Grafo g;
+    std::mt19937 rng(static_cast<unsigned>(quantos));
+    std::uniform_real_distribution<float> onde(-alcance, alcance), altura(-5, 8), raio(0.2f, 3);
+    for (int k = 0; k < quantos; ++k) nodo(g, "n", onde(rng), onde(rng), altura(rng), raio(rng));
+    return g;
+}
+
 void ramo(Grafo& g, int32_t a, int32_t b, float largura) {
     auto r = std::make_unique<Ramo>();
     r->indiceNodo1 = a, r->indiceNodo2 = b, r->largura = largura;
@@ -187,10 +197,7 @@ TEST(Alturas, WhereNoRoadReachesTheGroundIsTheSmoothSurface) {
 TEST(Alturas, TheSmoothSurfaceWeighsEveryJunctionWhateverTheirNumber) {
     for (int quantos : {1, 2, 3, 4, 5, 6, 7, 9}) {
         SCOPED_TRACE(quantos);
-        Grafo g;
-        std::mt19937 rng(static_cast<unsigned>(quantos));
-        std::uniform_real_distribution<float> onde(-30, 30), altura(-5, 8), raio(0.2f, 3);
-        for (int k = 0; k < quantos; ++k) nodo(g, "n", onde(rng), onde(rng), altura(rng), raio(rng));
+        const Grafo g = juncoesAoAcaso(quantos, 30);
         const CampoAlturas campo(g);
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, {12.5, -7.25}, {-40.0, 33.0}, {1e4, -1e4}}) {
             double soma = 0, pesos = 0;
@@ -212,10 +219,7 @@ TEST(Alturas, TheSmoothSurfaceWeighsEveryJunctionWhateverTheirNumber) {
 TEST(Alturas, TheSmoothSurfaceAddsItsJunctionsInTheSameOrderOnEveryProcessor) {
     for (int quantos : {3, 4, 7, 300}) {
         SCOPED_TRACE(quantos);
-        Grafo g;
-        std::mt19937 rng(static_cast<unsigned>(quantos));
-        std::uniform_real_distribution<float> onde(-300, 300), altura(-5, 8), raio(0.2f, 3);
-        for (int k = 0; k < quantos; ++k) nodo(g, "n", onde(rng), onde(rng), altura(rng), raio(rng));
+        const Grafo g = juncoesAoAcaso(quantos, 300);
         const CampoAlturas campo(g);
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, {12.5, -7.25}, {-140.0, 233.0}, {1e4, -1e4}}) {
             double soma[4] = {}, pesos[4] = {};
