@@ -450,18 +450,28 @@ size_t nivelFatias(int fatias) {
     return fatias >= 32 ? 0 : fatias >= 16 ? 1 : 2;
 }
 
+// How near this frame's camera comes to any of the map, and the viewport: the circles' sides and the
+// ground's level both follow from them, worked out once a frame.
+struct VistaDoQuadro {
+    double perto = 0;  // distanciaMaisPerto; 0 for the views that follow the truck
+    GLint vista[4] = {0, 0, 0, 0};
+};
+
+VistaDoQuadro vistaDoQuadro() {
+    VistaDoQuadro q;
+    glGetIntegerv(GL_VIEWPORT, q.vista);
+    if (jogo && jogo->mapa.grafo) q.perto = distanciaMaisPerto(camara, *jogo->mapa.grafo);
+    return q;
+}
+
 // The sides of this frame's circles: the free camera's nearest view of the map and the largest junction,
 // at the viewport's height; the views that follow the truck stand inside the map and keep every side.
-int fatiasDoQuadro() {
+int fatiasDoQuadro(const VistaDoQuadro& q) {
     if (camara.modo != CAMARA_LIVRE) return FATIAS_CIRCULO_MAX;
-    const Grafo& grafo = *jogo->mapa.grafo;
     float raio = 0;
-    for (const auto& n : grafo.nodos) raio = std::max(raio, n->raio);
-    GLint vista[4];
-    glGetIntegerv(GL_VIEWPORT, vista);
-    const double pixeisPorUnidade = vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
-    const double perto = distanciaMaisPerto(camara, grafo);
-    return fatiasCirculo(perto > 0 ? ESCALA_CENA * raio * pixeisPorUnidade / perto : 1e9);
+    for (const auto& n : jogo->mapa.grafo->nodos) raio = std::max(raio, n->raio);
+    const double pixeisPorUnidade = q.vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
+    return fatiasCirculo(q.perto > 0 ? ESCALA_CENA * raio * pixeisPorUnidade / q.perto : 1e9);
 }
 
 CenaCompilada& cenaCompilada() {
@@ -536,10 +546,9 @@ void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
 
 // The opaque city under the scene transform, tinted: pavement, discs and the truck. Drawn before the
 // ground and the sky, so the depth test spares the ground under the roads and behind the truck.
-void desenharOpacoTingido(bool compilada) {
+void desenharOpacoTingido(bool compilada, int fatias) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    const int fatias = fatiasDoQuadro();
     cena.pisos[nivelFatias(fatias)]
         .obter(compilada, [fatias](Lotes& l) { gravarPisos(l, fatias); })
         .desenhar();
@@ -556,10 +565,9 @@ void desenharOpacoTingido(bool compilada) {
 
 // The facades (their tops see-through, so over the ground and the sky) and the windows' lights after dark,
 // under the scene transform, tinted.
-void desenharFachadasTingidas(bool compilada) {
+void desenharFachadasTingidas(bool compilada, int fatias) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    const int fatias = fatiasDoQuadro();
     const Lotes& fachadas = cena.fachadas[nivelFatias(fatias)].obter(
         compilada, [fatias](Lotes& l) { gravarFachadas(l, fatias); });
     fachadas.desenhar();
@@ -710,13 +718,12 @@ void carregarRecursosCena() {
     texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
 }
 
-void desenharChao() {
+namespace {
+
+void desenharChao(const VistaDoQuadro& q) {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    GLint vista[4];
-    glGetIntegerv(GL_VIEWPORT, vista);
-    const DetalheTerreno detalhe =
-        detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo), vista[3]);
+    const DetalheTerreno detalhe = detalheTerreno(camara, q.perto, q.vista[3]);
     prepararTerreno(detalhe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
@@ -725,6 +732,20 @@ void desenharChao() {
     else
         desenharMalhaTerrenoEnviada(detalhe);
     glPopAttrib();
+}
+
+// The scene's passes with this frame's circles.
+void desenharOpaco(int fatias) {
+    sobTransformacaoCena([fatias](bool compilada) { desenharOpacoTingido(compilada, fatias); });
+}
+void desenharFachadas(int fatias) {
+    sobTransformacaoCena([fatias](bool compilada) { desenharFachadasTingidas(compilada, fatias); });
+}
+
+}  // namespace
+
+void desenharChao() {
+    desenharChao(vistaDoQuadro());
 }
 
 void desenharNodo(int i) {
@@ -752,21 +773,24 @@ void desenharNodo(int i) {
 }
 
 void desenharCena() {
-    sobTransformacaoCena(desenharOpacoTingido);
-    sobTransformacaoCena(desenharFachadasTingidas);
+    const int fatias = fatiasDoQuadro(vistaDoQuadro());
+    desenharOpaco(fatias);
+    desenharFachadas(fatias);
     sobTransformacaoCena(desenharEtiquetasTingidas);
 }
 
 void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
     comecarLuzDoDia();
-    sobTransformacaoCena(desenharOpacoTingido);
-    desenharChao();
+    const VistaDoQuadro quadro = vistaDoQuadro();
+    const int fatias = fatiasDoQuadro(quadro);
+    desenharOpaco(fatias);
+    desenharChao(quadro);
     marcarPasso(Passo::Chao);
     acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
     desenharCeu(jogoDesenhado, ceu);
     marcarPasso(Passo::Ceu);
     comecarLuzDoDia();
-    sobTransformacaoCena(desenharFachadasTingidas);
+    desenharFachadas(fatias);
     acabarLuzDoDia();
 }
 
