@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -720,10 +721,14 @@ void carregarRecursosCena() {
 
 namespace {
 
+DetalheTerreno detalheDoQuadro(const VistaDoQuadro& q) {
+    return detalheTerreno(camara, q.perto, q.vista[3]);
+}
+
 void desenharChao(const VistaDoQuadro& q) {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
-    const DetalheTerreno detalhe = detalheTerreno(camara, q.perto, q.vista[3]);
+    const DetalheTerreno detalhe = detalheDoQuadro(q);
     prepararTerreno(detalhe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
@@ -732,6 +737,19 @@ void desenharChao(const VistaDoQuadro& q) {
     else
         desenharMalhaTerrenoEnviada(detalhe);
     glPopAttrib();
+}
+
+// The dip below which this frame's ground covers every pixel, for the eye and the far plane of the
+// camera's matrices (the ground is drawn in world units under the camera's own).
+double depressaoSobChao(const VistaDoQuadro& q) {
+    GLdouble m[16], p[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    if (p[11] != -1 || p[15] != 0 || !(p[10] + 1 != 0)) return std::numeric_limits<double>::quiet_NaN();
+    const double longe = p[14] / (p[10] + 1);  // a perspective's far plane
+    double olho[3];
+    for (int i = 0; i < 3; ++i) olho[i] = -(m[i * 4] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
+    return depressaoSobChao(detalheDoQuadro(q), olho, longe);
 }
 
 // The scene's passes with this frame's circles.
@@ -746,6 +764,10 @@ void desenharFachadas(int fatias) {
 
 void desenharChao() {
     desenharChao(vistaDoQuadro());
+}
+
+double depressaoSobChao() {
+    return depressaoSobChao(vistaDoQuadro());
 }
 
 void desenharNodo(int i) {
@@ -787,7 +809,7 @@ void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
     desenharChao(quadro);
     marcarPasso(Passo::Chao);
     acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
-    desenharCeu(jogoDesenhado, ceu);
+    desenharCeu(jogoDesenhado, ceu, depressaoSobChao(quadro));
     marcarPasso(Passo::Ceu);
     comecarLuzDoDia();
     desenharFachadas(fatias);

@@ -35,10 +35,14 @@ void carregarRecursosCena();
 // lists.
 void desenharChao();
 void desenharCena();
+// How far below the horizontal (radians) a ray of the camera's current view must dip to meet the ground
+// desenharChao draws, nearer than the current projection's far plane; NaN when no dip is sure. The sky
+// need not be drawn below it.
+double depressaoSobChao();
 // A frame's 3D view but its labels, after the camera, nearest and opaque first so the depth test spares what
 // they hide: the pavement, discs and truck; the ground; the sky (at the view's angles `ceu`) into the pixels
 // nothing covers; then the facades, whose tops are see-through, and the windows' lights. The time of day's
-// light is set round each part.
+// light is set round each part. The sky leaves out what lies below depressaoSobChao.
 void desenharMundo(const Jogo& jogo, const AngulosCeu& ceu);
 // The delivery points' labels of the same frame, clear of the haze; drawn after desenharMundo and after what
 // they must stay readable over (the planned route's band).

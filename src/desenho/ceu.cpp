@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "camara.h"
@@ -14,7 +16,9 @@
 
 namespace {
 
-constexpr float MEIO_LADO = 10;  // between the near (1) and far (500) planes
+constexpr float MEIO_LADO = 10;                          // between the near (1) and far (500) planes
+constexpr double MARGEM_CORTE = std::numbers::pi / 180;  // a degree more than the ground surely covers
+constexpr double CORTE_MAXIMO = 1.5;                     // radians: steeper, nothing worth cutting is left
 
 std::array<unsigned, 24> texturasCeu{};
 std::array<bool, 4> ceuCarregado{};  // a sky's six faces load the first time that sky is drawn
@@ -79,7 +83,7 @@ void desenharFaces(int indiceCeu) {
 
 }  // namespace
 
-void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos) {
+void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos, double depressaoCoberta) {
     glPushMatrix();
     glLoadIdentity();
     glRotated(angulos.vertical, 1, 0, 0);
@@ -90,7 +94,17 @@ void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos) {
     // nothing covers yet, and the depth buffer stays as if it had been drawn first with the test off.
     glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
+    // A plane across the cube keeps what lies less than the covered dip (and a degree) below the horizontal,
+    // wherever on the cube: its points stand at most MEIO_LADO * sqrt(2) out from the eye, at the corners.
+    const double corte = depressaoCoberta + MARGEM_CORTE;
+    const bool cortado = corte > 0 && corte < CORTE_MAXIMO;
+    if (cortado) {
+        const GLdouble plano[4] = {0, 1, 0, MEIO_LADO * std::numbers::sqrt2 * std::tan(corte)};  // y >= -that
+        glClipPlane(GL_CLIP_PLANE0, plano);
+        glEnable(GL_CLIP_PLANE0);
+    }
     desenharFaces(indiceCeu(jogo));
+    if (cortado) glDisable(GL_CLIP_PLANE0);
     glDepthMask(GL_TRUE);
     glDepthRange(0, 1);
     glDisable(GL_TEXTURE_2D);

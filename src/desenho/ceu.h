@@ -1,6 +1,8 @@
 // desenho/ceu.h — the sky box behind the scene: day or night, clear or cloudy, turning with the view.
 #pragma once
 
+#include <limits>
+
 #include "camara.h"
 #include "partida/partida.h"
 
@@ -13,6 +15,9 @@ void prepararCeu(const Jogo& jogo);
 // Loads the six faces of sky 0 to 3 (day clear, day cloudy, night clear, night cloudy) once.
 void carregarFacesCeu(int ceu);
 // Draws the cube of the map's sky in eye coordinates at the view's angles, after the opaque ground: it
-// fills only the pixels left empty, so the ones the ground covers cost nothing, and the picture is the same
-// as a sky drawn first with the depth test off. Needs the depth test on with GL_LEQUAL.
-void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos);
+// fills only the pixels left empty, and the picture is the same as a sky drawn first with the depth test
+// off. Needs the depth test on with GL_LEQUAL. The pixels the ground covers still cost about half a drawn
+// one; the parts of the cube seen more than `depressaoCoberta` radians below the horizontal, where the
+// ground covers every pixel (depressaoSobChao), are cut away before they are rasterised.
+void desenharCeu(const Jogo& jogo, const AngulosCeu& angulos,
+                 double depressaoCoberta = std::numeric_limits<double>::quiet_NaN());

@@ -31,9 +31,12 @@ struct Tolerancias {
     double acimaRede, abaixoRede, longe;
 };
 constexpr Tolerancias TOLERANCIAS_PERTO = {0.01, 0.01, 0.1};
-constexpr Tolerancias TOLERANCIAS_LONGE = {0.005, TOLERANCIA_ABAIXO_LONGE, TOLERANCIA_LONGE_LONGE};
-// Very far the mesh is lowered by TOLERANCIA_MUITO_LONGE: straying as much either way from the lowered
-// heights, it still never rises over a road.
+// Far and very far the mesh is lowered by half what it may lie under the roads: straying by that half
+// either way from the lowered heights, it never rises over a road and lies at most the whole under it.
+// A band of tolerance that wide, rather than one that lets the mesh rise only a hair, needs about two
+// thirds of the triangles along the roads, where most of them are.
+constexpr Tolerancias TOLERANCIAS_LONGE = {TOLERANCIA_ABAIXO_LONGE / 2, TOLERANCIA_ABAIXO_LONGE / 2,
+                                           TOLERANCIA_LONGE_LONGE};
 constexpr Tolerancias TOLERANCIAS_MUITO_LONGE = {TOLERANCIA_MUITO_LONGE, TOLERANCIA_MUITO_LONGE,
                                                  TOLERANCIA_LONGE_MUITO_LONGE};
 
@@ -46,6 +49,10 @@ Tolerancias tolerancias(DetalheTerreno detalhe) {
         default:
             return TOLERANCIAS_PERTO;
     }
+}
+// Map units the level's mesh is lowered by: its tolerance on and beside the roads where that goes both ways.
+double rebaixamento(DetalheTerreno detalhe) {
+    return detalhe == DetalheTerreno::Perto ? 0 : tolerancias(detalhe).acimaRede;
 }
 constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
 // A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
@@ -178,8 +185,7 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
 
     Quadtree arvore(campo, amostras, x0, y0, passo, lado, tolerancias(detalhe));
     // World units every vertex lies under the heights, besides the gap left under the roads.
-    const double descida =
-        FOLGA_ESTRADA + (detalhe == DetalheTerreno::MuitoLonge ? ESCALA * TOLERANCIA_MUITO_LONGE : 0);
+    const double descida = FOLGA_ESTRADA + ESCALA * rebaixamento(detalhe);
     arvore.dividir(0, 0, lado);
 
     MalhaTerreno m;
@@ -265,6 +271,7 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         alcanceCamara /= std::cos(std::min(maiorVao, 2.0) / 2);
     }
     const auto primeiroLonge = static_cast<std::uint32_t>(m.vertices.size() / 3);
+    m.primeiroLonge = primeiroLonge;
     for (std::uint32_t b : borda) {
         const double x = m.vertices[b * 3], y = m.vertices[b * 3 + 1];
         const double d = std::max(1e-6, std::hypot(x - cx, y - cy));
@@ -316,6 +323,7 @@ struct MalhaEnviada {
 struct Nivel {
     MalhaTerreno malha;
     bool feita = false;
+    float alturaMinima = 0;  // the lowest vertex, world units
     MalhaEnviada enviada;
 };
 Nivel niveis[3];
@@ -456,7 +464,37 @@ bool prepararTerreno(DetalheTerreno detalhe) {
     Nivel& n = nivel(detalhe);
     if (n.feita) return false;
     n.malha = construirTerreno(*jogo->mapa.grafo, detalhe, amostrasMapa);
+    n.alturaMinima = std::numeric_limits<float>::infinity();
+    for (size_t k = 2; k < n.malha.vertices.size(); k += 3)
+        n.alturaMinima = std::min(n.alturaMinima, n.malha.vertices[k]);
     n.enviada.actual = false;
     n.feita = true;
     return true;
+}
+
+double depressaoSobChao(DetalheTerreno detalhe, const double olho[3], double alcance) {
+    constexpr double NADA = std::numeric_limits<double>::quiet_NaN();
+    const Nivel& n = nivel(detalhe);
+    const std::vector<float>& v = n.malha.vertices;
+    const size_t primeiro = n.malha.primeiroLonge, ultimo = v.size() / 3;
+    if (!n.feita || primeiro == 0 || primeiro + 3 > ultimo) return NADA;
+    // A ray that has come down by `altura` is at or under the lowest ground.
+    const double altura = olho[2] - n.alturaMinima;
+    if (!(altura > 0) || !(alcance > altura)) return NADA;
+    // Inside the far ring, a ray meets the ground before it passes over the ring's nearest edge.
+    double dentro = std::numeric_limits<double>::infinity();
+    bool cruzamentosImpares = false;
+    for (size_t k = primeiro; k < ultimo; ++k) {
+        const size_t seguinte = k + 1 < ultimo ? k + 1 : primeiro;
+        const double ax = v[k * 3] - olho[0], ay = v[k * 3 + 1] - olho[1];
+        const double bx = v[seguinte * 3] - olho[0], by = v[seguinte * 3 + 1] - olho[1];
+        if ((ay > 0) != (by > 0) && ax - ay * (bx - ax) / (by - ay) > 0)
+            cruzamentosImpares = !cruzamentosImpares;  // the edge crosses the ray from the eye towards +x
+        const double dx = bx - ax, dy = by - ay, comprimento = dx * dx + dy * dy;
+        const double t = comprimento > 0 ? std::clamp(-(ax * dx + ay * dy) / comprimento, 0.0, 1.0) : 0;
+        dentro = std::min(dentro, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    if (!cruzamentosImpares) return NADA;  // the eye stands outside the ring
+    // Dipping at least this much, the ray meets the ground within the ring and nearer than `alcance`.
+    return std::max(std::asin(altura / alcance), std::atan2(altura, dentro));
 }

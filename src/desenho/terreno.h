@@ -16,6 +16,7 @@ struct MalhaTerreno {
     std::vector<float> normais;          // x, y, z
     std::vector<float> coordenadas;      // s, t: one sand repeat every 10 world units
     std::vector<std::uint32_t> indices;  // triangles
+    std::uint32_t primeiroLonge = 0;     // the far ring's first vertex; the ring runs to the last, in order
 };
 
 // Grid step over the map, in map units.
@@ -28,9 +29,10 @@ inline constexpr double FOLGA_ESTRADA = 0.02;
 
 // Three levels of detail: near, where the ground follows the heights to within 0.01 map units on and
 // beside the roads and 0.1 elsewhere; far, for the free camera framing a whole map from at least
-// DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where on and beside the
-// roads it rises at most 0.005 over them but may lie lower by TOLERANCIA_ABAIXO_LONGE, and the open
-// ground strays by up to TOLERANCIA_LONGE_LONGE: about half the triangles, the same roads on top; and
+// DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where the mesh is lowered
+// by half of TOLERANCIA_ABAIXO_LONGE and strays from the lowered heights by as much either way on and
+// beside the roads, so it never rises over them and lies at most TOLERANCIA_ABAIXO_LONGE below them, and
+// the open ground strays by up to TOLERANCIA_LONGE_LONGE: about a third of the triangles; and
 // very far, when no part of the map comes nearer the free camera than DISTANCIA_TERRENO_MUITO_LONGE on a
 // view 600 pixels high (further on a taller one: a map unit is then at most about two pixels): the mesh is
 // lowered by TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much either way on and
@@ -73,3 +75,9 @@ void luzTerreno();
 void desenharMalhaTerreno(DetalheTerreno detalhe);
 // The same from buffer objects, filled from the mesh the first time after each build (needs the context).
 void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe);
+
+// How far below the horizontal (radians) a ray from the eye at `olho` (world units) must dip to be sure of
+// meeting level `detalhe`'s ground, as last built for the loaded map, nearer than `alcance` (the far plane):
+// below that dip the sky behind the ground need not be drawn. NaN when no dip is sure: the level not built,
+// the eye under the lowest ground or outside the far ring, or the far plane nearer than the lowest ground.
+double depressaoSobChao(DetalheTerreno detalhe, const double olho[3], double alcance);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -235,6 +236,76 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
         std::printf("%s: %d frames, largest truck share %.1f %% of the picture\n", mapa.c_str(), quadros,
                     pior * 100);
     }
+}
+
+// The ground, then the sky as the game draws them into a cleared picture, with the sky cut below the dip the
+// ground covers (`cortado`) or whole; `soCeu` leaves the ground out.
+std::vector<unsigned char> chaoECeu(bool cortado, bool soCeu = false) {
+    glViewport(0, 0, L, A);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camara.campoVisao, static_cast<double>(L) / A, 1, camara.planoLonge);
+    glMatrixMode(GL_MODELVIEW);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    glLoadIdentity();
+    const AngulosCeu ceu = colocarCamara(*jogo);
+    glColor3f(1, 1, 1);
+    comecarLuzDoDia();
+    if (!soCeu) desenharChao();
+    acabarLuzDoDia();
+    desenharCeu(*jogo, ceu, cortado ? depressaoSobChao() : std::numeric_limits<double>::quiet_NaN());
+    glFinish();
+    std::vector<unsigned char> cor(static_cast<size_t>(L) * A * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, cor.data());
+    return cor;
+}
+
+// The sky is left out where the ground covers every pixel: from the free camera framing the map, from it
+// low over the map and high above it, and from the chase and driver's cameras, the picture is the same as
+// with the whole sky behind the ground (to a level of a colour); and the sky drawn alone is really cut
+// (the clear colour shows).
+TEST_F(QuadrosConducao, TheSkyLeftOutBelowTheGroundChangesNoPixel) {
+    for (const char* mapa : {"colinas.txt", "cidade_grande.txt"}) {
+        SCOPED_TRACE(mapa);
+        ASSERT_TRUE(iniciarMapa(std::string("mapas/") + mapa));
+        prepararCeu(*jogo);
+        ASSERT_FALSE(jogo->viagem.camioes.empty());
+        struct Vista {
+            const char* nome;
+            int32_t modo;
+            double elevacao;  // of the free camera, degrees
+            bool cortaSempre;
+        };
+        for (const Vista v :
+             {Vista{"framing", CAMARA_LIVRE, 0, true}, Vista{"low", CAMARA_LIVRE, 8, false},
+              Vista{"high", CAMARA_LIVRE, 80, false}, Vista{"chase", CAMARA_PERSEGUICAO, 0, true},
+              Vista{"driver", CAMARA_CONDUTOR, 0, false}}) {
+            SCOPED_TRACE(v.nome);
+            reporCamara();
+            enquadrarMapa();
+            camara.modo = v.modo;
+            if (v.elevacao > 0) camara.elevacao = v.elevacao * std::numbers::pi / 180;
+            chaoECeu(false);  // the sky box turns by the angles the previous frame's camera left
+            const std::vector<unsigned char> inteiro = chaoECeu(false), cortado = chaoECeu(true);
+            // The cut sky's corners fall elsewhere, so its texels blend a level apart here and there.
+            size_t diferentes = 0;
+            for (size_t k = 0; k < inteiro.size(); ++k) diferentes += std::abs(inteiro[k] - cortado[k]) > 2;
+            EXPECT_EQ(diferentes, 0u);
+            const double dip = depressaoSobChao();
+            if (!v.cortaSempre) continue;
+            ASSERT_TRUE(std::isfinite(dip));
+            const std::vector<unsigned char> ceu = chaoECeu(true, true);
+            size_t vazios = 0;
+            for (size_t k = 0; k + 2 < ceu.size(); k += 3)
+                vazios += ceu[k] == 255 && ceu[k + 1] == 0 && ceu[k + 2] == 255;
+            EXPECT_GT(vazios, static_cast<size_t>(L * A / 20)) << "the sky was not cut at " << dip << " rad";
+        }
+    }
+    reporCamara();
 }
 
 }  // namespace
