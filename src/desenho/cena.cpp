@@ -239,9 +239,12 @@ bool voltarEtiqueta(const Nodo& n, double dx = 0, double dy = 0) {
     return true;
 }
 
-// A band of `fatias` quads round the junction at radius r from polar angle a0 over da, texture from s0 by ds.
+// A band round the junction at radius r from polar angle a0 over da, texture from s0 by ds: the sides of a
+// circle of `fatias` sides, as many as the band's share of the circle (at least one), so a junction's
+// facades have as many sides between its roads as its disc has all round.
 void faixaCircular(Lotes& l, double r, double a0, double da, double s0, double ds, int fatias) {
-    fatias = std::clamp(fatias, 1, FATIAS_CIRCULO_MAX);
+    const double parte = std::fabs(da) / (2 * PI) * std::clamp(fatias, 1, FATIAS_CIRCULO_MAX);
+    fatias = std::clamp(static_cast<int>(std::ceil(parte - 1e-6)), 1, FATIAS_CIRCULO_MAX);
     std::array<double, FATIAS_CIRCULO_MAX + 1> x{}, y{};  // the slices' edges, each worked out once
     for (size_t k = 0; k <= static_cast<size_t>(fatias); ++k) {
         const double a = a0 + static_cast<double>(k) * da / fatias;
