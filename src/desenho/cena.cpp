@@ -728,31 +728,51 @@ DetalheTerreno detalheDoQuadro(const VistaDoQuadro& q) {
     return detalheTerreno(camara, q.perto, q.vista[3]);
 }
 
+// The views that follow the truck stand inside the map: they draw its near blocks at the near level and
+// the rest at the far one.
+bool chaoEmBlocos() {
+    return camara.modo != CAMARA_LIVRE;
+}
+
+// The eye of the camera's current view, world units, from its model-view matrix (a turn and a move).
+void olhoDaVista(double olho[3]) {
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 3; ++i) olho[i] = -(m[i * 4] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
+}
+
 void desenharChao(const VistaDoQuadro& q) {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
     const DetalheTerreno detalhe = detalheDoQuadro(q);
+    const bool blocos = chaoEmBlocos();
     prepararTerreno(detalhe);
+    if (blocos) prepararTerreno(DetalheTerreno::Longe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     luzTerreno();
-    if (cenaImediata)
+    if (blocos) {
+        double olho[3];
+        olhoDaVista(olho);
+        desenharTerrenoEmBlocos(olho, !cenaImediata);
+    } else if (cenaImediata) {
         desenharMalhaTerreno(detalhe);
-    else
+    } else {
         desenharMalhaTerrenoEnviada(detalhe);
+    }
     glPopAttrib();
 }
 
 // The dip below which this frame's ground covers every pixel, for the eye and the far plane of the
 // camera's matrices (the ground is drawn in world units under the camera's own).
 double depressaoSobChao(const VistaDoQuadro& q) {
-    GLdouble m[16], p[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    GLdouble p[16];
     glGetDoublev(GL_PROJECTION_MATRIX, p);
     if (p[11] != -1 || p[15] != 0 || !(p[10] + 1 != 0)) return std::numeric_limits<double>::quiet_NaN();
     const double longe = p[14] / (p[10] + 1);  // a perspective's far plane
     double olho[3];
-    for (int i = 0; i < 3; ++i) olho[i] = -(m[i * 4] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
-    return depressaoSobChao(detalheDoQuadro(q), olho, longe);
+    olhoDaVista(olho);
+    // In blocks, the far ring is the far level's.
+    return depressaoSobChao(chaoEmBlocos() ? DetalheTerreno::Longe : detalheDoQuadro(q), olho, longe);
 }
 
 // The scene's passes with this frame's circles.

@@ -54,6 +54,7 @@ Tolerancias tolerancias(DetalheTerreno detalhe) {
 double rebaixamento(DetalheTerreno detalhe) {
     return detalhe == DetalheTerreno::Perto ? 0 : tolerancias(detalhe).acimaRede;
 }
+constexpr double BLOCO_MUNDO = 40;      // world units, about, a side of the blocks a view draws at one level
 constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
 // A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
 // from them on this many samples a side.
@@ -217,8 +218,27 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         }
         return k;
     };
+    // Blocks about BLOCO_MUNDO world units a side, in whole powers of two of grid steps.
+    int passosBloco = 1;
+    while (passosBloco * 2 <= lado && passosBloco * 2 * passo * ESCALA <= BLOCO_MUNDO) passosBloco *= 2;
+    m.passosBloco = passosBloco, m.blocos = lado / passosBloco;
+    m.x0 = ESCALA * x0, m.y0 = ESCALA * y0, m.ladoBloco = ESCALA * passo * passosBloco;
+    m.bloco.assign(static_cast<size_t>(m.blocos) * static_cast<size_t>(m.blocos), {});
+    const auto indiceBloco = [&m](int bx, int by) {
+        return static_cast<size_t>(by) * static_cast<size_t>(m.blocos) + static_cast<size_t>(bx);
+    };
+
     std::vector<std::uint32_t> contorno;
     for (const Quadtree::Celula& c : arvore.folhas()) {
+        // The quadtree's order keeps each block's cells together.
+        const size_t b = indiceBloco(c.i / passosBloco, c.j / passosBloco);
+        MalhaTerreno::Bloco& bloco = m.bloco[b];
+        if (m.ordemBlocos.empty() || m.ordemBlocos.back() != static_cast<int>(b)) {
+            m.ordemBlocos.push_back(static_cast<int>(b));
+            bloco.primeiro = static_cast<std::uint32_t>(m.indices.size());
+            bloco.zMin = std::numeric_limits<float>::infinity(), bloco.zMax = -bloco.zMin;
+        }
+        const size_t antes = m.indices.size();
         // The leaf's outline counter-clockwise from its first corner, with every corner of a smaller
         // neighbour on its sides, so neighbours share their edges exactly: no crack, no T-junction.
         contorno.clear();
@@ -234,12 +254,28 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         if (contorno.size() == 4) {
             const std::uint32_t a = contorno[0], b = contorno[1], d = contorno[2], cc = contorno[3];
             m.indices.insert(m.indices.end(), {a, b, d, a, d, cc});  // counter-clockwise seen from above
-            continue;
+        } else {
+            const std::uint32_t centro = v(i + s / 2, j + s / 2);
+            for (size_t k = 0; k < contorno.size(); ++k)
+                m.indices.insert(m.indices.end(), {centro, contorno[k], contorno[(k + 1) % contorno.size()]});
         }
-        const std::uint32_t centro = v(i + s / 2, j + s / 2);
-        for (size_t k = 0; k < contorno.size(); ++k)
-            m.indices.insert(m.indices.end(), {centro, contorno[k], contorno[(k + 1) % contorno.size()]});
+        for (size_t k = antes; k < m.indices.size(); ++k) {
+            const float z = m.vertices[m.indices[k] * 3 + 2];
+            bloco.zMin = std::min(bloco.zMin, z), bloco.zMax = std::max(bloco.zMax, z);
+        }
+        bloco.quantos = static_cast<std::uint32_t>(m.indices.size()) - bloco.primeiro;
+        if (s > passosBloco) {  // the blocks it covers but its first lie under it, empty
+            const int bx = i / passosBloco, by = j / passosBloco, n = s / passosBloco;
+            m.grandes.push_back({bx, by, n});
+            for (int y = by; y < by + n; ++y)
+                for (int x = bx; x < bx + n; ++x)
+                    if (x != bx || y != by) {
+                        m.bloco[indiceBloco(x, y)].zMin = bloco.zMin;
+                        m.bloco[indiceBloco(x, y)].zMax = bloco.zMax;
+                    }
+        }
     }
+    m.inicioAnel = static_cast<std::uint32_t>(m.indices.size());
 
     // The skirt: the grid's border, counter-clockwise, joined to a far ring at the smooth surface's height.
     std::vector<std::uint32_t> borda;
@@ -280,12 +316,39 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         const double fx = cx + (x - cx) / d * alcance, fy = cy + (y - cy) / d * alcance;
         vertice(fx, fy, ESCALA * campo.altura(fx / ESCALA, fy / ESCALA) - descida, 0, 0, 1);
     }
+    m.fimLonge = static_cast<std::uint32_t>(m.vertices.size() / 3);
     const auto n = static_cast<std::uint32_t>(borda.size());
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t b0 = borda[k], b1 = borda[(k + 1) % n];
         const std::uint32_t f0 = primeiroLonge + k, f1 = primeiroLonge + (k + 1) % n;
         m.indices.insert(m.indices.end(), {b0, f0, f1, b0, f1, b1});
     }
+
+    // The skirts: along each block edge, every vertex on it joined to a copy FUNDO_SAIA below. An edge a
+    // cell bigger than a block crosses gets one too, never drawn: the blocks on its two sides are always
+    // drawn at one level.
+    const auto saia = [&](int i0, int j0, int di, int dj) {
+        const auto primeiro = static_cast<std::uint32_t>(m.indicesSaias.size());
+        std::uint32_t cimaAntes = UINT32_MAX, baixoAntes = UINT32_MAX;
+        for (int p = 0; p <= passosBloco; ++p) {
+            const int i = i0 + p * di, j = j0 + p * dj;
+            if (!arvore.canto(i, j)) continue;
+            const std::uint32_t cima = numero[arvore.indice(i, j)];
+            if (cima == UINT32_MAX) continue;
+            const auto baixo = static_cast<std::uint32_t>(m.vertices.size() / 3);
+            vertice(m.vertices[cima * 3], m.vertices[cima * 3 + 1], m.vertices[cima * 3 + 2] - FUNDO_SAIA,
+                    m.normais[cima * 3], m.normais[cima * 3 + 1], m.normais[cima * 3 + 2]);
+            if (cimaAntes != UINT32_MAX)
+                m.indicesSaias.insert(m.indicesSaias.end(),
+                                      {cimaAntes, baixoAntes, baixo, cimaAntes, baixo, cima});
+            cimaAntes = cima, baixoAntes = baixo;
+        }
+        m.saias.emplace_back(primeiro, static_cast<std::uint32_t>(m.indicesSaias.size()) - primeiro);
+    };
+    for (int by = 0; by <= m.blocos; ++by)
+        for (int bx = 0; bx < m.blocos; ++bx) saia(bx * passosBloco, by * passosBloco, 1, 0);
+    for (int bx = 0; bx <= m.blocos; ++bx)
+        for (int by = 0; by < m.blocos; ++by) saia(bx * passosBloco, by * passosBloco, 0, 1);
     return m;
 }
 
@@ -360,7 +423,11 @@ void enviarMalha(Nivel& n) {
                     bytes(malha.coordenadas), malha.coordenadas.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, enviada.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), malha.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices) + bytes(malha.indicesSaias), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes(malha.indices), malha.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), bytes(malha.indicesSaias),
+                    malha.indicesSaias.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     enviada.quantos = static_cast<GLsizei>(malha.indices.size());
     enviada.actual = true;
@@ -465,8 +532,8 @@ bool prepararTerreno(DetalheTerreno detalhe) {
     if (n.feita) return false;
     n.malha = construirTerreno(*jogo->mapa.grafo, detalhe, amostrasMapa);
     n.alturaMinima = std::numeric_limits<float>::infinity();
-    for (size_t k = 2; k < n.malha.vertices.size(); k += 3)
-        n.alturaMinima = std::min(n.alturaMinima, n.malha.vertices[k]);
+    for (size_t k = 0; k < n.malha.fimLonge; ++k)
+        n.alturaMinima = std::min(n.alturaMinima, n.malha.vertices[k * 3 + 2]);
     n.enviada.actual = false;
     n.feita = true;
     return true;
@@ -476,10 +543,13 @@ double depressaoSobChao(DetalheTerreno detalhe, const double olho[3], double alc
     constexpr double NADA = std::numeric_limits<double>::quiet_NaN();
     const Nivel& n = nivel(detalhe);
     const std::vector<float>& v = n.malha.vertices;
-    const size_t primeiro = n.malha.primeiroLonge, ultimo = v.size() / 3;
-    if (!n.feita || primeiro == 0 || primeiro + 3 > ultimo) return NADA;
-    // A ray that has come down by `altura` is at or under the lowest ground.
-    const double altura = olho[2] - n.alturaMinima;
+    const size_t primeiro = n.malha.primeiroLonge, ultimo = n.malha.fimLonge;
+    if (!n.feita || primeiro == 0 || primeiro + 3 > ultimo || ultimo > v.size() / 3) return NADA;
+    // A ray that has come down by `altura` is at or under the lowest ground of any level the view draws.
+    float baixo = n.alturaMinima;
+    for (const Nivel& outro : niveis)
+        if (outro.feita) baixo = std::min(baixo, outro.alturaMinima);
+    const double altura = olho[2] - baixo;
     if (!(altura > 0) || !(alcance > altura)) return NADA;
     // Inside the far ring, a ray meets the ground before it passes over the ring's nearest edge.
     double dentro = std::numeric_limits<double>::infinity();
@@ -497,4 +567,158 @@ double depressaoSobChao(DetalheTerreno detalhe, const double olho[3], double alc
     if (!cruzamentosImpares) return NADA;  // the eye stands outside the ring
     // Dipping at least this much, the ray meets the ground within the ring and nearer than `alcance`.
     return std::max(std::asin(altura / alcance), std::atan2(altura, dentro));
+}
+
+namespace {
+
+// Which blocks a view whose eye stands at `olho` draws at the near level: those any part of which lies
+// within `alcance`. A cell bigger than a block (in either level) takes its blocks to the near level
+// together, so that neither level draws part of it while the other draws the rest.
+std::vector<char> blocosPerto(const MalhaTerreno& perto, const MalhaTerreno& longe, const double olho[3],
+                              double alcance) {
+    const int n = perto.blocos;
+    std::vector<char> dentro(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+    for (int by = 0; by < n; ++by)
+        for (int bx = 0; bx < n; ++bx) {
+            const size_t k = static_cast<size_t>(by) * static_cast<size_t>(n) + static_cast<size_t>(bx);
+            const double x0 = perto.x0 + bx * perto.ladoBloco, y0 = perto.y0 + by * perto.ladoBloco;
+            const double z0 = std::min(perto.bloco[k].zMin, longe.bloco[k].zMin);
+            const double z1 = std::max(perto.bloco[k].zMax, longe.bloco[k].zMax);
+            const double dx = std::max({x0 - olho[0], 0.0, olho[0] - x0 - perto.ladoBloco});
+            const double dy = std::max({y0 - olho[1], 0.0, olho[1] - y0 - perto.ladoBloco});
+            const double dz = std::max({z0 - olho[2], 0.0, olho[2] - z1});
+            dentro[k] = std::sqrt(dx * dx + dy * dy + dz * dz) < alcance;
+        }
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (const MalhaTerreno* m : {&perto, &longe})
+            for (const MalhaTerreno::CelulaGrande& c : m->grandes) {
+                bool algum = false, todos = true;
+                for (int y = c.by; y < c.by + c.lado; ++y)
+                    for (int x = c.bx; x < c.bx + c.lado; ++x) {
+                        const bool d = dentro[static_cast<size_t>(y) * static_cast<size_t>(n) +
+                                              static_cast<size_t>(x)] != 0;
+                        algum |= d, todos &= d;
+                    }
+                if (!algum || todos) continue;
+                for (int y = c.by; y < c.by + c.lado; ++y)
+                    for (int x = c.bx; x < c.bx + c.lado; ++x)
+                        dentro[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = 1;
+                mudou = true;
+            }
+    }
+    return dentro;
+}
+
+// The runs of one level's triangles to draw, as glMultiDrawElements takes them: counts and where each
+// starts (byte offsets in the element buffer, or pointers into the mesh's own arrays).
+struct Runs {
+    std::vector<GLsizei> quantos;
+    std::vector<const void*> inicios;
+    const std::uint32_t* base = nullptr;  // what offsets count from: null for a buffer object
+    size_t fim = SIZE_MAX;                // one past the last run's last index, to join the next to it
+
+    void juntar(size_t primeiro, size_t n) {
+        if (n == 0) return;
+        if (primeiro == fim) {
+            quantos.back() += static_cast<GLsizei>(n);
+        } else {
+            quantos.push_back(static_cast<GLsizei>(n));
+            inicios.push_back(base ? static_cast<const void*>(base + primeiro)
+                                   : reinterpret_cast<const void*>(primeiro * sizeof(std::uint32_t)));
+        }
+        fim = primeiro + n;
+    }
+};
+
+// Level `detalhe`'s runs, from its buffers (`enviada`) or from memory, with the sand of that level.
+void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
+    if (runs.quantos.empty()) return;
+    Nivel& n = nivel(detalhe);
+    const MalhaTerreno& m = n.malha;
+    materialAreia(detalhe);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (enviada) {
+        glBindBuffer(GL_ARRAY_BUFFER, n.enviada.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, n.enviada.indices);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais(m)));
+        glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas(m)));
+    } else {
+        glVertexPointer(3, GL_FLOAT, 0, m.vertices.data());
+        glNormalPointer(GL_FLOAT, 0, m.normais.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, m.coordenadas.data());
+    }
+    glMultiDrawElements(GL_TRIANGLES, runs.quantos.data(), GL_UNSIGNED_INT, runs.inicios.data(),
+                        static_cast<GLsizei>(runs.quantos.size()));
+    if (enviada) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace
+
+void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
+    Nivel& perto = nivel(DetalheTerreno::Perto);
+    Nivel& longe = nivel(DetalheTerreno::Longe);
+    if (!perto.feita || !longe.feita) return;
+    const MalhaTerreno& a = perto.malha;
+    const MalhaTerreno& b = longe.malha;
+    const int n = a.blocos;
+    if (n != b.blocos || a.bloco.size() != b.bloco.size() || a.saias.size() != b.saias.size() || n <= 0) {
+        (enviada ? desenharMalhaTerrenoEnviada : desenharMalhaTerreno)(DetalheTerreno::Perto);
+        return;
+    }
+    if (enviada) {
+        if (!perto.enviada.actual) enviarMalha(perto);
+        if (!longe.enviada.actual) enviarMalha(longe);
+    }
+    const std::vector<char> dentro = blocosPerto(a, b, olho, DISTANCIA_TERRENO_LONGE);
+    Runs runsPerto, runsLonge;
+    if (!enviada) runsPerto.base = a.indices.data(), runsLonge.base = b.indices.data();
+    for (const int k : a.ordemBlocos)
+        if (dentro[static_cast<size_t>(k)])
+            runsPerto.juntar(a.bloco[static_cast<size_t>(k)].primeiro,
+                             a.bloco[static_cast<size_t>(k)].quantos);
+    for (const int k : b.ordemBlocos)
+        if (!dentro[static_cast<size_t>(k)])
+            runsLonge.juntar(b.bloco[static_cast<size_t>(k)].primeiro,
+                             b.bloco[static_cast<size_t>(k)].quantos);
+    runsLonge.juntar(b.inicioAnel, b.indices.size() - b.inicioAnel);  // the far ring: always far
+    // The skirts, after every triangle of the grid (in the buffer, and as pointers from memory).
+    const auto perto_ = [&](int bx, int by) {
+        if (bx < 0 || by < 0 || bx >= n || by >= n) return false;  // past the grid: the far ring
+        return dentro[static_cast<size_t>(by) * static_cast<size_t>(n) + static_cast<size_t>(bx)] != 0;
+    };
+    const auto saia = [&](size_t aresta, bool p1, bool p2) {
+        if (p1 == p2) return;
+        for (const auto& [m, runs] : {std::pair{&a, &runsPerto}, std::pair{&b, &runsLonge}}) {
+            const auto [primeiro, quantos] = m->saias[aresta];
+            if (runs->base) {
+                if (quantos > 0) {
+                    runs->quantos.push_back(static_cast<GLsizei>(quantos));
+                    runs->inicios.push_back(m->indicesSaias.data() + primeiro);
+                    runs->fim = SIZE_MAX;
+                }
+            } else {
+                runs->juntar(m->indices.size() + primeiro, quantos);
+            }
+        }
+    };
+    const auto nn = static_cast<size_t>(n);
+    for (int by = 0; by <= n; ++by)
+        for (int bx = 0; bx < n; ++bx)
+            saia(static_cast<size_t>(by) * nn + static_cast<size_t>(bx), perto_(bx, by - 1), perto_(bx, by));
+    for (int bx = 0; bx <= n; ++bx)
+        for (int by = 0; by < n; ++by)
+            saia((nn + 1) * nn + static_cast<size_t>(bx) * nn + static_cast<size_t>(by), perto_(bx - 1, by),
+                 perto_(bx, by));
+    desenharRuns(DetalheTerreno::Perto, runsPerto, enviada);
+    desenharRuns(DetalheTerreno::Longe, runsLonge, enviada);
 }

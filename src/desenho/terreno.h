@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct Grafo;
@@ -15,9 +16,36 @@ struct MalhaTerreno {
     std::vector<float> vertices;         // x, y, z
     std::vector<float> normais;          // x, y, z
     std::vector<float> coordenadas;      // s, t: one sand repeat every 10 world units
-    std::vector<std::uint32_t> indices;  // triangles
-    std::uint32_t primeiroLonge = 0;     // the far ring's first vertex; the ring runs to the last, in order
+    std::vector<std::uint32_t> indices;  // triangles: the grid's, then the skirt out to the far ring
+    std::uint32_t primeiroLonge = 0, fimLonge = 0;  // the far ring's vertices, in order round it
+    std::uint32_t inicioAnel = 0;                   // where the skirt's triangles start in `indices`
+
+    // The grid in square blocks `passosBloco` grid steps a side, `blocos` a side, from world (x0, y0), each
+    // `ladoBloco` world units a side: a view may draw its near blocks at one level and its far ones at
+    // another. A block's triangles lie together in `indices`; a cell bigger than a block (flat open ground)
+    // belongs to the block of its first corner and leaves the others it covers empty.
+    struct Bloco {
+        std::uint32_t primeiro = 0, quantos = 0;  // its triangles in `indices`
+        float zMin = 0, zMax = 0;                 // world units, of the ground over it
+    };
+    struct CelulaGrande {
+        int bx = 0, by = 0, lado = 0;  // the blocks it covers, from its first, in blocks
+    };
+    int passosBloco = 0, blocos = 0;
+    double x0 = 0, y0 = 0, ladoBloco = 0;
+    std::vector<Bloco> bloco;           // block (bx, by) at by * blocos + bx
+    std::vector<int> ordemBlocos;       // the blocks with triangles, in the order they lie in `indices`
+    std::vector<CelulaGrande> grandes;  // the cells bigger than a block
+    // Where blocks drawn at different levels meet, each hangs a skirt from its edge, deep enough to close
+    // the gap between the levels: the triangles of the skirt below edge e, in `indicesSaias`. Edge
+    // by * blocos + bx runs along the bottom of block (bx, by) (by up to `blocos`: the top of the last
+    // row); edge (blocos + 1) * blocos + bx * blocos + by along the left of block (bx, by) (bx up to
+    // `blocos`).
+    std::vector<std::uint32_t> indicesSaias;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> saias;  // first index and count, per edge
 };
+// World units a skirt hangs under its edge: past what the near and far levels may differ by.
+inline constexpr double FUNDO_SAIA = 3;
 
 // Grid step over the map, in map units.
 inline constexpr double PASSO_TERRENO = 0.5;
@@ -75,6 +103,13 @@ void luzTerreno();
 void desenharMalhaTerreno(DetalheTerreno detalhe);
 // The same from buffer objects, filled from the mesh the first time after each build (needs the context).
 void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe);
+
+// The ground of a view that follows the truck, whose eye stands at `olho` (world units): the blocks of the
+// grid within DISTANCIA_TERRENO_LONGE of the eye at the near level, the rest and the far ring at the far one
+// (where its looser heights are at most a pixel or two off), each hanging a skirt where blocks of the two
+// levels meet, so no gap opens between them. Both levels prepared first; from their buffer objects
+// (`enviada`) or from memory (the reference).
+void desenharTerrenoEmBlocos(const double olho[3], bool enviada);
 
 // How far below the horizontal (radians) a ray from the eye at `olho` (world units) must dip to be sure of
 // meeting level `detalhe`'s ground, as last built for the loaded map, nearer than `alcance` (the far plane):

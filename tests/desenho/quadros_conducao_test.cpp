@@ -30,6 +30,7 @@
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
+#include "terreno.h"
 
 namespace {
 
@@ -304,6 +305,83 @@ TEST_F(QuadrosConducao, TheSkyLeftOutBelowTheGroundChangesNoPixel) {
                 vazios += ceu[k] == 255 && ceu[k + 1] == 0 && ceu[k + 2] == 255;
             EXPECT_GT(vazios, static_cast<size_t>(L * A / 20)) << "the sky was not cut at " << dip << " rad";
         }
+    }
+    reporCamara();
+}
+
+// The ground alone, as the game draws it (near blocks at one level, far ones at another, `blocos`) or the
+// near level whole, into a picture cleared to magenta.
+struct SoChao {
+    std::vector<unsigned char> cor;
+};
+SoChao soChao(bool blocos) {
+    glViewport(0, 0, L, A);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camara.campoVisao, static_cast<double>(L) / A, 1, camara.planoLonge);
+    glMatrixMode(GL_MODELVIEW);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    glLoadIdentity();
+    colocarCamara(*jogo);
+    glColor3f(1, 1, 1);
+    comecarLuzDoDia();
+    if (blocos) {
+        desenharChao();
+    } else {
+        prepararTerreno(DetalheTerreno::Perto);
+        glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+        luzTerreno();
+        desenharMalhaTerreno(DetalheTerreno::Perto);
+        glPopAttrib();
+    }
+    acabarLuzDoDia();
+    glFinish();
+    SoChao q;
+    q.cor.resize(static_cast<size_t>(L) * A * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, q.cor.data());
+    return q;
+}
+
+// From the camera orbiting the truck low over hilly and big maps, all round: where the near level alone
+// shows ground short of the far plane, the ground in near and far blocks shows ground too (no gap opens
+// where blocks of the two levels meet), and it is not the near level alone (the far blocks are drawn).
+TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
+    for (const char* mapa : {"colinas.txt", "serra_nublada.txt", "cidade_grande.txt"}) {
+        SCOPED_TRACE(mapa);
+        ASSERT_TRUE(iniciarMapa(std::string("mapas/") + mapa));
+        size_t diferentes = 0;  // pixels, all round
+        for (int k = 0; k < 8; ++k) {
+            SCOPED_TRACE(k * 45);
+            reporCamara();
+            camara.modo = CAMARA_CAMIAO;
+            camara.distancia = 40;
+            camara.elevacao = 0.25;
+            camara.azimute = k * std::numbers::pi / 4;
+            const SoChao so = soChao(false), emBlocos = soChao(true);
+            // A gap: ground missing below ground in the same column, where the near level alone shows it.
+            // (The far level's skyline may lie a pixel lower, showing what is behind: that is no gap.)
+            const auto magenta = [](const std::vector<unsigned char>& cor, size_t p) {
+                return cor[p * 3] == 255 && cor[p * 3 + 1] == 0 && cor[p * 3 + 2] == 255;
+            };
+            size_t buracos = 0;
+            for (int x = 0; x < L; ++x) {
+                bool chaoAcima = false;
+                for (int y = A - 1; y >= 0; --y) {
+                    const size_t p = static_cast<size_t>(y) * L + static_cast<size_t>(x);
+                    diferentes += !std::equal(&so.cor[p * 3], &so.cor[p * 3 + 3], &emBlocos.cor[p * 3]);
+                    if (!magenta(emBlocos.cor, p))
+                        chaoAcima = true;
+                    else
+                        buracos += chaoAcima && !magenta(so.cor, p);
+                }
+            }
+            EXPECT_EQ(buracos, 0u);
+        }
+        EXPECT_GT(diferentes, 1000u);
     }
     reporCamara();
 }
