@@ -297,11 +297,16 @@ void desenharFachadaEntre(Lotes& l, const Material& material, double r, double t
         l.vertice(qx, qy, 0);
         l.acabar();
     };
-    peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
-         r * std::sin(f1), total, total - d1);
+    // A piece from a road's edge to the rim is no deeper than a side's bulge when the road's half-angle is
+    // within half a side: below the most sides, where a side bulges under half a pixel, it is left out.
+    const auto rasa = [fatias](double a) { return fatias < FATIAS_CIRCULO_MAX && a <= PI / fatias; };
+    if (!rasa(a1))
+        peca(std::sqrt(r * r + w1 * w1 / 4), t1 + PI / 2 + std::atan(w1 / (2 * r)), r * std::cos(f1),
+             r * std::sin(f1), total, total - d1);
     faixaCircular(l, r, f1, delta, total - d1, -(total - d1 - d2), fatias);
-    peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
-         r * std::sin(f2), 0, d2);
+    if (!rasa(a2))
+        peca(std::sqrt(r * r + w2 * w2 / 4), t2 + PI / 2 - std::atan(w2 / (2 * r)), r * std::cos(f2),
+             r * std::sin(f2), 0, d2);
 }
 
 std::vector<LigacaoNodo> ramosDoNodo(int32_t i) {

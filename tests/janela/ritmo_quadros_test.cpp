@@ -5,6 +5,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,10 +134,14 @@ unsigned long rodar(int ms) {
     const bool emPlaneamento = jogo->estado == ESTADO_PLANEAMENTO;
     mudarEstado(ESTADO_CARGA);
     rodar(300);
+    // The bay's clock turns once a second, but on the timer's tick: a tick late at the start of the second
+    // and one on time at its end show two seconds in it. One frame for each second shown, then.
+    const int32_t relogio = jogo->viagem.tempoDecorrido;
     const unsigned long baia1s = rodar(1000);
-    std::fprintf(stderr, "frames in a quiet second: menu %lu, planning %lu, bay %lu\n", menu1s, planeamento1s,
-                 baia1s);
-    const bool bem = menu1s <= 1 && emPlaneamento && planeamento1s <= 1 && baia1s <= 1;
+    const auto segundos = static_cast<unsigned long>(std::max(1, jogo->viagem.tempoDecorrido - relogio));
+    std::fprintf(stderr, "frames in a quiet second: menu %lu, planning %lu, bay %lu (%lu seconds shown)\n",
+                 menu1s, planeamento1s, baia1s, segundos);
+    const bool bem = menu1s <= 1 && emPlaneamento && planeamento1s <= 1 && baia1s <= segundos;
     std::fflush(stderr);
     std::_Exit(bem ? 0 : 1);
 }
