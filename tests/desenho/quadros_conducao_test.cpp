@@ -239,9 +239,10 @@ TEST_F(QuadrosConducao, ChaseCameraShowsASmallTruckLowDownAndTheRoadAheadOnEvery
     }
 }
 
-// The ground, then the sky as the game draws them into a cleared picture, with the sky cut below the dip the
-// ground covers (`cortado`) or whole; `soCeu` leaves the ground out.
-std::vector<unsigned char> chaoECeu(bool cortado, bool soCeu = false) {
+// A picture cleared to magenta, drawn by `desenho` after the camera (given the sky's angles) at the game's
+// projection, and read back.
+template <class Desenho>
+std::vector<unsigned char> sobreMagenta(Desenho&& desenho) {
     glViewport(0, 0, L, A);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -253,16 +254,24 @@ std::vector<unsigned char> chaoECeu(bool cortado, bool soCeu = false) {
     glLoadIdentity();
     const AngulosCeu ceu = colocarCamara(*jogo);
     glColor3f(1, 1, 1);
-    comecarLuzDoDia();
-    if (!soCeu) desenharChao();
-    acabarLuzDoDia();
-    desenharCeu(*jogo, ceu, cortado ? depressaoSobChao() : std::numeric_limits<double>::quiet_NaN());
+    desenho(ceu);
     glFinish();
     std::vector<unsigned char> cor(static_cast<size_t>(L) * A * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, cor.data());
     return cor;
+}
+
+// The ground, then the sky as the game draws them, with the sky cut below the dip the ground covers
+// (`cortado`) or whole; `soCeu` leaves the ground out.
+std::vector<unsigned char> chaoECeu(bool cortado, bool soCeu = false) {
+    return sobreMagenta([&](const AngulosCeu& ceu) {
+        comecarLuzDoDia();
+        if (!soCeu) desenharChao();
+        acabarLuzDoDia();
+        desenharCeu(*jogo, ceu, cortado ? depressaoSobChao() : std::numeric_limits<double>::quiet_NaN());
+    });
 }
 
 // The sky is left out where the ground covers every pixel: from the free camera framing the map, from it
@@ -310,40 +319,21 @@ TEST_F(QuadrosConducao, TheSkyLeftOutBelowTheGroundChangesNoPixel) {
 }
 
 // The ground alone, as the game draws it (near blocks at one level, far ones at another, `blocos`) or the
-// near level whole, into a picture cleared to magenta.
-struct SoChao {
-    std::vector<unsigned char> cor;
-};
-SoChao soChao(bool blocos) {
-    glViewport(0, 0, L, A);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(camara.campoVisao, static_cast<double>(L) / A, 1, camara.planoLonge);
-    glMatrixMode(GL_MODELVIEW);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-    glLoadIdentity();
-    colocarCamara(*jogo);
-    glColor3f(1, 1, 1);
-    comecarLuzDoDia();
-    if (blocos) {
-        desenharChao();
-    } else {
-        prepararTerreno(DetalheTerreno::Perto);
-        glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-        luzTerreno();
-        desenharMalhaTerreno(DetalheTerreno::Perto);
-        glPopAttrib();
-    }
-    acabarLuzDoDia();
-    glFinish();
-    SoChao q;
-    q.cor.resize(static_cast<size_t>(L) * A * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, L, A, GL_RGB, GL_UNSIGNED_BYTE, q.cor.data());
-    return q;
+// near level whole.
+std::vector<unsigned char> soChao(bool blocos) {
+    return sobreMagenta([&](const AngulosCeu&) {
+        comecarLuzDoDia();
+        if (blocos) {
+            desenharChao();
+        } else {
+            prepararTerreno(DetalheTerreno::Perto);
+            glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+            luzTerreno();
+            desenharMalhaTerreno(DetalheTerreno::Perto);
+            glPopAttrib();
+        }
+        acabarLuzDoDia();
+    });
 }
 
 // From the camera orbiting the truck low over hilly and big maps, all round: where the near level alone
@@ -361,7 +351,7 @@ TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
             camara.distancia = 40;
             camara.elevacao = 0.25;
             camara.azimute = k * std::numbers::pi / 4;
-            const SoChao so = soChao(false), emBlocos = soChao(true);
+            const std::vector<unsigned char> so = soChao(false), emBlocos = soChao(true);
             // A gap: ground missing below ground in the same column, where the near level alone shows it.
             // (The far level's skyline may lie a pixel lower, showing what is behind: that is no gap.)
             const auto magenta = [](const std::vector<unsigned char>& cor, size_t p) {
@@ -372,11 +362,11 @@ TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
                 bool chaoAcima = false;
                 for (int y = A - 1; y >= 0; --y) {
                     const size_t p = static_cast<size_t>(y) * L + static_cast<size_t>(x);
-                    diferentes += !std::equal(&so.cor[p * 3], &so.cor[p * 3 + 3], &emBlocos.cor[p * 3]);
-                    if (!magenta(emBlocos.cor, p))
+                    diferentes += !std::equal(&so[p * 3], &so[p * 3 + 3], &emBlocos[p * 3]);
+                    if (!magenta(emBlocos, p))
                         chaoAcima = true;
                     else
-                        buracos += chaoAcima && !magenta(so.cor, p);
+                        buracos += chaoAcima && !magenta(so, p);
                 }
             }
             EXPECT_EQ(buracos, 0u);
