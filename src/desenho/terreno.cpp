@@ -55,6 +55,7 @@ double rebaixamento(DetalheTerreno detalhe) {
     return detalhe == DetalheTerreno::Perto ? 0 : tolerancias(detalhe).acimaRede;
 }
 constexpr double BLOCO_MUNDO = 40;      // world units, about, a side of the blocks a view draws at one level
+constexpr int BLOCOS_MAX = 64;          // blocks a side at most
 constexpr double BORDA_APERTADA = 0.3;  // map units past a road's edge that still take the tight one
 // A cell that a road or disc reaches into is checked at every grid point inside it; the smooth ground away
 // from them on this many samples a side.
@@ -218,9 +219,12 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         }
         return k;
     };
-    // Blocks about BLOCO_MUNDO world units a side, in whole powers of two of grid steps.
+    // Blocks about BLOCO_MUNDO world units a side, in whole powers of two of grid steps; on a map far larger
+    // than the game's own, bigger, so that a frame weighs at most BLOCOS_MAX a side.
     int passosBloco = 1;
-    while (passosBloco * 2 <= lado && passosBloco * 2 * passo * ESCALA <= BLOCO_MUNDO) passosBloco *= 2;
+    while (passosBloco * 2 <= lado &&
+           (passosBloco * 2 * passo * ESCALA <= BLOCO_MUNDO || lado / passosBloco > BLOCOS_MAX))
+        passosBloco *= 2;
     m.passosBloco = passosBloco, m.blocos = lado / passosBloco;
     m.x0 = ESCALA * x0, m.y0 = ESCALA * y0, m.ladoBloco = ESCALA * passo * passosBloco;
     m.bloco.assign(static_cast<size_t>(m.blocos) * static_cast<size_t>(m.blocos), {});
@@ -692,7 +696,7 @@ void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
                              b.bloco[static_cast<size_t>(k)].quantos);
     runsLonge.juntar(b.inicioAnel, b.indices.size() - b.inicioAnel);  // the far ring: always far
     // The skirts, after every triangle of the grid (in the buffer, and as pointers from memory).
-    const auto perto_ = [&](int bx, int by) {
+    const auto pertoEm = [&](int bx, int by) {
         if (bx < 0 || by < 0 || bx >= n || by >= n) return false;  // past the grid: the far ring
         return dentro[static_cast<size_t>(by) * static_cast<size_t>(n) + static_cast<size_t>(bx)] != 0;
     };
@@ -714,11 +718,12 @@ void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
     const auto nn = static_cast<size_t>(n);
     for (int by = 0; by <= n; ++by)
         for (int bx = 0; bx < n; ++bx)
-            saia(static_cast<size_t>(by) * nn + static_cast<size_t>(bx), perto_(bx, by - 1), perto_(bx, by));
+            saia(static_cast<size_t>(by) * nn + static_cast<size_t>(bx), pertoEm(bx, by - 1),
+                 pertoEm(bx, by));
     for (int bx = 0; bx <= n; ++bx)
         for (int by = 0; by < n; ++by)
-            saia((nn + 1) * nn + static_cast<size_t>(bx) * nn + static_cast<size_t>(by), perto_(bx - 1, by),
-                 perto_(bx, by));
+            saia((nn + 1) * nn + static_cast<size_t>(bx) * nn + static_cast<size_t>(by), pertoEm(bx - 1, by),
+                 pertoEm(bx, by));
     desenharRuns(DetalheTerreno::Perto, runsPerto, enviada);
     desenharRuns(DetalheTerreno::Longe, runsLonge, enviada);
 }

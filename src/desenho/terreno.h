@@ -57,7 +57,8 @@ inline constexpr double FOLGA_ESTRADA = 0.02;
 
 // Three levels of detail: near, where the ground follows the heights to within 0.01 map units on and
 // beside the roads and 0.1 elsewhere; far, for the free camera framing a whole map from at least
-// DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), where the mesh is lowered
+// DISTANCIA_TERRENO_LONGE world units (a map unit is then a few pixels at most), and for the blocks of the
+// truck's views at least as far from the eye (desenharTerrenoEmBlocos), where the mesh is lowered
 // by half of TOLERANCIA_ABAIXO_LONGE and strays from the lowered heights by as much either way on and
 // beside the roads, so it never rises over them and lies at most TOLERANCIA_ABAIXO_LONGE below them, and
 // the open ground strays by up to TOLERANCIA_LONGE_LONGE: about a third of the triangles; and

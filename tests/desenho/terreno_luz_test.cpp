@@ -105,6 +105,8 @@ TEST(Terreno, GroundReachesPastTheFarPlaneInEveryDirectionAndIsWoundUpwards) {
     for (size_t v = 0; v < m.normais.size(); v += 3) ASSERT_GT(m.normais[v + 2], 0.3f) << v / 3;
 }
 
+// A map far off, with no number at all or vast still gives a finite mesh of bounded size, and its blocks
+// hold every cell once, however large the grid.
 TEST(Terreno, HostileMapsGiveAFiniteBoundedMesh) {
     Grafo nenhum;
     Grafo longe = colinas();
@@ -112,12 +114,25 @@ TEST(Terreno, HostileMapsGiveAFiniteBoundedMesh) {
     Grafo semNumero = colinas();
     nodo(semNumero, std::numeric_limits<float>::quiet_NaN(), 0, std::numeric_limits<float>::infinity(), 2);
     ramo(semNumero, 0, 4, 1);
-    for (const Grafo* g : {&nenhum, &longe, &semNumero}) {
+    Grafo vasto;  // two junctions 9,000 map units apart: the grid's step grows to keep it 400 cells a side
+    nodo(vasto, 0, 0, 0, 2);
+    nodo(vasto, 9000, 9000, 10, 2);
+    ramo(vasto, 0, 1, 2);
+    for (const Grafo* g : {&nenhum, &longe, &semNumero, &vasto}) {
         const MalhaTerreno m = construirTerreno(*g);
         ASSERT_FALSE(m.indices.empty());
         EXPECT_LT(m.vertices.size() / 3, 200000u);
         for (float v : m.vertices) ASSERT_TRUE(std::isfinite(v));
         for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size() / 3);
+        for (std::uint32_t i : m.indicesSaias) ASSERT_LT(i, m.vertices.size() / 3);
+        // However large the map, a frame weighs a bounded number of blocks, and they hold every cell once.
+        EXPECT_LE(m.blocos, 64);
+        std::uint32_t nosBlocos = 0;
+        for (const MalhaTerreno::Bloco& b : m.bloco) {
+            ASSERT_LE(b.primeiro + b.quantos, m.inicioAnel);
+            nosBlocos += b.quantos;
+        }
+        EXPECT_EQ(nosBlocos, m.inicioAnel);
     }
 }
 
