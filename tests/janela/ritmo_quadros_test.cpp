@@ -118,6 +118,8 @@ unsigned long rodar(int ms) {
     char nome[] = "test_janela";
     char* argv[] = {nome, nullptr};
     abrirJanelaJogo(argc, argv);
+    // Not "Cargora": the tests that drive the installed game find its window by that title.
+    glutSetWindowTitle("test_janela: frames left alone");
     // A small window draws fast, so a busy loop would show as many more frames than the timers ask.
     glutReshapeWindow(160, 120);
     rodar(300);  // the window maps, draws its first frame and loads the rest
