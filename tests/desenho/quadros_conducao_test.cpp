@@ -305,8 +305,8 @@ TEST_F(QuadrosConducao, TheSkyLeftOutBelowTheGroundChangesNoPixel) {
             size_t diferentes = 0;
             for (size_t k = 0; k < inteiro.size(); ++k) diferentes += std::abs(inteiro[k] - cortado[k]) > 2;
             EXPECT_EQ(diferentes, 0u);
-            const double dip = depressaoSobChao();
             if (!v.cortaSempre) continue;
+            const double dip = depressaoSobChao();
             ASSERT_TRUE(std::isfinite(dip));
             const std::vector<unsigned char> ceu = chaoECeu(true, true);
             size_t vazios = 0;
@@ -336,9 +336,9 @@ std::vector<unsigned char> soChao(bool blocos) {
     });
 }
 
-// From the camera orbiting the truck low over hilly and big maps, all round: where the near level alone
-// shows ground short of the far plane, the ground in near and far blocks shows ground too (no gap opens
-// where blocks of the two levels meet), and it is not the near level alone (the far blocks are drawn).
+// From the camera orbiting the truck low over hilly and big maps, all round: the ground in near and far
+// blocks leaves no pixel empty under ground in its column where the near level alone shows ground (no gap
+// opens where blocks of the two levels meet), and it is not the near level alone (the far blocks are drawn).
 TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
     for (const char* mapa : {"colinas.txt", "serra_nublada.txt", "cidade_grande.txt"}) {
         SCOPED_TRACE(mapa);
