@@ -459,6 +459,12 @@ size_t nivelFatias(int fatias) {
     return fatias >= 32 ? 0 : fatias >= 16 ? 1 : 2;
 }
 
+// The views that follow the truck stand inside the map: they keep every side of the circles and draw the
+// ground's near blocks at the near level and the rest at the far one.
+bool vistaDentroDoMapa() {
+    return camara.modo != CAMARA_LIVRE;
+}
+
 // How near this frame's camera comes to any of the map, and the viewport: the circles' sides and the
 // ground's level both follow from them, worked out once a frame.
 struct VistaDoQuadro {
@@ -476,7 +482,7 @@ VistaDoQuadro vistaDoQuadro() {
 // The sides of this frame's circles: the free camera's nearest view of the map and the largest junction,
 // at the viewport's height; the views that follow the truck stand inside the map and keep every side.
 int fatiasDoQuadro(const VistaDoQuadro& q) {
-    if (camara.modo != CAMARA_LIVRE) return FATIAS_CIRCULO_MAX;
+    if (vistaDentroDoMapa()) return FATIAS_CIRCULO_MAX;
     float raio = 0;
     for (const auto& n : jogo->mapa.grafo->nodos) raio = std::max(raio, n->raio);
     const double pixeisPorUnidade = q.vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
@@ -733,12 +739,6 @@ DetalheTerreno detalheDoQuadro(const VistaDoQuadro& q) {
     return detalheTerreno(camara, q.perto, q.vista[3]);
 }
 
-// The views that follow the truck stand inside the map: they draw its near blocks at the near level and
-// the rest at the far one.
-bool chaoEmBlocos() {
-    return camara.modo != CAMARA_LIVRE;
-}
-
 // The eye of the camera's current view, world units, from its model-view matrix (a turn and a move).
 void olhoDaVista(double olho[3]) {
     GLdouble m[16];
@@ -750,7 +750,7 @@ void desenharChao(const VistaDoQuadro& q) {
     if (!jogo || !jogo->mapa.grafo) return;
     if (!cenaImediata) verificarAssinatura();
     const DetalheTerreno detalhe = detalheDoQuadro(q);
-    const bool blocos = chaoEmBlocos();
+    const bool blocos = vistaDentroDoMapa();
     prepararTerreno(detalhe);
     if (blocos) prepararTerreno(DetalheTerreno::Longe);
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -777,7 +777,7 @@ double depressaoSobChao(const VistaDoQuadro& q) {
     double olho[3];
     olhoDaVista(olho);
     // In blocks, the far ring is the far level's.
-    return depressaoSobChao(chaoEmBlocos() ? DetalheTerreno::Longe : detalheDoQuadro(q), olho, longe);
+    return depressaoSobChao(vistaDentroDoMapa() ? DetalheTerreno::Longe : detalheDoQuadro(q), olho, longe);
 }
 
 // The scene's passes with this frame's circles.

@@ -615,23 +615,28 @@ std::vector<char> blocosPerto(const MalhaTerreno& perto, const MalhaTerreno& lon
 }
 
 // The runs of one level's triangles to draw, as glMultiDrawElements takes them: counts and where each
-// starts (byte offsets in the element buffer, or pointers into the mesh's own arrays).
+// starts, as pointers into the mesh's own arrays (`daMemoria`) or as byte offsets in its element buffer
+// (the grid and the far ring, then the skirts).
 struct Runs {
+    bool daMemoria = false;
     std::vector<GLsizei> quantos;
     std::vector<const void*> inicios;
-    const std::uint32_t* base = nullptr;  // what offsets count from: null for a buffer object
-    size_t fim = SIZE_MAX;                // one past the last run's last index, to join the next to it
+    const void* fim = nullptr;  // where the last run ends, to join the next to it
 
-    void juntar(size_t primeiro, size_t n) {
+    // `n` indices that stand at `memoria` in the mesh's arrays and at index `noBuffer` in its buffer.
+    void juntar(const std::uint32_t* memoria, size_t noBuffer, size_t n) {
         if (n == 0) return;
-        if (primeiro == fim) {
+        const auto onde = [this, memoria, noBuffer](size_t k) {
+            return daMemoria ? static_cast<const void*>(memoria + k)
+                             : reinterpret_cast<const void*>((noBuffer + k) * sizeof(std::uint32_t));
+        };
+        if (!quantos.empty() && onde(0) == fim) {
             quantos.back() += static_cast<GLsizei>(n);
         } else {
             quantos.push_back(static_cast<GLsizei>(n));
-            inicios.push_back(base ? static_cast<const void*>(base + primeiro)
-                                   : reinterpret_cast<const void*>(primeiro * sizeof(std::uint32_t)));
+            inicios.push_back(onde(0));
         }
-        fim = primeiro + n;
+        fim = onde(n);
     }
 };
 
@@ -685,17 +690,18 @@ void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
     }
     const std::vector<char> dentro = blocosPerto(a, b, olho, DISTANCIA_TERRENO_LONGE);
     Runs runsPerto, runsLonge;
-    if (!enviada) runsPerto.base = a.indices.data(), runsLonge.base = b.indices.data();
-    for (const int k : a.ordemBlocos)
-        if (dentro[static_cast<size_t>(k)])
-            runsPerto.juntar(a.bloco[static_cast<size_t>(k)].primeiro,
-                             a.bloco[static_cast<size_t>(k)].quantos);
-    for (const int k : b.ordemBlocos)
-        if (!dentro[static_cast<size_t>(k)])
-            runsLonge.juntar(b.bloco[static_cast<size_t>(k)].primeiro,
-                             b.bloco[static_cast<size_t>(k)].quantos);
-    runsLonge.juntar(b.inicioAnel, b.indices.size() - b.inicioAnel);  // the far ring: always far
-    // The skirts, after every triangle of the grid (in the buffer, and as pointers from memory).
+    runsPerto.daMemoria = runsLonge.daMemoria = !enviada;
+    const auto blocos = [&dentro](const MalhaTerreno& m, Runs& runs, bool perto) {
+        for (const int k : m.ordemBlocos) {
+            const MalhaTerreno::Bloco& b = m.bloco[static_cast<size_t>(k)];
+            if ((dentro[static_cast<size_t>(k)] != 0) == perto)
+                runs.juntar(m.indices.data() + b.primeiro, b.primeiro, b.quantos);
+        }
+    };
+    blocos(a, runsPerto, true);
+    blocos(b, runsLonge, false);
+    runsLonge.juntar(b.indices.data() + b.inicioAnel, b.inicioAnel,
+                     b.indices.size() - b.inicioAnel);  // the far ring: always far
     const auto pertoEm = [&](int bx, int by) {
         if (bx < 0 || by < 0 || bx >= n || by >= n) return false;  // past the grid: the far ring
         return dentro[static_cast<size_t>(by) * static_cast<size_t>(n) + static_cast<size_t>(bx)] != 0;
@@ -703,16 +709,8 @@ void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
     const auto saia = [&](size_t aresta, bool p1, bool p2) {
         if (p1 == p2) return;
         for (const auto& [m, runs] : {std::pair{&a, &runsPerto}, std::pair{&b, &runsLonge}}) {
-            const auto [primeiro, quantos] = m->saias[aresta];
-            if (runs->base) {
-                if (quantos > 0) {
-                    runs->quantos.push_back(static_cast<GLsizei>(quantos));
-                    runs->inicios.push_back(m->indicesSaias.data() + primeiro);
-                    runs->fim = SIZE_MAX;
-                }
-            } else {
-                runs->juntar(m->indices.size() + primeiro, quantos);
-            }
+            const auto [primeiro, quantos] = m->saias[aresta];  // after the grid and ring in the buffer
+            runs->juntar(m->indicesSaias.data() + primeiro, m->indices.size() + primeiro, quantos);
         }
     };
     const auto nn = static_cast<size_t>(n);
