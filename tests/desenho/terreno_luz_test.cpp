@@ -189,6 +189,21 @@ TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
     }
 }
 
+// Very far, the open ground keeps the roads' band under its heights too, even round a steep hill (a hair
+// over them at most, between the grid points it was fitted at).
+TEST(Terreno, TheVeryFarGroundLiesUnderItsHeightsEverywhere) {
+    Grafo g = vila(7);
+    nodo(g, 30, 30, 25, 2);  // a lone junction high above the town: a hill no road climbs
+    const CampoAlturas campo(g);
+    const MalhaTerreno m = construirTerreno(g, DetalheTerreno::MuitoLonge);
+    for (double y = -5; y <= 85; y += 0.7)
+        for (double x = -5; x <= 85; x += 0.7) {
+            const double altura = 5 * campo.altura(x, y), chao = alturaMalha(m, 5 * x, 5 * y);
+            ASSERT_LT(chao, altura + 0.05) << x << "," << y;
+            ASSERT_GT(chao, altura - 0.05 - 5 * 2 * TOLERANCIA_MUITO_LONGE) << x << "," << y;
+        }
+}
+
 // The far mesh, for the free camera framing a whole map, has far fewer triangles than the near one, and
 // the very far one fewer still; the views that follow the truck and a free camera brought close draw the
 // near one, and only a view with no part of the map near its eye the very far one.
