@@ -89,7 +89,8 @@ class Quadtree {
     }
 
     struct Celula {
-        int i, j, s;  // grid corner and side, in grid steps
+        int i, j, s;         // grid corner and side, in grid steps
+        bool outraDiagonal;  // its two triangles split along the diagonal from its second corner
     };
 
     // Height at grid point (i, j), clamped to the grid.
@@ -111,7 +112,8 @@ class Quadtree {
     bool canto(int i, int j) const { return canto_[indice(i, j)]; }
 
     void dividir(int i, int j, int s) {
-        if (s > 1 && precisaDividir(i, j, s)) {
+        bool outraDiagonal = false;
+        if (s > 1 && precisaDividir(i, j, s, outraDiagonal)) {
             const int m = s / 2;
             dividir(i, j, m);
             dividir(i + m, j, m);
@@ -119,34 +121,46 @@ class Quadtree {
             dividir(i + m, j + m, m);
             return;
         }
-        folhas_.push_back({i, j, s});
+        folhas_.push_back({i, j, s, outraDiagonal});
         for (auto [a, b] : {std::pair{i, j}, {i + s, j}, {i, j + s}, {i + s, j + s}})
             canto_[indice(a, b)] = true;
     }
     const std::vector<Celula>& folhas() const { return folhas_; }
 
   private:
-    // Height of the cell's own triangles (a b d, a d c: split along the diagonal from its first corner) at
-    // the fraction (u, v) of its side.
-    static double plano(double a, double b, double c, double d, double u, double v) {
+    // Height of the cell's own triangles at the fraction (u, v) of its side: a b d, a d c, split along the
+    // diagonal from its first corner; or a b c, b d c, along the other.
+    static double plano(double a, double b, double c, double d, double u, double v, bool outraDiagonal) {
+        if (outraDiagonal)
+            return u + v <= 1 ? a + u * (b - a) + v * (c - a) : d + (1 - u) * (c - d) + (1 - v) * (b - d);
         return u >= v ? a + u * (b - a) + v * (d - b) : a + v * (c - a) + u * (d - c);
     }
 
-    bool precisaDividir(int i, int j, int s) {
+    // Whether the cell must split: neither way of cutting it in two triangles follows its heights. When
+    // it need not, `outraDiagonal` says which way does.
+    bool precisaDividir(int i, int j, int s, bool& outraDiagonal) {
         const double x0 = x0_ + i * passo_, y0 = y0_ + j * passo_, lado = s * passo_;
         const bool rede = campo_.tocaRede(x0, y0, x0 + lado, y0 + lado);
         const double a = h(i, j), b = h(i + s, j), c = h(i, j + s), d = h(i + s, j + s);
         const int passo = rede ? 1 : std::max(1, s / AMOSTRAS_LONGE);
-        for (int q = 0; q <= s; q += passo)
-            for (int p = 0; p <= s; p += passo) {
-                const double u = static_cast<double>(p) / s, v = static_cast<double>(q) / s;
-                const double acima = plano(a, b, c, d, u, v) - h(i + p, j + q);  // the mesh over the heights
-                if (apertado_[indice(i + p, j + q)]
-                        ? acima > tolerancias_.acimaRede || -acima > tolerancias_.abaixoRede
-                        : std::fabs(acima) > tolerancias_.longe)
-                    return true;
+        for (const bool outra : {false, true}) {
+            bool segue = true;
+            for (int q = 0; q <= s && segue; q += passo)
+                for (int p = 0; p <= s && segue; p += passo) {
+                    const double u = static_cast<double>(p) / s, v = static_cast<double>(q) / s;
+                    const double acima =
+                        plano(a, b, c, d, u, v, outra) - h(i + p, j + q);  // the mesh over them
+                    if (apertado_[indice(i + p, j + q)]
+                            ? acima > tolerancias_.acimaRede || -acima > tolerancias_.abaixoRede
+                            : std::fabs(acima) > tolerancias_.longe)
+                        segue = false;
+                }
+            if (segue) {
+                outraDiagonal = outra;
+                return false;
             }
-        return false;
+        }
+        return true;
     }
 
     const CampoAlturas& campo_;
@@ -256,9 +270,12 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
             if (p == s || arvore.canto(i + p, j + s)) contorno.push_back(v(i + p, j + s));
         for (int q = s; q > 0; --q)
             if (q == s || arvore.canto(i, j + q)) contorno.push_back(v(i, j + q));
-        if (contorno.size() == 4) {
+        if (contorno.size() == 4) {  // counter-clockwise seen from above
             const std::uint32_t a = contorno[0], b = contorno[1], d = contorno[2], cc = contorno[3];
-            m.indices.insert(m.indices.end(), {a, b, d, a, d, cc});  // counter-clockwise seen from above
+            if (c.outraDiagonal)
+                m.indices.insert(m.indices.end(), {a, b, cc, b, d, cc});
+            else
+                m.indices.insert(m.indices.end(), {a, b, d, a, d, cc});
         } else {
             const std::uint32_t centro = v(i + s / 2, j + s / 2);
             for (size_t k = 0; k < contorno.size(); ++k)

@@ -339,6 +339,20 @@ TEST(Terreno, TheMeshIsFineOnlyWhereTheGroundNeedsIt) {
     }
     const double areaPerto = 48.0 * 8, areaLonge = std::numbers::pi * 60 * 60 - areaPerto;
     EXPECT_GT(perto / areaPerto, 5 * longe / areaLonge);
+
+    // A road climbing across the grid's diagonal and its mirror image take as many triangles: each cell
+    // is cut along whichever of its diagonals follows the ground.
+    for (const DetalheTerreno detalhe : {DetalheTerreno::Perto, DetalheTerreno::Longe}) {
+        Grafo diagonal, espelho;
+        for (Grafo* g : {&diagonal, &espelho}) {
+            nodo(*g, 0, 0, 0, 2);
+            nodo(*g, g == &diagonal ? 30 : -30, 30, 6, 2);
+            ramo(*g, 0, 1, 2);
+        }
+        EXPECT_EQ(construirTerreno(diagonal, detalhe).indices.size(),
+                  construirTerreno(espelho, detalhe).indices.size())
+            << static_cast<int>(detalhe);
+    }
 }
 
 TEST(LuzDoDia, TheClockTintsDayDawnDuskAndNight) {
