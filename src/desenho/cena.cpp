@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -389,21 +390,31 @@ void desenharDiscoDoNodo(Lotes& l, const Nodo& n, int i, int fatias) {
     l.repor();
 }
 
-// Every road's pavement, then every junction's disc and mark: the opaque city, no blending. One draw per
-// pavement, the disc picture and the marks' colours. The circles with `fatias` sides.
-void gravarPisos(Lotes& l, int fatias) {
-    const Grafo& grafo = *jogo->mapa.grafo;
+// The opaque city, no blending: every road's pavement, one draw per pavement; every junction's disc and
+// mark with circles of `fatias` sides, part i junction i's, one draw per the disc picture and the marks'
+// colours.
+void gravarPisosEstradas(Lotes& l) {
     desenharEstradas(l, Parte::Piso);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i)
+}
+void gravarPisosNodos(Lotes& l, int fatias) {
+    const Grafo& grafo = *jogo->mapa.grafo;
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        l.abrirParte();
         desenharDiscoDoNodo(l, *grafo.nodos[i], static_cast<int>(i), fatias);
+    }
 }
 
-// Every facade along the roads and round the junctions, in one draw (and one for any closed ring).
-void gravarFachadas(Lotes& l, int fatias) {
-    const Grafo& grafo = *jogo->mapa.grafo;
+// Every facade along the roads, in one draw; round the junctions, part i junction i's (and any closed
+// ring, opaque).
+void gravarFachadasEstradas(Lotes& l) {
     desenharEstradas(l, Parte::Fachadas);
-    for (size_t i = 0; i < grafo.nodos.size(); ++i)
+}
+void gravarFachadasNodos(Lotes& l, int fatias) {
+    const Grafo& grafo = *jogo->mapa.grafo;
+    for (size_t i = 0; i < grafo.nodos.size(); ++i) {
+        l.abrirParte();
         desenharFachadasDoNodo(l, *grafo.nodos[i], static_cast<int>(i), materialFachadas(), fatias);
+    }
 }
 
 // The label of junction n: its contents drawn by `conteudo`, turned to the viewer.
@@ -445,53 +456,83 @@ class LotesCompilados {
     std::uint64_t geracao_ = 0;
 };
 
-// The compiled scene: the pavement and discs, the facades (the windows' lights draw over the same
-// geometry), each at every level of detail of the junctions' circles, recorded when a view first needs
-// it; one list per label's contents, and the truck's meshes. It lives for the run (never destroyed, like
-// the textures).
+// The compiled scene: the roads' pavement and facades; the junctions' discs and facades at every level of
+// detail of their circles, recorded when a frame first needs it, a part per junction, so that each frame
+// draws each junction at its own level (the windows' lights draw over the same geometry); one list per
+// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
 struct CenaCompilada {
     ListaCompilada camiao;
-    std::array<LotesCompilados, 3> pisos, fachadas;  // circles of 32, 16 and 8 sides
+    LotesCompilados pisosEstradas, fachadasEstradas;
+    std::array<LotesCompilados, NIVEIS_FATIAS.size()> pisosNodos, fachadasNodos;
     std::vector<ListaCompilada> etiquetas;
+    std::map<unsigned, std::array<float, 4>> coresDeLonge;  // by texture, for the scene's generation
+    std::uint64_t geracaoCores = 0;
 };
 
 size_t nivelFatias(int fatias) {
-    return fatias >= 32 ? 0 : fatias >= 16 ? 1 : 2;
+    for (size_t k = 0; k < NIVEIS_FATIAS.size(); ++k)
+        if (fatias >= NIVEIS_FATIAS[k]) return k;
+    return NIVEIS_FATIAS.size() - 1;
 }
 
-// The views that follow the truck stand inside the map: they keep every side of the circles and draw the
-// ground's near blocks at the near level and the rest at the far one.
+// The views that follow the truck stand inside the map: they draw the ground's near blocks at the near
+// level and the rest at the far one.
 bool vistaDentroDoMapa() {
     return camara.modo != CAMARA_LIVRE;
 }
 
-// How near this frame's camera comes to any of the map, and the viewport: the circles' sides and the
-// ground's level both follow from them, worked out once a frame.
+// The junctions of each level of their circles' sides: the parts that level's Lotes draws.
+using NodosPorNivel = std::array<Lotes::Partes, NIVEIS_FATIAS.size()>;
+
+// How near this frame's camera comes to any of the map, and the viewport, from which the ground's level
+// follows, and each junction's level of its circles, from its own size on screen; worked out once a frame,
+// under the camera's matrices.
 struct VistaDoQuadro {
     double perto = 0;  // distanciaMaisPerto; 0 for the views that follow the truck
     GLint vista[4] = {0, 0, 0, 0};
+    NodosPorNivel nodos;
+    bool deLonge = false;  // the ground at its very far level, the city's pictures as their colours there
 };
 
 VistaDoQuadro vistaDoQuadro() {
     VistaDoQuadro q;
     glGetIntegerv(GL_VIEWPORT, q.vista);
-    if (jogo && jogo->mapa.grafo) q.perto = distanciaMaisPerto(camara, *jogo->mapa.grafo);
+    if (!jogo || !jogo->mapa.grafo) return q;
+    q.perto = distanciaMaisPerto(camara, *jogo->mapa.grafo);
+    q.deLonge = detalheTerreno(camara, q.perto, q.vista[3]) == DetalheTerreno::MuitoLonge;
+    GLdouble modelo[16], projeccao[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelo);
+    glGetDoublev(GL_PROJECTION_MATRIX, projeccao);
+    const auto& nodos = jogo->mapa.grafo->nodos;
+    for (size_t i = 0; i < nodos.size(); ++i)
+        q.nodos[nivelFatias(fatiasDoNodo(*nodos[i], modelo, projeccao, q.vista[3]))].push_back(
+            static_cast<int>(i));
     return q;
-}
-
-// The sides of this frame's circles: the free camera's nearest view of the map and the largest junction,
-// at the viewport's height; the views that follow the truck stand inside the map and keep every side.
-int fatiasDoQuadro(const VistaDoQuadro& q) {
-    if (vistaDentroDoMapa()) return FATIAS_CIRCULO_MAX;
-    float raio = 0;
-    for (const auto& n : jogo->mapa.grafo->nodos) raio = std::max(raio, n->raio);
-    const double pixeisPorUnidade = q.vista[3] / (2 * std::tan(camara.campoVisao / 2 / GRAUS));
-    return fatiasCirculo(q.perto > 0 ? ESCALA_CENA * raio * pixeisPorUnidade / q.perto : 1e9);
 }
 
 CenaCompilada& cenaCompilada() {
     static CenaCompilada* const cena = new CenaCompilada();
     return *cena;
+}
+
+// The colour a picture of the city shows from very far: its smallest mipmap's, read once per scene.
+std::array<float, 4> corDeLonge(unsigned textura) {
+    CenaCompilada& cena = cenaCompilada();
+    if (cena.geracaoCores != geracaoCena()) {
+        cena.coresDeLonge.clear();
+        cena.geracaoCores = geracaoCena();
+    }
+    const auto [cor, nova] = cena.coresDeLonge.try_emplace(textura);
+    if (nova) cor->second = corMenorMipmap(textura);
+    return cor->second;
+}
+
+// A Lotes of the city as recorded, or in a view from very far with its pictures as their colours there.
+void desenharCidade(const Lotes& l, bool deLonge, Lotes::Grupo grupo, const Lotes::Partes* partes) {
+    if (deLonge)
+        l.desenharEmCores(corDeLonge, grupo, partes);
+    else
+        l.desenhar(true, grupo, partes);
 }
 
 // What the lists were compiled with besides the map: the texture names they bind, the text face and the
@@ -559,14 +600,21 @@ void chamar(ListaCompilada& lista, bool compilada, Desenho&& desenho) {
         desenho();
 }
 
-// The opaque city under the scene transform, tinted: pavement, discs and the truck. Drawn before the
-// ground and the sky, so the depth test spares the ground under the roads and behind the truck.
-void desenharOpacoTingido(bool compilada, int fatias) {
+// The opaque city under the scene transform, tinted: pavement, discs (each junction's at its level) and the
+// truck. Drawn before the ground and the sky, so the depth test spares the ground under the roads and
+// behind the truck.
+void desenharOpacoTingido(bool compilada, const VistaDoQuadro& q) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    cena.pisos[nivelFatias(fatias)]
-        .obter(compilada, [fatias](Lotes& l) { gravarPisos(l, fatias); })
-        .desenhar();
+    desenharCidade(cena.pisosEstradas.obter(compilada, gravarPisosEstradas), q.deLonge, Lotes::Grupo::Todos,
+                   nullptr);
+    for (size_t k = 0; k < q.nodos.size(); ++k) {
+        if (q.nodos[k].empty()) continue;
+        const int fatias = NIVEIS_FATIAS[k];
+        desenharCidade(
+            cena.pisosNodos[k].obter(compilada, [fatias](Lotes& l) { gravarPisosNodos(l, fatias); }),
+            q.deLonge, Lotes::Grupo::Todos, &q.nodos[k]);
+    }
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
     if (!jogo->viagem.camioes.empty()) {
@@ -578,14 +626,25 @@ void desenharOpacoTingido(bool compilada, int fatias) {
     marcarPasso(Passo::Camiao);
 }
 
-// The facades (their tops see-through, so over the ground and the sky) and the windows' lights after dark,
-// under the scene transform, tinted.
-void desenharFachadasTingidas(bool compilada, int fatias) {
+// The facades (their tops see-through, so over the ground and the sky; each junction's at its level) and
+// the windows' lights after dark, under the scene transform, tinted.
+void desenharFachadasTingidas(bool compilada, const VistaDoQuadro& q) {
+    const NodosPorNivel& nodos = q.nodos;
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    const Lotes& fachadas = cena.fachadas[nivelFatias(fatias)].obter(
-        compilada, [fatias](Lotes& l) { gravarFachadas(l, fatias); });
-    fachadas.desenhar();
+    // The roads' facades with every junction's, each level's Lotes with the junctions drawn at that level.
+    std::vector<std::pair<const Lotes*, const Lotes::Partes*>> fachadas = {
+        {&cena.fachadasEstradas.obter(compilada, gravarFachadasEstradas), nullptr}};
+    for (size_t k = 0; k < nodos.size(); ++k) {
+        if (nodos[k].empty()) continue;
+        const int fatias = NIVEIS_FATIAS[k];
+        fachadas.emplace_back(
+            &cena.fachadasNodos[k].obter(compilada, [fatias](Lotes& l) { gravarFachadasNodos(l, fatias); }),
+            &nodos[k]);
+    }
+    // Every opaque facade before any see-through one, through whose top it may show.
+    for (const Lotes::Grupo grupo : {Lotes::Grupo::Opacos, Lotes::Grupo::Misturados})
+        for (const auto& [lotes, partes] : fachadas) desenharCidade(*lotes, q.deLonge, grupo, partes);
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {
@@ -595,7 +654,8 @@ void desenharFachadasTingidas(bool compilada, int fatias) {
         glColor4f(1, 1, 1, noite);
         // The lit windows over every facade along the roads and round the junctions (the closed rings of
         // houses2 have none): the facades' own geometry in the lights picture, added as light.
-        fachadas.desenharComo(materialFachadas(), {texturaLuzesCasas.textura, Mistura::Aditiva});
+        for (const auto& [lotes, partes] : fachadas)
+            lotes->desenharComo(materialFachadas(), {texturaLuzesCasas.textura, Mistura::Aditiva}, partes);
         glPopAttrib();
     }
     marcarPasso(Passo::Fachadas);
@@ -651,9 +711,29 @@ void sobTransformacaoCena(Desenho&& desenho) {
 bool cenaImediata = false;
 
 int fatiasCirculo(double raioPixeis) {
-    for (const int fatias : {8, 16})
-        if (raioPixeis * (1 - std::cos(PI / fatias)) <= 0.5) return fatias;
+    for (auto k = NIVEIS_FATIAS.size(); k-- > 1;)
+        if (raioPixeis * (1 - std::cos(PI / NIVEIS_FATIAS[k])) <= 0.5) return NIVEIS_FATIAS[k];
     return FATIAS_CIRCULO_MAX;
+}
+
+int fatiasDoNodo(const Nodo& n, const double modelo[16], const double projeccao[16], int alturaVista) {
+    // The junction in world units (the scene transform's), and how far its circles and facades reach.
+    const double x = ESCALA_CENA * n.posX, y = ESCALA_CENA * n.posY, z = ESCALA_CENA * n.posZ + 0.05;
+    const double alcance = ESCALA_CENA * (std::fabs(n.raio) + ALTURA_FACHADA);
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(alcance)))
+        return FATIAS_CIRCULO_MAX;
+    const double olho[3] = {modelo[0] * x + modelo[4] * y + modelo[8] * z + modelo[12],
+                            modelo[1] * x + modelo[5] * y + modelo[9] * z + modelo[13],
+                            modelo[2] * x + modelo[6] * y + modelo[10] * z + modelo[14]};
+    const double fundo = -olho[2];  // its depth in front of the eye
+    const bool perspectiva = projeccao[15] == 0;
+    if (perspectiva && fundo + alcance <= 0) return NIVEIS_FATIAS.back();  // wholly behind the eye
+    if (perspectiva && fundo - alcance <= 0) return FATIAS_CIRCULO_MAX;    // reaching the eye's plane
+    // Pixels per world unit at its nearest depth; off the view's axis a circle is drawn larger, by the
+    // distance over the depth.
+    double pixeis = projeccao[5] * alturaVista / 2;
+    if (perspectiva) pixeis *= std::hypot(olho[0], olho[1], olho[2]) / fundo / (fundo - alcance);
+    return fatiasCirculo(ESCALA_CENA * std::fabs(n.raio) * pixeis);
 }
 
 // Where each delivery point's label and each numbered stop badge stands on screen this frame: the next
@@ -781,11 +861,11 @@ double depressaoSobChao(const VistaDoQuadro& q) {
 }
 
 // The scene's passes with this frame's circles.
-void desenharOpaco(int fatias) {
-    sobTransformacaoCena([fatias](bool compilada) { desenharOpacoTingido(compilada, fatias); });
+void desenharOpaco(const VistaDoQuadro& q) {
+    sobTransformacaoCena([&q](bool compilada) { desenharOpacoTingido(compilada, q); });
 }
-void desenharFachadas(int fatias) {
-    sobTransformacaoCena([fatias](bool compilada) { desenharFachadasTingidas(compilada, fatias); });
+void desenharFachadas(const VistaDoQuadro& q) {
+    sobTransformacaoCena([&q](bool compilada) { desenharFachadasTingidas(compilada, q); });
 }
 
 }  // namespace
@@ -823,24 +903,23 @@ void desenharNodo(int i) {
 }
 
 void desenharCena() {
-    const int fatias = fatiasDoQuadro(vistaDoQuadro());
-    desenharOpaco(fatias);
-    desenharFachadas(fatias);
+    const VistaDoQuadro quadro = vistaDoQuadro();
+    desenharOpaco(quadro);
+    desenharFachadas(quadro);
     sobTransformacaoCena(desenharEtiquetasTingidas);
 }
 
 void desenharMundo(const Jogo& jogoDesenhado, const AngulosCeu& ceu) {
     comecarLuzDoDia();
     const VistaDoQuadro quadro = vistaDoQuadro();
-    const int fatias = fatiasDoQuadro(quadro);
-    desenharOpaco(fatias);
+    desenharOpaco(quadro);
     desenharChao(quadro);
     marcarPasso(Passo::Chao);
     acabarLuzDoDia();  // the sky keeps its own pictures, untinted and clear of the haze
     desenharCeu(jogoDesenhado, ceu, depressaoSobChao(quadro));
     marcarPasso(Passo::Ceu);
     comecarLuzDoDia();
-    desenharFachadas(fatias);
+    desenharFachadas(quadro);
     acabarLuzDoDia();
 }
 

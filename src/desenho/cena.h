@@ -1,6 +1,7 @@
 // desenho/cena.h — the 3D city: ground, roads, junctions with their facades and labels, and the truck.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "camara.h"
@@ -51,9 +52,14 @@ void desenharEtiquetasMundo();
 // that the compiled scene must match pixel for pixel. False in the game.
 extern bool cenaImediata;
 // The junctions' circles (discs, the rings on them, the facades round them) have at most this many sides,
-// and fewer when the largest of them is small on screen: fatiasCirculo gives the fewest of 8, 16 and 32
-// that keep every side within half a pixel of the circle of `raioPixeis` pixels.
+// and fewer when small on screen: fatiasCirculo gives the fewest of NIVEIS_FATIAS that keep every side
+// within half a pixel of the circle of `raioPixeis` pixels.
 inline constexpr int FATIAS_CIRCULO_MAX = 32;
+inline constexpr std::array<int, 5> NIVEIS_FATIAS = {FATIAS_CIRCULO_MAX, 16, 8, 6, 4};  // most first
 int fatiasCirculo(double raioPixeis);
+// The sides of junction n's circles in a view of camera matrices `modelo` (world units; column-major) and
+// `projeccao`, `alturaVista` pixels high: fatiasCirculo of its radius on screen where it comes nearest the
+// eye; all of them when it reaches the eye's plane, the fewest when it lies wholly behind.
+int fatiasDoNodo(const Nodo& n, const double modelo[16], const double projeccao[16], int alturaVista);
 // Junction i (facades, discs, label) under the selection name i + 1; the caller sets the scene transform.
 void desenharNodo(int i);

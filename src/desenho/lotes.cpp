@@ -125,13 +125,16 @@ void Lotes::vertice(double x, double y, double z) {
 Lotes::Lote& Lotes::loteActual() {
     for (Lote& l : lotes_)
         if (l.material == material_) return l;
-    lotes_.push_back({material_, {}});
+    lotes_.push_back({material_, {}, 0, 0, {}});
     return lotes_.back();
 }
 
 void Lotes::acabar() {
     const std::vector<Vertice>& p = primitivaActual_;
-    std::vector<Vertice>& destino = loteActual().vertices;
+    Lote& lote = loteActual();
+    std::vector<Vertice>& destino = lote.vertices;
+    // The parts opened since this lot last grew start where it stands.
+    while (lote.inicioParte.size() < static_cast<size_t>(partes_)) lote.inicioParte.push_back(destino.size());
     const auto triangulo = [&](size_t a, size_t b, size_t c) {
         destino.insert(destino.end(), {p[a], p[b], p[c]});
     };
@@ -161,16 +164,40 @@ size_t Lotes::triangulos() const {
     return n;
 }
 
-std::vector<std::array<float, 3>> Lotes::posicoes() const {
+std::vector<Lotes::Troco> Lotes::trocos(const Lote& l, const Partes* partes) const {
+    const size_t tamanho = buffer_ != 0 ? l.quantos : l.vertices.size();
+    if (!partes) return {{0, tamanho}};
+    const auto inicio = [&l, tamanho](size_t k) {
+        return k < l.inicioParte.size() ? l.inicioParte[k] : tamanho;
+    };
+    std::vector<Troco> t;
+    for (const int parte : *partes) {
+        if (parte < 0) continue;
+        const auto k = static_cast<size_t>(parte);
+        const size_t primeiro = inicio(k), fim = inicio(k + 1);
+        if (fim <= primeiro) continue;
+        if (!t.empty() && t.back().primeiro + t.back().quantos == primeiro)
+            t.back().quantos += fim - primeiro;
+        else
+            t.push_back({primeiro, fim - primeiro});
+    }
+    return t;
+}
+
+std::vector<std::array<float, 3>> Lotes::posicoes(const Partes* partes) const {
     std::vector<std::array<float, 3>> p;
     for (const Lote& l : lotes_)
-        for (const Vertice& v : l.vertices) p.push_back({v.posicao[0], v.posicao[1], v.posicao[2]});
+        for (const Troco& t : trocos(l, partes))
+            for (size_t k = t.primeiro; k < t.primeiro + t.quantos && k < l.vertices.size(); ++k) {
+                const Vertice& v = l.vertices[k];
+                p.push_back({v.posicao[0], v.posicao[1], v.posicao[2]});
+            }
     return p;
 }
 
-void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores) const {
-    const size_t quantos = buffer_ != 0 ? l.quantos : l.vertices.size();
-    if (quantos == 0) return;
+void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores, const Partes* partes) const {
+    const std::vector<Troco> t = trocos(l, partes);
+    if (t.empty() || (t.size() == 1 && t[0].quantos == 0)) return;
     if (material.textura != 0) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, material.textura);
@@ -191,8 +218,20 @@ void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores)
     glVertexPointer(3, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, posicao)));
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, coordenada)));
     if (comCores) glColorPointer(4, GL_FLOAT, sizeof(Vertice), ponteiro(offsetof(Vertice, cor)));
-    glDrawArrays(GL_TRIANGLES, buffer_ != 0 ? static_cast<GLint>(l.primeiro) : 0,
-                 static_cast<GLsizei>(quantos));
+    // From the buffer the runs start at the lot's place in it.
+    const size_t base = buffer_ != 0 ? l.primeiro : 0;
+    if (t.size() == 1) {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + t[0].primeiro),
+                     static_cast<GLsizei>(t[0].quantos));
+        return;
+    }
+    std::vector<GLint> primeiros;
+    std::vector<GLsizei> quantos;
+    for (const Troco& troco : t) {
+        primeiros.push_back(static_cast<GLint>(base + troco.primeiro));
+        quantos.push_back(static_cast<GLsizei>(troco.quantos));
+    }
+    glMultiDrawArrays(GL_TRIANGLES, primeiros.data(), quantos.data(), static_cast<GLsizei>(t.size()));
 }
 
 namespace {
@@ -216,18 +255,40 @@ void comArrays(unsigned buffer, bool comCores, Desenho&& desenho) {
 
 }  // namespace
 
-void Lotes::desenhar(bool comCores) const {
+// The lots of the group, the opaque ones first.
+template <class DesenhoLote>
+void Lotes::porGrupo(Grupo grupo, DesenhoLote&& desenhar) const {
+    for (const bool misturados : {false, true}) {
+        if (grupo == (misturados ? Grupo::Opacos : Grupo::Misturados)) continue;
+        for (const Lote& l : lotes_)
+            if ((l.material.mistura != Mistura::Nenhuma) == misturados) desenhar(l);
+    }
+}
+
+void Lotes::desenhar(bool comCores, Grupo grupo, const Partes* partes) const {
     comArrays(buffer_, comCores, [&] {
-        for (const bool misturados : {false, true})
-            for (const Lote& l : lotes_)
-                if ((l.material.mistura != Mistura::Nenhuma) == misturados)
-                    desenharLote(l, l.material, comCores);
+        porGrupo(grupo, [&](const Lote& l) { desenharLote(l, l.material, comCores, partes); });
     });
 }
 
-void Lotes::desenharComo(const Material& de, const Material& como) const {
+void Lotes::desenharEmCores(CorDeTextura cor, Grupo grupo, const Partes* partes) const {
+    comArrays(buffer_, true, [&] {
+        porGrupo(grupo, [&](const Lote& l) {
+            if (l.material.textura == 0) {
+                desenharLote(l, l.material, true, partes);
+                return;
+            }
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4fv(cor(l.material.textura).data());
+            desenharLote(l, {0, l.material.mistura}, false, partes);
+            glEnableClientState(GL_COLOR_ARRAY);
+        });
+    });
+}
+
+void Lotes::desenharComo(const Material& de, const Material& como, const Partes* partes) const {
     comArrays(buffer_, false, [&] {
         for (const Lote& l : lotes_)
-            if (l.material == de) desenharLote(l, como, false);
+            if (l.material == de) desenharLote(l, como, false, partes);
     });
 }

@@ -8,6 +8,9 @@
 // materials were first used. Within one material the triangles keep the order they were given in.
 // `enviar` moves the triangles into one OpenGL buffer object, so each later draw reads them from there
 // (what a display list would hold, without Mesa's slow compiling of vertex arrays into a list).
+//
+// The recording may be cut into numbered parts (one per junction, say), so that a draw can take only
+// some of them: still one draw per material, of the parts' runs of triangles in that material.
 #pragma once
 
 #include <array>
@@ -57,26 +60,51 @@ class Lotes {
     void vertice(double x, double y, double z);
     void acabar();
 
+    // What is recorded from here on belongs to the next part: 0, then 1, and so on. What comes before
+    // the first part belongs to none, and is drawn only by a draw of everything.
+    void abrirParte() { ++partes_; }
+    // The parts a draw takes, in increasing order; none given: everything.
+    using Partes = std::vector<int>;
+
+    // Which materials a draw takes: all (the opaque ones first), or only the opaque or the blended ones, so
+    // that several Lotes can draw every opaque material before any blended one.
+    enum class Grupo { Todos, Opacos, Misturados };
+
     // One draw per material (opaque ones first), under the caller's model-view matrix and lighting; leaves
     // blending off, 2D texturing on with no texture bound and the colour white. comCores false: the
     // vertices' colours are left out and the current colour at draw time paints them all.
-    void desenhar(bool comCores = true) const;
+    void desenhar(bool comCores = true, Grupo grupo = Grupo::Todos, const Partes* partes = nullptr) const;
+
+    // The same, but each textured material drawn untextured in one colour, cor(its texture) (its pieces
+    // recorded white): a city seen from so far that a repeat of each picture spans a pixel or two, where
+    // its smallest mipmap would show about that colour at a texture fetch a pixel.
+    using CorDeTextura = std::array<float, 4> (*)(unsigned textura);
+    void desenharEmCores(CorDeTextura cor, Grupo grupo = Grupo::Todos, const Partes* partes = nullptr) const;
 
     // Only the triangles recorded in material `de`, drawn in material `como` with the current colour.
-    void desenharComo(const Material& de, const Material& como) const;
+    void desenharComo(const Material& de, const Material& como, const Partes* partes = nullptr) const;
 
     // Moves the triangles into a buffer object (needs the OpenGL context); the recording is then closed.
     void enviar();
     bool enviado() const { return buffer_ != 0; }
 
     size_t triangulos() const;
-    // Where the vertices of the triangles recorded so far lie, lot after lot (empty once sent).
-    std::vector<std::array<float, 3>> posicoes() const;
+    // Where the vertices of the triangles recorded so far lie, lot after lot (empty once sent); of the
+    // given parts only, as a draw of them takes them.
+    std::vector<std::array<float, 3>> posicoes(const Partes* partes = nullptr) const;
     size_t materiais() const { return lotes_.size(); }
 
   private:
     struct Lote;
-    void desenharLote(const Lote& l, const Material& material, bool comCores) const;
+    struct Troco {
+        size_t primeiro, quantos;  // vertices, from the lot's first
+    };
+    // The runs of the lot's vertices that belong to the parts (everything when none are given), each
+    // run of consecutive parts as one.
+    std::vector<Troco> trocos(const Lote& l, const Partes* partes) const;
+    void desenharLote(const Lote& l, const Material& material, bool comCores, const Partes* partes) const;
+    template <class DesenhoLote>
+    void porGrupo(Grupo grupo, DesenhoLote&& desenhar) const;
     struct Vertice {
         float posicao[3];
         float coordenada[2];
@@ -86,6 +114,7 @@ class Lotes {
         Material material;
         std::vector<Vertice> vertices;     // three per triangle; empty once sent
         size_t primeiro = 0, quantos = 0;  // its vertices in the buffer object
+        std::vector<size_t> inicioParte;   // where part k starts among its vertices, up to its last part
     };
     Lote& loteActual();
 
@@ -96,5 +125,6 @@ class Lotes {
     Primitiva primitiva_ = Primitiva::Quads;
     std::vector<Vertice> primitivaActual_;
     std::vector<Lote> lotes_;
+    int partes_ = 0;  // parts opened so far
     unsigned buffer_ = 0;
 };

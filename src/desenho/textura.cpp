@@ -36,6 +36,31 @@ unsigned criarTextura(const Imagem& imagem, GLint filtroMin, GLint filtroMag) {
 
 }  // namespace
 
+std::array<float, 4> corMenorMipmap(unsigned textura) {
+    std::array<float, 4> cor{0, 0, 0, 1};
+    if (textura == 0 || !glIsTexture(textura)) return cor;
+    glBindTexture(GL_TEXTURE_2D, textura);
+    // The chain ends at its 1 x 1 level; a texture without one ends at its last level made.
+    GLint nivel = 0, largura = 0;
+    for (GLint n = 0; n < 32; ++n) {
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, n, GL_TEXTURE_WIDTH, &largura);
+        if (largura <= 0) break;
+        nivel = n;
+    }
+    GLint l = 0, a = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nivel, GL_TEXTURE_WIDTH, &l);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nivel, GL_TEXTURE_HEIGHT, &a);
+    if (l > 0 && a > 0) {
+        std::vector<float> texeis(static_cast<size_t>(l) * static_cast<size_t>(a) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, nivel, GL_RGBA, GL_FLOAT, texeis.data());
+        cor = {0, 0, 0, 0};
+        for (size_t k = 0; k < texeis.size(); ++k) cor[k % 4] += texeis[k] / static_cast<float>(l * a);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return cor;
+}
+
 bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std::int32_t& largura,
              std::int32_t& altura, std::int32_t& componentes) {
     Imagem imagem = lerImagemJpeg(ficheiro);

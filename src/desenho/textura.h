@@ -25,6 +25,11 @@ bool lerJpeg(const std::string& ficheiro, std::vector<std::uint8_t>& pixels, std
 bool carregarTextura(bool bmp, const std::string& ficheiro, unsigned& textura, float modoAmbiente,
                      bool mipmaps, std::array<float, 3>* media = nullptr);
 
+// The colour of a texture's smallest mipmap (RGBA, 0 to 1): about its picture's mean, what it shows where
+// one repeat of the picture spans a pixel or two. Reads the texture back (needs the context; leaves
+// texture 0 bound); black for a name that holds no texture.
+std::array<float, 4> corMenorMipmap(unsigned textura);
+
 // A texture loaded by file-name extension, or a single colour. A plain value: copying it copies the
 // texture name, not the texture. Every load builds a full mipmap chain (GL_LINEAR_MIPMAP_NEAREST /
 // GL_LINEAR) and leaves the new texture bound; a failed load leaves `textura` unchanged. The bool results

@@ -5,11 +5,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "comum/contexto_gl.h"
+#include "textura.h"
 
 namespace {
 
@@ -148,6 +151,106 @@ TEST(Lotes, EveryPrimitiveBecomesTheTrianglesOfItsMaterial) {
         EXPECT_EQ(q[t * 3][0], esperado[t][0]) << "triangle " << t;
         EXPECT_EQ(q[t * 3][1], esperado[t][1]) << "triangle " << t;
     }
+}
+
+// A recording cut into parts: a draw of some parts takes, in each material, only their triangles; what
+// comes before the first part goes only with everything.
+TEST(Lotes, PartsTakeOnlyTheirOwnTrianglesInEveryMaterial) {
+    Lotes l;
+    const Material a{1, Mistura::Nenhuma}, b{2, Mistura::Transparente};
+    const auto triangulo = [&l](const Material& m, double x) {
+        l.material(m);
+        l.comecar(Primitiva::Poligono);
+        for (int k = 0; k < 3; ++k) l.vertice(x, k, 0);
+        l.acabar();
+    };
+    triangulo(a, -1);  // before any part
+    l.abrirParte();    // part 0: both materials
+    triangulo(a, 0);
+    triangulo(b, 0);
+    l.abrirParte();  // part 1: only the second
+    triangulo(b, 1);
+    l.abrirParte();  // part 2: nothing
+    l.abrirParte();  // part 3: the first, twice
+    triangulo(a, 3);
+    triangulo(a, 3.5);
+    // Each triangle by its x, lot after lot (the first material's, then the second's).
+    const auto xs = [&l](const Lotes::Partes* partes) {
+        std::vector<float> x;
+        const auto p = l.posicoes(partes);
+        for (size_t k = 0; k < p.size(); k += 3) x.push_back(p[k][0]);
+        return x;
+    };
+    const Lotes::Partes zero{0}, um{1}, dois{2}, umETres{1, 3}, todas{0, 1, 2, 3}, foraDeAlcance{7};
+    EXPECT_EQ(xs(nullptr), (std::vector<float>{-1, 0, 3, 3.5, 0, 1}));
+    EXPECT_EQ(xs(&zero), (std::vector<float>{0, 0}));
+    EXPECT_EQ(xs(&um), (std::vector<float>{1}));
+    EXPECT_EQ(xs(&dois), (std::vector<float>{}));
+    EXPECT_EQ(xs(&umETres), (std::vector<float>{3, 3.5, 1}));
+    EXPECT_EQ(xs(&todas), (std::vector<float>{0, 3, 3.5, 0, 1}));
+    EXPECT_EQ(xs(&foraDeAlcance), (std::vector<float>{}));
+}
+
+// From afar each picture is drawn untextured in the colour of its smallest mipmap, the untextured pieces
+// in their own colours: a red and blue checker shows purple beside a green piece.
+TEST(Lotes, FromAfarEachPictureIsDrawnInItsSmallestMipmapsColour) {
+    if (!contextoGlOculto("test_desenho")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    const unsigned char xadrez[12] = {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
+    GLuint textura = 0;
+    glGenTextures(1, &textura);
+    glBindTexture(GL_TEXTURE_2D, textura);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, xadrez);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 std::array<unsigned char, 3>{128, 0, 127}.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::array<float, 4> media = corMenorMipmap(textura);
+    EXPECT_NEAR(media[0], 128 / 255.0, 1e-3);
+    EXPECT_NEAR(media[1], 0, 1e-3);
+    EXPECT_NEAR(media[2], 127 / 255.0, 1e-3);
+    EXPECT_NEAR(media[3], 1, 1e-3);
+    EXPECT_EQ(corMenorMipmap(0), (std::array<float, 4>{0, 0, 0, 1}));
+
+    Lotes l;
+    const auto quadrado = [&l](double x0, double x1) {
+        l.comecar(Primitiva::Quads);
+        for (const auto& [x, y] : {std::pair{x0, -1.0}, {x1, -1.0}, {x1, 1.0}, {x0, 1.0}}) {
+            l.coordenada((x + 1) / 2, (y + 1) / 2);
+            l.vertice(x, y, 0);
+        }
+        l.acabar();
+    };
+    l.material({textura, Mistura::Nenhuma});
+    quadrado(-1, 0);
+    l.material({});
+    l.cor(0, 1, 0);
+    quadrado(0, 1);
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    l.desenharEmCores(corMenorMipmap);
+    glFinish();
+    std::array<std::uint8_t, 3> esquerda{}, direita{};
+    glReadBuffer(GL_BACK);
+    glReadPixels(8, 32, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, esquerda.data());
+    glReadPixels(56, 32, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, direita.data());
+    EXPECT_EQ(esquerda, (std::array<std::uint8_t, 3>{128, 0, 127}));
+    EXPECT_EQ(direita, (std::array<std::uint8_t, 3>{0, 255, 0}));
+    // Drawn as recorded, the checker's own texels show instead.
+    glClear(GL_COLOR_BUFFER_BIT);
+    l.desenhar();
+    glFinish();
+    glReadPixels(8, 32, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, esquerda.data());
+    EXPECT_NE(esquerda, (std::array<std::uint8_t, 3>{128, 0, 127}));
+    glDeleteTextures(1, &textura);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
 }  // namespace
