@@ -44,7 +44,7 @@ class ListaCompilada {
             desenhar();
             glEndList();
             geracao_ = geracaoCena();
-            ++compilacoes_;
+            contarCompilacao();
         }
         glCallList(id_);
     }
@@ -53,11 +53,8 @@ class ListaCompilada {
         if (id_ != 0) glDeleteLists(id_, 1);
         id_ = 0;
     }
-    // How many times any list was compiled in this run (tests see that a frame reuses its lists).
-    static std::uint64_t compilacoes() { return compilacoes_; }
 
   private:
     GLuint id_ = 0;
     std::uint64_t geracao_ = 0;
-    static inline std::uint64_t compilacoes_ = 0;
 };

@@ -4,6 +4,7 @@
 namespace {
 
 std::uint64_t geracao = 1;  // lists start at 0, so each compiles at its first call
+std::uint64_t compilacoes = 0;
 
 }  // namespace
 
@@ -13,4 +14,12 @@ std::uint64_t geracaoCena() {
 
 void invalidarCena() {
     ++geracao;
+}
+
+void contarCompilacao() {
+    ++compilacoes;
+}
+
+std::uint64_t compilacoesCena() {
+    return compilacoes;
 }

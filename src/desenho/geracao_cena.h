@@ -8,3 +8,7 @@
 std::uint64_t geracaoCena();
 // The map (or anything compiled into the static scene) changed: every list compiles again at its next use.
 void invalidarCena();
+// How many times anything of the static scene (a display list, a batch of geometry) was compiled in this
+// run: each compile counts itself, so tests see that a frame reuses what it compiled.
+void contarCompilacao();
+std::uint64_t compilacoesCena();

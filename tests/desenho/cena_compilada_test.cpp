@@ -118,17 +118,17 @@ TEST_F(CenaCompiladaTeste, ListsCompileOncePerMapAndAgainAfterANewMapOrTexture) 
     ASSERT_TRUE(iniciarMapa("mapas/aldeia.txt"));
     testing::internal::GetCapturedStdout();
     quadro();
-    const auto depoisDoPrimeiro = ListaCompilada::compilacoes();
+    const auto depoisDoPrimeiro = compilacoesCena();
     quadro();
     quadro();
-    EXPECT_EQ(ListaCompilada::compilacoes(), depoisDoPrimeiro) << "a frame compiled again";
+    EXPECT_EQ(compilacoesCena(), depoisDoPrimeiro) << "a frame compiled again";
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(iniciarMapa("mapas/colinas.txt"));
     testing::internal::GetCapturedStdout();
-    const auto antesDoMapa = ListaCompilada::compilacoes();
+    const auto antesDoMapa = compilacoesCena();
     const auto colinas = quadro();
-    EXPECT_GT(ListaCompilada::compilacoes(), antesDoMapa) << "the new map was not compiled";
+    EXPECT_GT(compilacoesCena(), antesDoMapa) << "the new map was not compiled";
     cenaImediata = true;
     EXPECT_PRED2(mesmaImagem, quadro(), colinas) << "the lists still show the old map";
     cenaImediata = false;
@@ -138,9 +138,9 @@ TEST_F(CenaCompiladaTeste, ListsCompileOncePerMapAndAgainAfterANewMapOrTexture) 
     GLTexture outra;
     ASSERT_TRUE(outra.criarCorSolida(255, 0, 255));
     texturas[TEXTURA_AREIA] = outra.textura;
-    const auto antesDaTextura = ListaCompilada::compilacoes();
+    const auto antesDaTextura = compilacoesCena();
     const auto magenta = quadro();
-    EXPECT_GT(ListaCompilada::compilacoes(), antesDaTextura);
+    EXPECT_GT(compilacoesCena(), antesDaTextura);
     cenaImediata = true;
     EXPECT_PRED2(mesmaImagem, quadro(), magenta);
     cenaImediata = false;

@@ -25,10 +25,10 @@ TEST(Circulos, TheFewestSidesThatKeepEveryCircleWithinHalfAPixel) {
         double raioPixeis;
         int fatias;
     };
-    for (const Caso c :
-         {Caso{0, 4}, Caso{1.7, 4}, Caso{1.8, 6}, Caso{3.6, 6}, Caso{3.8, 8}, Caso{6.5, 8}, Caso{6.7, 16},
-          Caso{17.5, 16}, Caso{25.9, 16}, Caso{26.1, 32}, Caso{1000, 32},
-          Caso{std::numeric_limits<double>::infinity(), 32}, Caso{std::numeric_limits<double>::quiet_NaN(), 32}})
+    for (const Caso c : {Caso{0, 4}, Caso{1.7, 4}, Caso{1.8, 6}, Caso{3.6, 6}, Caso{3.8, 8}, Caso{6.5, 8},
+                         Caso{6.7, 16}, Caso{17.5, 16}, Caso{25.9, 16}, Caso{26.1, 32}, Caso{1000, 32},
+                         Caso{std::numeric_limits<double>::infinity(), 32},
+                         Caso{std::numeric_limits<double>::quiet_NaN(), 32}})
         EXPECT_EQ(fatiasCirculo(c.raioPixeis), c.fatias) << c.raioPixeis << " pixels";
     // Every size: within half a pixel (the full circle aside), and the next fewer sides would not be.
     for (double r = 0; r < 60; r += 0.125) {
@@ -104,7 +104,8 @@ TEST(Circulos, EachJunctionTakesTheFewestSidesItsOwnSizeOnScreenAllows) {
             double pior = 0;
             bool visivel = true;
             for (int k = 0; k < lados; ++k) {
-                const double a0 = 2 * std::numbers::pi * k / lados, a1 = 2 * std::numbers::pi * (k + 1) / lados;
+                const double a0 = 2 * std::numbers::pi * k / lados,
+                             a1 = 2 * std::numbers::pi * (k + 1) / lados;
                 const double am = (a0 + a1) / 2, r = 5 * n.raio, cz = 5 * n.posZ + 0.05;
                 const double arco[3] = {x + r * std::cos(am), y + r * std::sin(am), cz};
                 const double meio[3] = {x + r * (std::cos(a0) + std::cos(a1)) / 2,
@@ -118,8 +119,8 @@ TEST(Circulos, EachJunctionTakesTheFewestSidesItsOwnSizeOnScreenAllows) {
             }
             double centro[2];
             const double c[3] = {x, y, 5 * n.posZ};
-            if (!visivel || !projectar(m, c, LARGURA, ALTURA, centro) || centro[0] < 0 || centro[0] > LARGURA ||
-                centro[1] < 0 || centro[1] > ALTURA)
+            if (!visivel || !projectar(m, c, LARGURA, ALTURA, centro) || centro[0] < 0 ||
+                centro[0] > LARGURA || centro[1] < 0 || centro[1] > ALTURA)
                 continue;  // off the view: nothing to see
             if (lados < FATIAS_CIRCULO_MAX) {
                 EXPECT_LE(pior, 0.5) << x << "," << y << ": " << lados << " sides";
