@@ -385,9 +385,10 @@ void gravarModelo(Lotes& l, const Model_3DS& m) {
             else
                 l.cor(1, 1, 1);
             for (size_t k = 0; k + 2 < g.indices.size(); k += 3) {
-                l.comecar(Primitiva::Poligono);
+                l.comecar(Primitiva::Poligono);  // a triangle naming no vertex is left out
                 for (size_t v = k; v < k + 3; ++v) {
                     const size_t i = g.indices[v];
+                    if (i * 3 + 2 >= o.vertices.size()) break;
                     if (o.texturado) l.coordenada(o.coordTextura[i * 2], o.coordTextura[i * 2 + 1]);
                     l.vertice(o.vertices[i * 3], o.vertices[i * 3 + 1], o.vertices[i * 3 + 2]);
                 }

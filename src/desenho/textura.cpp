@@ -52,8 +52,10 @@ std::array<float, 4> corMenorMipmap(unsigned textura) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, nivel, GL_TEXTURE_HEIGHT, &a);
     if (l > 0 && a > 0) {
         std::vector<float> texeis(static_cast<size_t>(l) * static_cast<size_t>(a) * 4);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, nivel, GL_RGBA, GL_FLOAT, texeis.data());
+        glPopClientAttrib();
         cor = {0, 0, 0, 0};
         for (size_t k = 0; k < texeis.size(); ++k) cor[k % 4] += texeis[k] / static_cast<float>(l * a);
     }
