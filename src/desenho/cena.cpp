@@ -544,7 +544,7 @@ struct VistaDoQuadro {
     double perto = 0;  // distanciaMaisPerto; 0 for the views that follow the truck
     GLint vista[4] = {0, 0, 0, 0};
     NodosPorNivel nodos;
-    bool deLonge = false;  // the ground at its very far level, the city's pictures as their colours there
+    bool deLonge = false;  // the ground at its very far level, the facades' pictures as their colours there
 };
 
 VistaDoQuadro vistaDoQuadro() {
@@ -568,7 +568,7 @@ CenaCompilada& cenaCompilada() {
     return *cena;
 }
 
-// The colour a picture of the city shows from very far: its smallest mipmap's, read once per scene.
+// The colour a facade's picture shows from very far: its smallest mipmap's, read once per scene.
 std::array<float, 4> corDeLonge(unsigned textura) {
     CenaCompilada& cena = cenaCompilada();
     if (cena.geracaoCores != geracaoCena()) {
@@ -580,8 +580,11 @@ std::array<float, 4> corDeLonge(unsigned textura) {
     return cor->second;
 }
 
-// A Lotes of the city as recorded, or in a view from very far with its pictures as their colours there.
-void desenharCidade(const Lotes& l, bool deLonge, Lotes::Grupo grupo, const Lotes::Partes* partes) {
+// Facades as recorded, or in a view from very far each picture as its smallest mipmap's colour: a facade
+// three quarters of a map unit high is then a pixel or so tall and a repeat of its picture two pixels long,
+// so the mipmap the view reads holds a texel or two of about that colour. (The pavement and the discs,
+// wider, still show their pictures' darker middles and lighter rims there: they keep them.)
+void desenharFachadasDe(const Lotes& l, bool deLonge, Lotes::Grupo grupo, const Lotes::Partes* partes) {
     if (deLonge)
         l.desenharEmCores(corDeLonge, grupo, partes);
     else
@@ -650,14 +653,13 @@ std::pair<float, float> extremosEtiqueta(const Grafo& grafo, size_t i) {
 void desenharOpacoTingido(bool compilada, const VistaDoQuadro& q) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
-    desenharCidade(cena.pisosEstradas.obter(compilada, gravarPisosEstradas), q.deLonge, Lotes::Grupo::Todos,
-                   nullptr);
+    cena.pisosEstradas.obter(compilada, gravarPisosEstradas).desenhar();
     for (size_t k = 0; k < q.nodos.size(); ++k) {
         if (q.nodos[k].empty()) continue;
         const int fatias = NIVEIS_FATIAS[k];
-        desenharCidade(
-            cena.pisosNodos[k].obter(compilada, [fatias](Lotes& l) { gravarPisosNodos(l, fatias); }),
-            q.deLonge, Lotes::Grupo::Todos, &q.nodos[k]);
+        cena.pisosNodos[k]
+            .obter(compilada, [fatias](Lotes& l) { gravarPisosNodos(l, fatias); })
+            .desenhar(true, Lotes::Grupo::Todos, &q.nodos[k]);
     }
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
@@ -688,7 +690,7 @@ void desenharFachadasTingidas(bool compilada, const VistaDoQuadro& q) {
     }
     // Every opaque facade before any see-through one, through whose top it may show.
     for (const Lotes::Grupo grupo : {Lotes::Grupo::Opacos, Lotes::Grupo::Misturados})
-        for (const auto& [lotes, partes] : fachadas) desenharCidade(*lotes, q.deLonge, grupo, partes);
+        for (const auto& [lotes, partes] : fachadas) desenharFachadasDe(*lotes, q.deLonge, grupo, partes);
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {

@@ -34,12 +34,11 @@ constexpr Tolerancias TOLERANCIAS_PERTO = {0.01, 0.01, 0.1};
 // Far and very far the mesh is lowered by half what it may lie under the roads: straying by that half
 // either way from the lowered heights, it never rises over a road and lies at most the whole under it.
 // A band of tolerance that wide, rather than one that lets the mesh rise only a hair, needs about two
-// thirds of the triangles along the roads, where most of them are. Very far the open ground keeps the
-// same band as the roads: one colour there, it shows its shape only where it hides something.
+// thirds of the triangles along the roads, where most of them are.
 constexpr Tolerancias TOLERANCIAS_LONGE = {TOLERANCIA_ABAIXO_LONGE / 2, TOLERANCIA_ABAIXO_LONGE / 2,
                                            TOLERANCIA_LONGE_LONGE};
 constexpr Tolerancias TOLERANCIAS_MUITO_LONGE = {TOLERANCIA_MUITO_LONGE, TOLERANCIA_MUITO_LONGE,
-                                                 TOLERANCIA_MUITO_LONGE};
+                                                 TOLERANCIA_LONGE_MUITO_LONGE};
 
 Tolerancias tolerancias(DetalheTerreno detalhe) {
     switch (detalhe) {

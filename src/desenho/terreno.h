@@ -63,18 +63,18 @@ inline constexpr double FOLGA_ESTRADA = 0.02;
 // beside the roads, so it never rises over them and lies at most TOLERANCIA_ABAIXO_LONGE below them, and
 // the open ground strays by up to TOLERANCIA_LONGE_LONGE: about a third of the triangles; and
 // very far, when no part of the map comes nearer the free camera than DISTANCIA_TERRENO_MUITO_LONGE on a
-// view 600 pixels high (further on a taller one: a map unit is then at most about two pixels): the sand,
-// whose picture then repeats every few pixels, is drawn as its mean colour, what its smallest mipmaps
-// show, and shaded by the fine heights' normals, so the ground's shape shows only where it hides what lies
-// behind it. The mesh is lowered by TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much
-// either way, roads and open ground alike: it lies under the heights it is fitted to, so never over a road
-// or disc, and at most twice that below them (about four pixels at most, where the one-coloured ground shows
-// no seam): about a quarter of the triangles of a tighter fit along the roads.
+// view 600 pixels high (further on a taller one: a map unit is then at most about two pixels): the mesh is
+// lowered by TOLERANCIA_MUITO_LONGE and strays from the lowered heights by as much either way on and
+// beside the roads, so it never rises over them and lies at most twice that below them (about two pixels
+// there), and the open ground by TOLERANCIA_LONGE_MUITO_LONGE (about two pixels, the shading still from
+// the fine heights); the sand, whose picture then repeats every few pixels, is drawn as its mean colour,
+// what its smallest mipmaps show.
 enum class DetalheTerreno { Perto, Longe, MuitoLonge };
-inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;  // below the roads and discs and just beside them
-inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;   // the open ground, either way
-inline constexpr double DISTANCIA_TERRENO_LONGE = 250;  // world units from the free camera to its centre
-inline constexpr double TOLERANCIA_MUITO_LONGE = 1;     // map units, either way
+inline constexpr double TOLERANCIA_ABAIXO_LONGE = 0.2;     // below the roads and discs and just beside them
+inline constexpr double TOLERANCIA_LONGE_LONGE = 0.3;      // the open ground, either way
+inline constexpr double DISTANCIA_TERRENO_LONGE = 250;     // world units from the free camera to its centre
+inline constexpr double TOLERANCIA_MUITO_LONGE = 0.5;      // map units, on and beside the roads
+inline constexpr double TOLERANCIA_LONGE_MUITO_LONGE = 1;  // map units, the open ground either way
 inline constexpr double DISTANCIA_TERRENO_MUITO_LONGE = 1200;  // world units from the eye to the map
 
 MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe = DetalheTerreno::Perto);

@@ -189,9 +189,9 @@ TEST(Terreno, RoadsOfAHillyTownLieOnTheGround) {
     }
 }
 
-// Very far, the open ground keeps the roads' band under its heights too, even round a steep hill (a hair
-// over them at most, between the grid points it was fitted at).
-TEST(Terreno, TheVeryFarGroundLiesUnderItsHeightsEverywhere) {
+// Very far, the open ground keeps to its band about its lowered heights, even round a steep hill (a hair
+// more between the grid points it was fitted at).
+TEST(Terreno, TheVeryFarOpenGroundKeepsToItsBand) {
     Grafo g = vila(7);
     nodo(g, 30, 30, 25, 2);  // a lone junction high above the town: a hill no road climbs
     const CampoAlturas campo(g);
@@ -199,8 +199,9 @@ TEST(Terreno, TheVeryFarGroundLiesUnderItsHeightsEverywhere) {
     for (double y = -5; y <= 85; y += 0.7)
         for (double x = -5; x <= 85; x += 0.7) {
             const double altura = 5 * campo.altura(x, y), chao = alturaMalha(m, 5 * x, 5 * y);
-            ASSERT_LT(chao, altura + 0.05) << x << "," << y;
-            ASSERT_GT(chao, altura - 0.05 - 5 * 2 * TOLERANCIA_MUITO_LONGE) << x << "," << y;
+            const double rebaixada = altura - 5 * TOLERANCIA_MUITO_LONGE;
+            ASSERT_LT(chao, rebaixada + 5 * TOLERANCIA_LONGE_MUITO_LONGE + 0.05) << x << "," << y;
+            ASSERT_GT(chao, rebaixada - 5 * TOLERANCIA_LONGE_MUITO_LONGE - 0.05) << x << "," << y;
         }
 }
 
