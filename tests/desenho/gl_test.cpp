@@ -221,16 +221,7 @@ TEST_F(Gl, ModelLoadsItsTexturesAndDrawsItsSolidColour) {
     EXPECT_EQ(m.materiais[2].textura.textura, 0u);  // its image is missing: draws untextured
     for (const auto& mat : m.materiais) EXPECT_TRUE(mat.texturado);
 
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    quadroPlano(64, GL_REPLACE, 0, 0, 1);
     m.desenharModelo();
     glFinish();
     std::array<std::uint8_t, 3> centro{};

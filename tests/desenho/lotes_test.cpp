@@ -225,16 +225,7 @@ TEST(Lotes, FromAfarEachPictureIsDrawnInItsSmallestMipmapsColour) {
     l.material({});
     l.cor(0, 1, 0);
     quadrado(0, 1);
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    quadroPlano(64, GL_MODULATE, 0, 0, 0);
     l.desenharEmCores(corMenorMipmap);
     glFinish();
     std::array<std::uint8_t, 3> esquerda{}, direita{};

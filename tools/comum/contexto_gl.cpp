@@ -23,3 +23,16 @@ bool contextoGlOculto(const char* nome, int lado) {
     }();
     return pronto;
 }
+
+void quadroPlano(int lado, int ambiente, float r, float g, float b) {
+    glViewport(0, 0, lado, lado);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ambiente);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}

@@ -6,3 +6,8 @@
 // later calls only answer. False (the caller skips or explains) when there is no X display: run under
 // `xvfb-run -a` to get one.
 bool contextoGlOculto(const char* nome, int lado = 64);
+
+// Readies the window for a flat drawing check: the whole `lado` x `lado` window, identity matrices, no
+// lighting or depth test, texture environment `ambiente` (GL_REPLACE, GL_MODULATE), cleared to
+// (r, g, b).
+void quadroPlano(int lado, int ambiente, float r, float g, float b);
