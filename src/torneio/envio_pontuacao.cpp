@@ -93,14 +93,25 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
         }
     }
 
-    std::map<int, RespostaTorneios> listas;  // map number -> its tournaments, asked once per sending
-    auto listaDoMapa = [&](int mapa) -> const RespostaTorneios& {
+    // Map number -> its tournaments, asked once per sending, and the clock when they came: a map's first
+    // use opens its tournament from that moment, so the clock read before asking may be a second short of
+    // it, and the score would be refused and dropped.
+    struct ListaComHora {
+        RespostaTorneios lista;
+        long long agora = 0;
+    };
+    std::map<int, ListaComHora> listas;
+    auto listaDoMapa = [&](int mapa) -> const ListaComHora& {
         auto it = listas.find(mapa);
-        if (it == listas.end())
-            it = listas.emplace(mapa, listarTorneios(cliente.get(), tarefa.utilizador, mapa)).first;
+        if (it == listas.end()) {
+            RespostaTorneios lista = listarTorneios(cliente.get(), tarefa.utilizador, mapa);
+            it =
+                listas
+                    .emplace(mapa, ListaComHora{std::move(lista), static_cast<long long>(std::time(nullptr))})
+                    .first;
+        }
         return it->second;
     };
-    const long long agora = static_cast<long long>(std::time(nullptr));
 
     const FilaLida inicial = lerFila(tarefa.ficheiroFila);
     if (!inicial.aviso.empty()) linhaConsola(inicial.aviso);
@@ -109,7 +120,7 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
         PedidoPontuacao pedido{p.utilizador, p.mapa, p.torneio, p.pontuacao};
         std::string nomeTorneio;
         if (pedido.torneio == 0 || aguardada) {
-            const RespostaTorneios& lista = listaDoMapa(p.mapa);
+            const auto& [lista, agora] = listaDoMapa(p.mapa);
             if (!lista.sucesso) {
                 if (!lista.relatorioFalha.empty()) std::fputs(lista.relatorioFalha.c_str(), stdout);
                 break;  // unreachable: this score and the later ones wait for the next sending

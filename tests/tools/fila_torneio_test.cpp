@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -150,6 +151,27 @@ TEST_F(FilaTorneio, EachMapListsItsOwnTournamentOpenedOnFirstUse) {
         listarTorneios(criarClienteTorneio("http://127.0.0.1:1/WS/WsAPI.php").get(), 1, 1);
     EXPECT_FALSE(semServico.sucesso);
     EXPECT_NE(semServico.relatorioFalha.find("Connection refused"), std::string::npos);
+}
+
+// A map's first use opens its tournament from that second: a score sent as the clock turns still finds it
+// open, rather than being refused and dropped.
+TEST_F(FilaTorneio, AScoreSentAsTheClockTurnsFindsItsMapsNewTournamentOpen) {
+    Servidor servidor(base);
+    ASSERT_FALSE(servidor.endpoint.empty());
+    for (int mapa : {5, 6, 7}) {
+        const int64_t numero = guardar(mapa, 50);
+        // The last few milliseconds of a second: the service opens the tournament in the next.
+        for (;;) {
+            const auto desde = std::chrono::system_clock::now().time_since_epoch();
+            if (std::chrono::duration_cast<std::chrono::milliseconds>(desde).count() % 1000 >= 995) break;
+            usleep(500);
+        }
+        testing::internal::CaptureStdout();
+        const ResultadoEnvio enviado = enviarFila(tarefa(servidor.endpoint, numero));
+        const std::string consola = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(enviado.desfecho, DesfechoEnvio::Enviada) << "map " << mapa << ": " << consola;
+    }
+    EXPECT_EQ(resultadosGuardados(base), (std::vector<std::pair<int, double>>{{5, 50}, {6, 50}, {7, 50}}));
 }
 
 TEST_F(FilaTorneio, TheServiceShowsThePlayersNameAndRefusesAWrongPassword) {
