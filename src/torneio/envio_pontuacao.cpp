@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,9 @@ struct EnvioPontuacao::Estado {
 };
 
 namespace {
+
+// Seconds the service's clock may run ahead of this one when a tournament has just opened.
+constexpr long long FOLGA_RELOGIO = 60;
 
 std::atomic<int> chamadasVivas{0};
 
@@ -93,9 +97,11 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
         }
     }
 
-    // Map number -> its tournaments, asked once per sending, and the clock when they came: a map's first
-    // use opens its tournament from that moment, so the clock read before asking may be a second short of
-    // it, and the score would be refused and dropped.
+    // Map number -> its tournaments, asked once per sending, and the clock when they came. A map's first
+    // use opens its tournament at the service's present second: read before asking, or on a clock a little
+    // behind the service's (this machine's own coarse clock lags by a few milliseconds), the tournament
+    // would look not yet open and the score be refused and dropped. So one that opened within
+    // FOLGA_RELOGIO counts as open; the service itself judges every score against its dates.
     struct ListaComHora {
         RespostaTorneios lista;
         long long agora = 0;
@@ -126,7 +132,9 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
                 break;  // unreachable: this score and the later ones wait for the next sending
             }
             for (const TorneioListado& t : lista.torneios) {
-                if (pedido.torneio == 0 && torneioAberto(t, agora)) pedido.torneio = t.id;
+                if (pedido.torneio == 0 &&
+                    torneioAberto(t, std::clamp(t.inicio, agora, agora + FOLGA_RELOGIO)))
+                    pedido.torneio = t.id;
                 if (t.id == pedido.torneio) {
                     nomeTorneio = t.nome;
                     break;
