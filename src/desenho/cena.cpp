@@ -349,58 +349,6 @@ void desenharFachadasNodo(Lotes& l, int32_t i, const Material& material, int fat
                          entradas.front().angulo + 2 * PI, entradas.front().largura, fatias);
 }
 
-// The truck's model in a Lotes, placed as Model_3DS::desenharModelo places it: each picture map in its own
-// lot, every solid-colour material in one lot of vertex colours (the colour its 2 x 2 texture holds), so
-// its sixty-odd groups draw in two calls. Its normals are left out: the scene lights it by the ambient tint
-// alone.
-void gravarModelo(Lotes& l, const Model_3DS& m) {
-    if (!m.visivel) return;
-    l.empurrar();
-    l.transladar(m.posicao[0], m.posicao[1], m.posicao[2]);
-    l.rodar(m.rotacao[0], 1, 0, 0);
-    l.rodar(m.rotacao[1], 0, 1, 0);
-    l.rodar(m.rotacao[2], 0, 0, 1);
-    l.escalar(m.escala, m.escala, m.escala);
-    for (const Objecto3DS& o : m.objectos) {
-        // An object edited out of its loaded shape is not drawn rather than read past.
-        if (o.normais.size() != o.vertices.size() || o.coordTextura.size() / 2 != o.vertices.size() / 3)
-            continue;
-        l.empurrar();
-        l.transladar(o.posicao[0], o.posicao[1], o.posicao[2]);
-        l.rodar(o.rotacao[2], 0, 0, 1);
-        l.rodar(o.rotacao[1], 0, 1, 0);
-        l.rodar(o.rotacao[0], 1, 0, 0);
-        for (const GrupoMaterial& g : o.grupos) {
-            const Material3DS* material = g.material >= 0 && g.material < m.numMateriais()
-                                              ? &m.materiais[static_cast<size_t>(g.material)]
-                                              : nullptr;
-            // A material without a picture map shows its colour; one whose picture failed, or none at all,
-            // is drawn untextured in white.
-            const bool mapa =
-                material && !material->ficheiroTextura.empty() && material->textura.textura != 0;
-            const bool cor = material && material->ficheiroTextura.empty() && material->textura.textura != 0;
-            l.material(mapa ? Material{material->textura.textura, Mistura::Nenhuma} : Material{});
-            if (cor)
-                l.cor(material->cor[0] / 255.0f, material->cor[1] / 255.0f, material->cor[2] / 255.0f);
-            else
-                l.cor(1, 1, 1);
-            for (size_t k = 0; k + 2 < g.indices.size(); k += 3) {
-                l.comecar(Primitiva::Poligono);  // a triangle naming no vertex is left out
-                for (size_t v = k; v < k + 3; ++v) {
-                    const size_t i = g.indices[v];
-                    if (i * 3 + 2 >= o.vertices.size()) break;
-                    if (o.texturado) l.coordenada(o.coordTextura[i * 2], o.coordTextura[i * 2 + 1]);
-                    l.vertice(o.vertices[i * 3], o.vertices[i * 3 + 1], o.vertices[i * 3 + 2]);
-                }
-                l.acabar();
-            }
-        }
-        l.repor();
-    }
-    l.repor();
-    l.cor(1, 1, 1);
-}
-
 // Places the truck model on the truck; the caller draws the model.
 void colocarModeloCamiao(const Camiao& t) {
     glTranslated(t.posicao.x, t.posicao.y, t.posicao.z + ELEVACAO_CAMIAO);
@@ -666,7 +614,7 @@ void desenharOpacoTingido(bool compilada, const VistaDoQuadro& q) {
     if (!jogo->viagem.camioes.empty()) {
         glPushMatrix();
         colocarModeloCamiao(*jogo->viagem.camioes[0]);
-        cena.camiao.obter(compilada, [](Lotes& l) { gravarModelo(l, modeloCamiao); }).desenhar();
+        cena.camiao.obter(compilada, [](Lotes& l) { modeloCamiao.gravarModelo(l); }).desenhar();
         glPopMatrix();
     }
     marcarPasso(Passo::Camiao);

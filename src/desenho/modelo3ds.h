@@ -15,6 +15,8 @@
 
 #include "textura.h"
 
+class Lotes;
+
 // Longest name the file format holds (a name is cut to this many characters).
 inline constexpr std::size_t MAXIMO_NOME_3DS = 79;
 
@@ -72,6 +74,10 @@ class Model_3DS {
     // Draws under the current model-view matrix with vertex arrays, one glDrawElements per group. Leaves
     // 2D texturing and the client arrays enabled (the scene switches texturing off after itself).
     void desenharModelo() const;
+    // The same placing, recorded into a batch: each picture map in its own lot, every solid-colour material
+    // in one lot of vertex colours (the colour its 2 x 2 texture holds), so the truck's sixty-odd groups
+    // draw in two calls. Normals are left out: for a view lit by an ambient tint alone.
+    void gravarModelo(Lotes& l) const;
     // Scales every vertex normal to unit length; a zero normal stays zero.
     void normalizarNormais();
 

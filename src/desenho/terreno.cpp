@@ -399,7 +399,6 @@ std::uint64_t assinatura(const Grafo& grafo) {
 // The mesh in buffer objects: the vertex arrays one after another, and the triangles.
 struct MalhaEnviada {
     GLuint vertices = 0, indices = 0;
-    GLsizei quantos = 0;
     bool actual = false;  // holds the mesh last built
 };
 
@@ -450,7 +449,6 @@ void enviarMalha(Nivel& n) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, bytes(malha.indices), bytes(malha.indicesSaias),
                     malha.indicesSaias.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    enviada.quantos = static_cast<GLsizei>(malha.indices.size());
     enviada.actual = true;
 }
 
@@ -501,43 +499,86 @@ void materialAreia(DetalheTerreno detalhe) {
     glBindTexture(GL_TEXTURE_2D, texturas[TEXTURA_AREIA]);
 }
 
-}  // namespace
+// The runs of one level's triangles to draw, as glMultiDrawElements takes them: counts and where each
+// starts, as pointers into the mesh's own arrays (`daMemoria`) or as byte offsets in its element buffer
+// (the grid and the far ring, then the skirts).
+struct Runs {
+    bool daMemoria = false;
+    std::vector<GLsizei> quantos;
+    std::vector<const void*> inicios;
+    const void* fim = nullptr;  // where the last run ends, to join the next to it
 
-void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe) {
+    // `n` indices that stand at `memoria` in the mesh's arrays and at index `noBuffer` in its buffer.
+    void juntar(const std::uint32_t* memoria, size_t noBuffer, size_t n) {
+        if (n == 0) return;
+        const auto onde = [this, memoria, noBuffer](size_t k) {
+            return daMemoria ? static_cast<const void*>(memoria + k)
+                             : reinterpret_cast<const void*>((noBuffer + k) * sizeof(std::uint32_t));
+        };
+        if (!quantos.empty() && onde(0) == fim) {
+            quantos.back() += static_cast<GLsizei>(n);
+        } else {
+            quantos.push_back(static_cast<GLsizei>(n));
+            inicios.push_back(onde(0));
+        }
+        fim = onde(n);
+    }
+};
+
+// Level `detalhe`'s runs, from its buffers (`enviada`, filled first when stale) or from memory, with the
+// sand of that level.
+void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
+    if (runs.quantos.empty()) return;
     Nivel& n = nivel(detalhe);
-    if (!n.feita) return;
-    if (!n.enviada.actual) enviarMalha(n);
+    const MalhaTerreno& m = n.malha;
+    if (enviada && !n.enviada.actual) enviarMalha(n);
     materialAreia(detalhe);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, n.enviada.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, n.enviada.indices);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais(n.malha)));
-    glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas(n.malha)));
-    glDrawElements(GL_TRIANGLES, n.enviada.quantos, GL_UNSIGNED_INT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (enviada) {
+        glBindBuffer(GL_ARRAY_BUFFER, n.enviada.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, n.enviada.indices);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais(m)));
+        glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas(m)));
+    } else {
+        glVertexPointer(3, GL_FLOAT, 0, m.vertices.data());
+        glNormalPointer(GL_FLOAT, 0, m.normais.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, m.coordenadas.data());
+    }
+    glMultiDrawElements(GL_TRIANGLES, runs.quantos.data(), GL_UNSIGNED_INT, runs.inicios.data(),
+                        static_cast<GLsizei>(runs.quantos.size()));
+    if (enviada) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+}  // namespace
+
+namespace {
+
+// The whole grid and far ring as one run.
+void desenharMalhaInteira(DetalheTerreno detalhe, bool enviada) {
+    const MalhaTerreno& m = nivel(detalhe).malha;
+    Runs runs;
+    runs.daMemoria = !enviada;
+    runs.juntar(m.indices.data(), 0, m.indices.size());
+    desenharRuns(detalhe, runs, enviada);
+}
+
+}  // namespace
+
+void desenharMalhaTerrenoEnviada(DetalheTerreno detalhe) {
+    if (nivel(detalhe).feita) desenharMalhaInteira(detalhe, true);
+}
+
 void desenharMalhaTerreno(DetalheTerreno detalhe) {
-    const MalhaTerreno& malha = nivel(detalhe).malha;
-    materialAreia(detalhe);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, malha.vertices.data());
-    glNormalPointer(GL_FLOAT, 0, malha.normais.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, malha.coordenadas.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(malha.indices.size()), GL_UNSIGNED_INT,
-                   malha.indices.data());
-    glPopClientAttrib();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    desenharMalhaInteira(detalhe, false);
 }
 
 bool prepararTerreno(DetalheTerreno detalhe) {
@@ -631,63 +672,6 @@ std::vector<char> blocosPerto(const MalhaTerreno& perto, const MalhaTerreno& lon
     return dentro;
 }
 
-// The runs of one level's triangles to draw, as glMultiDrawElements takes them: counts and where each
-// starts, as pointers into the mesh's own arrays (`daMemoria`) or as byte offsets in its element buffer
-// (the grid and the far ring, then the skirts).
-struct Runs {
-    bool daMemoria = false;
-    std::vector<GLsizei> quantos;
-    std::vector<const void*> inicios;
-    const void* fim = nullptr;  // where the last run ends, to join the next to it
-
-    // `n` indices that stand at `memoria` in the mesh's arrays and at index `noBuffer` in its buffer.
-    void juntar(const std::uint32_t* memoria, size_t noBuffer, size_t n) {
-        if (n == 0) return;
-        const auto onde = [this, memoria, noBuffer](size_t k) {
-            return daMemoria ? static_cast<const void*>(memoria + k)
-                             : reinterpret_cast<const void*>((noBuffer + k) * sizeof(std::uint32_t));
-        };
-        if (!quantos.empty() && onde(0) == fim) {
-            quantos.back() += static_cast<GLsizei>(n);
-        } else {
-            quantos.push_back(static_cast<GLsizei>(n));
-            inicios.push_back(onde(0));
-        }
-        fim = onde(n);
-    }
-};
-
-// Level `detalhe`'s runs, from its buffers (`enviada`) or from memory, with the sand of that level.
-void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
-    if (runs.quantos.empty()) return;
-    Nivel& n = nivel(detalhe);
-    const MalhaTerreno& m = n.malha;
-    materialAreia(detalhe);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (enviada) {
-        glBindBuffer(GL_ARRAY_BUFFER, n.enviada.vertices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, n.enviada.indices);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(inicioNormais(m)));
-        glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(inicioCoordenadas(m)));
-    } else {
-        glVertexPointer(3, GL_FLOAT, 0, m.vertices.data());
-        glNormalPointer(GL_FLOAT, 0, m.normais.data());
-        glTexCoordPointer(2, GL_FLOAT, 0, m.coordenadas.data());
-    }
-    glMultiDrawElements(GL_TRIANGLES, runs.quantos.data(), GL_UNSIGNED_INT, runs.inicios.data(),
-                        static_cast<GLsizei>(runs.quantos.size()));
-    if (enviada) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    glPopClientAttrib();
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
 }  // namespace
 
 void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
@@ -700,10 +684,6 @@ void desenharTerrenoEmBlocos(const double olho[3], bool enviada) {
     if (n != b.blocos || a.bloco.size() != b.bloco.size() || a.saias.size() != b.saias.size() || n <= 0) {
         (enviada ? desenharMalhaTerrenoEnviada : desenharMalhaTerreno)(DetalheTerreno::Perto);
         return;
-    }
-    if (enviada) {
-        if (!perto.enviada.actual) enviarMalha(perto);
-        if (!longe.enviada.actual) enviarMalha(longe);
     }
     const std::vector<char> dentro = blocosPerto(a, b, olho, DISTANCIA_TERRENO_LONGE);
     Runs runsPerto, runsLonge;

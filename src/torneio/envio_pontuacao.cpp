@@ -97,27 +97,18 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
         }
     }
 
-    // Map number -> its tournaments, asked once per sending, and the clock when they came. A map's first
-    // use opens its tournament at the service's present second: read before asking, or on a clock a little
-    // behind the service's (this machine's own coarse clock lags by a few milliseconds), the tournament
-    // would look not yet open and the score be refused and dropped. So one that opened within
-    // FOLGA_RELOGIO counts as open; the service itself judges every score against its dates.
-    struct ListaComHora {
-        RespostaTorneios lista;
-        long long agora = 0;
-    };
-    std::map<int, ListaComHora> listas;
-    auto listaDoMapa = [&](int mapa) -> const ListaComHora& {
+    std::map<int, RespostaTorneios> listas;  // map number -> its tournaments, asked once per sending
+    auto listaDoMapa = [&](int mapa) -> const RespostaTorneios& {
         auto it = listas.find(mapa);
-        if (it == listas.end()) {
-            RespostaTorneios lista = listarTorneios(cliente.get(), tarefa.utilizador, mapa);
-            it =
-                listas
-                    .emplace(mapa, ListaComHora{std::move(lista), static_cast<long long>(std::time(nullptr))})
-                    .first;
-        }
+        if (it == listas.end())
+            it = listas.emplace(mapa, listarTorneios(cliente.get(), tarefa.utilizador, mapa)).first;
         return it->second;
     };
+    // A map's first use opens its tournament at the service's present second, which may be past this
+    // clock: read before asking, and this machine's own coarse clock lags by a few milliseconds besides.
+    // So a tournament that opened within FOLGA_RELOGIO of it counts as open, or the score would be refused
+    // and dropped; the service itself judges every score against its dates.
+    const long long agora = static_cast<long long>(std::time(nullptr));
 
     const FilaLida inicial = lerFila(tarefa.ficheiroFila);
     if (!inicial.aviso.empty()) linhaConsola(inicial.aviso);
@@ -126,7 +117,7 @@ ResultadoEnvio enviarFila(const TarefaFila& tarefa) {
         PedidoPontuacao pedido{p.utilizador, p.mapa, p.torneio, p.pontuacao};
         std::string nomeTorneio;
         if (pedido.torneio == 0 || aguardada) {
-            const auto& [lista, agora] = listaDoMapa(p.mapa);
+            const RespostaTorneios& lista = listaDoMapa(p.mapa);
             if (!lista.sucesso) {
                 if (!lista.relatorioFalha.empty()) std::fputs(lista.relatorioFalha.c_str(), stdout);
                 break;  // unreachable: this score and the later ones wait for the next sending
