@@ -17,6 +17,7 @@
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
+#include "sombreador_terreno.h"
 #include "textura.h"
 
 namespace {
@@ -526,13 +527,18 @@ struct Runs {
 };
 
 // Level `detalhe`'s runs, from its buffers (`enviada`, filled first when stale) or from memory, with the
-// sand of that level.
-void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
+// sand of that level, through the ground's shader programs where the renderer has them: very far, where
+// the grid's triangles are a few pixels across, hazed at the vertices (`nevoeiroNosVertices`).
+void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada, bool nevoeiroNosVertices = false) {
     if (runs.quantos.empty()) return;
     Nivel& n = nivel(detalhe);
     const MalhaTerreno& m = n.malha;
     if (enviada && !n.enviada.actual) enviarMalha(n);
     materialAreia(detalhe);
+    const bool sombreado =
+        usarSombreadorTerreno(detalhe != DetalheTerreno::MuitoLonge ? ProgramaTerreno::Areia
+                              : nevoeiroNosVertices                 ? ProgramaTerreno::CorNevoeiroNosVertices
+                                                                    : ProgramaTerreno::Cor);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -555,6 +561,7 @@ void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     glPopClientAttrib();
+    if (sombreado) largarSombreadorTerreno();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -562,13 +569,17 @@ void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada) {
 
 namespace {
 
-// The whole grid and far ring as one run.
+// The whole grid, then the far ring. Very far, the grid is hazed at its vertices: its triangles are a few
+// pixels across, so a vertex's haze stands for its pixels' within a level or so. The ring's triangles
+// reach to the horizon, where the haze turns whole partway across one: it is hazed per pixel.
 void desenharMalhaInteira(DetalheTerreno detalhe, bool enviada) {
     const MalhaTerreno& m = nivel(detalhe).malha;
-    Runs runs;
-    runs.daMemoria = !enviada;
-    runs.juntar(m.indices.data(), 0, m.indices.size());
-    desenharRuns(detalhe, runs, enviada);
+    Runs grelha, anel;
+    grelha.daMemoria = anel.daMemoria = !enviada;
+    grelha.juntar(m.indices.data(), 0, m.inicioAnel);
+    anel.juntar(m.indices.data() + m.inicioAnel, m.inicioAnel, m.indices.size() - m.inicioAnel);
+    desenharRuns(detalhe, grelha, enviada, detalhe == DetalheTerreno::MuitoLonge);
+    desenharRuns(detalhe, anel, enviada);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
+#include "sombreador_terreno.h"
 #include "terreno.h"
 
 namespace {
@@ -372,6 +373,60 @@ TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
             EXPECT_EQ(buracos, 0u);
         }
         EXPECT_GT(diferentes, 1000u);
+    }
+    reporCamara();
+}
+
+// The ground alone as the game draws it, through its shader programs or the fixed light and fog.
+std::vector<unsigned char> chaoSombreado(bool programas) {
+    sombreadorTerrenoPermitido = programas;
+    const std::vector<unsigned char> cor = sobreMagenta([](const AngulosCeu&) {
+        comecarLuzDoDia();
+        desenharChao();
+        acabarLuzDoDia();
+    });
+    sombreadorTerrenoPermitido = true;
+    return cor;
+}
+
+// The ground's shader programs draw what the fixed light and fog draw, by day and at dusk: from the free
+// camera framing the map (the far level), from much further (very far: the grid hazed at its vertices)
+// and from the chase camera (near and far blocks). Only where the very far grid's haze is blended between
+// its vertices may a pixel stray by two levels; elsewhere a colour is rounded a level apart at most.
+TEST_F(QuadrosConducao, TheGroundsShadersDrawWhatTheFixedLightAndFogDraw) {
+    ASSERT_TRUE(usarSombreadorTerreno(ProgramaTerreno::Areia)) << "the renderer built no ground shaders";
+    largarSombreadorTerreno();
+    ASSERT_TRUE(iniciarMapa("mapas/serra_nublada.txt"));  // hills under a cloudy sky's haze
+    struct Vista {
+        const char* nome;
+        int32_t modo;
+        double distancia;  // of the free camera, world units; 0: as framed
+        int desvioMaximo;  // levels of a colour
+    };
+    for (const int hora : {12, 19}) {
+        jogo->mapa.horaInicial = hora;
+        for (const Vista v : {Vista{"framing", CAMARA_LIVRE, 0, 1}, Vista{"very far", CAMARA_LIVRE, 2500, 2},
+                              Vista{"chase", CAMARA_PERSEGUICAO, 0, 1}}) {
+            SCOPED_TRACE(std::string(v.nome) + " at " + std::to_string(hora) + "h");
+            reporCamara();
+            enquadrarMapa();
+            camara.modo = v.modo;
+            if (v.distancia > 0) {
+                camara.distancia = static_cast<float>(v.distancia);
+                camara.planoLonge = camara.nevoeiroLonge = static_cast<float>(v.distancia + 1000);
+                ASSERT_EQ(detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo)),
+                          DetalheTerreno::MuitoLonge);
+            }
+            const std::vector<unsigned char> fixo = chaoSombreado(false), programas = chaoSombreado(true);
+            size_t longe = 0, chao = 0;  // channels more than the view's allowance apart; ground pixels
+            for (size_t k = 0; k < fixo.size(); ++k)
+                longe += std::abs(fixo[k] - programas[k]) > v.desvioMaximo;
+            for (size_t p = 0; p + 2 < fixo.size(); p += 3)
+                chao += !(fixo[p] == 255 && fixo[p + 1] == 0 && fixo[p + 2] == 255);
+            EXPECT_GT(chao, static_cast<size_t>(L * A / 10)) << "the view shows too little ground to compare";
+            // Else only a texel here and there, where the two work out a pixel's mipmap a hair apart.
+            EXPECT_LE(longe, fixo.size() / 10000);
+        }
     }
     reporCamara();
 }
