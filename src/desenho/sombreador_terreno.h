@@ -1,5 +1,6 @@
 // desenho/sombreador_terreno.h — the ground lit and hazed by small shader programs of its own rather than
-// by OpenGL's fixed lighting and fog, which on the software renderer cost a fifth more per pixel.
+// by OpenGL's fixed lighting and fog, whose programs the software renderer runs dearer per pixel (the
+// fog alone was a fifth of the very far ground's cost).
 //
 // The light is the one luzTerreno sets (light 2, the light model's ambient, the current colour as the
 // material), worked out per vertex as the fixed pipeline works it out; the haze is the frame's linear
