@@ -7,7 +7,8 @@
 //   wall time and the first frame after the map load (with the fresh pages it touched: each one a fault in
 //   the kernel, most of what a first frame costs); beside them, in the same window, an empty frame
 //   (clear and swap) and a frame of the sky alone, and each view's ratio to the sky alone (the figure to
-//   steer by, as absolute times vary between machines). Then a table of the passes of each view (sky,
+//   steer by, as absolute times vary between machines), against frames of the sky drawn between the
+//   view's own. Then a table of the passes of each view (sky,
 //   ground, roads, facades, truck, labels, panels), each waited for to its end. Then it starts the game
 //   itself (a child process) to time the first menu frame from process start, and leaves one game in the
 //   planning view, one on the bay screen and one in the menu for ten seconds each to see what share of a
@@ -75,7 +76,7 @@ struct Medida {
     size_t nodos = 0, ramos = 0;
     double mediana = 0, p95 = 0, parede = 0, primeiro = 0;
     long faltasPrimeiro = 0;          // fresh pages the first frame touched (each a fault in the kernel)
-    double ceu = 0;                   // the sky-only frame's median on the same map, for the ratio
+    double ceu = 0;                   // the sky-only frame's median, drawn between this view's, for the ratio
     std::vector<double> passos = {};  // ms of CPU per pass (Passo order), median over the pass frames
 };
 
@@ -158,13 +159,24 @@ Medida medirVista(const std::string& mapa, Estado estado, int quadros, const std
     m.primeiro = quadro(parede);
     getrusage(RUSAGE_SELF, &depois);
     m.faltasPrimeiro = depois.ru_minflt - antes.ru_minflt;
-    for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadro(parede);
-    std::vector<double> cpu, paredes;
-    for (int i = 0; i < quadros; ++i) {
-        cpu.push_back(quadro(parede));
-        paredes.push_back(parede);
+    for (int i = 0; i < QUADROS_AQUECIMENTO; ++i) quadroCeu(), quadro(parede);
+    // The view's frames come in runs of ten between runs of ten of the sky alone, and the ratio compares
+    // their medians: on a shared machine the speed drifts by a tenth or more within a run, and frames
+    // drawn minutes apart would measure the drift as much as the view. (A frame of one right after one
+    // of the other pays for the caches the other left: in runs, that is one frame in ten, which the
+    // median leaves out.)
+    std::vector<double> cpu, paredes, ceu;
+    constexpr int SERIE = 10;
+    for (int feitos = 0; feitos < quadros; feitos += SERIE) {
+        const int n = std::min(SERIE, quadros - feitos);
+        for (int i = 0; i < n; ++i) ceu.push_back(quadroCeu());
+        for (int i = 0; i < n; ++i) {
+            cpu.push_back(quadro(parede));
+            paredes.push_back(parede);
+        }
     }
     m.mediana = percentil(cpu, 0.5);
+    m.ceu = percentil(ceu, 0.5);
     m.p95 = percentil(cpu, 0.95);
     m.parede = percentil(paredes, 0.5);
 
@@ -242,7 +254,6 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
             continue;
         }
         prepararCeu(*jogo);  // what the game's window loads when a map starts
-        const size_t primeira = medidas.size();
         for (Estado estado : {ESTADO_PLANEAMENTO, ESTADO_CONDUCAO})
             medidas.push_back(medirVista(nomeMapa(caminho), estado, quadros, pastaImagens));
         // The limits, in the planning view of this map (the sky box costs the same from any camera).
@@ -253,7 +264,6 @@ std::vector<Medida> medirMapas(int quadros, const std::string& pastaImagens, con
         Medida ceu{nomeMapa(caminho), "só céu", jogo->mapa.grafo->nodos.size(),
                    jogo->mapa.grafo->ramos.size()};
         ceu.mediana = medianaDe(quadros, quadroCeu);
-        for (size_t k = primeira; k < medidas.size(); ++k) medidas[k].ceu = ceu.mediana;
         vazio.ceu = ceu.ceu = ceu.mediana;
         medidas.push_back(vazio);
         medidas.push_back(ceu);
