@@ -30,6 +30,7 @@
 #include "partida/partida.h"
 #include "passos.h"
 #include "simbolos.h"
+#include "sombreador_cena.h"
 #include "terreno.h"
 #include "texto.h"
 #include "textura.h"
@@ -601,6 +602,7 @@ std::pair<float, float> extremosEtiqueta(const Grafo& grafo, size_t i) {
 void desenharOpacoTingido(bool compilada, const VistaDoQuadro& q) {
     CenaCompilada& cena = cenaCompilada();
     glColor3f(1, 1, 1);
+    const bool programas = usarSombreadorCena();
     cena.pisosEstradas.obter(compilada, gravarPisosEstradas).desenhar();
     for (size_t k = 0; k < q.nodos.size(); ++k) {
         if (q.nodos[k].empty()) continue;
@@ -609,6 +611,7 @@ void desenharOpacoTingido(bool compilada, const VistaDoQuadro& q) {
             .obter(compilada, [fatias](Lotes& l) { gravarPisosNodos(l, fatias); })
             .desenhar(true, Lotes::Grupo::Todos, &q.nodos[k]);
     }
+    if (programas) largarSombreadorCena();
     marcarPasso(Passo::Estradas);
     glColor3f(1, 1, 1);
     if (!jogo->viagem.camioes.empty()) {
@@ -637,8 +640,10 @@ void desenharFachadasTingidas(bool compilada, const VistaDoQuadro& q) {
             &nodos[k]);
     }
     // Every opaque facade before any see-through one, through whose top it may show.
+    const bool programas = usarSombreadorCena();
     for (const Lotes::Grupo grupo : {Lotes::Grupo::Opacos, Lotes::Grupo::Misturados})
         for (const auto& [lotes, partes] : fachadas) desenharFachadasDe(*lotes, q.deLonge, grupo, partes);
+    if (programas) largarSombreadorCena();
     // The windows' own light, whatever the hour, added after dark.
     const float noite = luzActual().noite;
     if (noite > 0.01f && texturaLuzesCasas.textura != 0) {

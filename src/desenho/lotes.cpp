@@ -30,7 +30,14 @@ Lotes::Matriz produto(const Lotes::Matriz& a, const Lotes::Matriz& b) {
     return r;
 }
 
+// The programs the draws put in use, while set.
+ProgramasLotes programasLotes;
+
 }  // namespace
+
+void usarProgramasLotes(ProgramasLotes programas) {
+    programasLotes = programas;
+}
 
 Lotes::Lotes() : pilha_{identidade()} {}
 
@@ -204,6 +211,8 @@ void Lotes::desenharLote(const Lote& l, const Material& material, bool comCores,
     } else {
         glDisable(GL_TEXTURE_2D);
     }
+    if (programasLotes.comImagem != 0)
+        glUseProgram(material.textura != 0 ? programasLotes.comImagem : programasLotes.semImagem);
     if (material.mistura == Mistura::Nenhuma) {
         glDisable(GL_BLEND);
     } else {
@@ -247,6 +256,7 @@ void comArrays(unsigned buffer, bool comCores, Desenho&& desenho) {
     desenho();
     if (buffer != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPopClientAttrib();
+    if (programasLotes.comImagem != 0) glUseProgram(0);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -32,6 +32,14 @@ struct Material {
 
 enum class Primitiva { Quads, Poligono, FaixaQuads };
 
+// Shader programs every Lotes draw puts in use for its textured and its untextured materials while they
+// are set (both 0, as at start: none, the fixed pipeline as the caller set it up). The caller sets them
+// round its draws and clears them after; a draw leaves no program in use.
+struct ProgramasLotes {
+    unsigned comImagem = 0, semImagem = 0;
+};
+void usarProgramasLotes(ProgramasLotes programas);
+
 class Lotes {
   public:
     using Matriz = std::array<double, 16>;  // column-major, as OpenGL keeps it

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "programa_gl.h"
+
 namespace {
 
 // Light 2 over the current colour (ambient and diffuse follow it, as with GL_COLOR_MATERIAL on both),
@@ -39,11 +41,11 @@ void main() {
 const char* const PIXEIS = R"(
 varying float mostra;
 #ifdef AREIA
-uniform sampler2D areia;
+uniform sampler2D imagem;
 #endif
 void main() {
 #ifdef AREIA
-    vec4 cor = texture2D(areia, gl_TexCoord[0].st) * gl_Color;
+    vec4 cor = texture2D(imagem, gl_TexCoord[0].st) * gl_Color;
 #else
     vec4 cor = gl_Color;
 #endif
@@ -68,66 +70,6 @@ const char* cabecalho(ProgramaTerreno p) {
     return "#version 110\n";
 }
 
-std::string registo(GLuint objecto, bool programa) {
-    GLint tamanho = 0;
-    if (programa)
-        glGetProgramiv(objecto, GL_INFO_LOG_LENGTH, &tamanho);
-    else
-        glGetShaderiv(objecto, GL_INFO_LOG_LENGTH, &tamanho);
-    std::string texto(static_cast<size_t>(tamanho > 0 ? tamanho : 1), '\0');
-    if (programa)
-        glGetProgramInfoLog(objecto, tamanho, nullptr, texto.data());
-    else
-        glGetShaderInfoLog(objecto, tamanho, nullptr, texto.data());
-    return texto.c_str();
-}
-
-GLuint compilar(GLenum tipo, const char* cabecalho, const char* fonte, std::string& erro) {
-    const GLuint s = glCreateShader(tipo);
-    if (s == 0) {
-        erro = "no shader object";
-        return 0;
-    }
-    const char* partes[2] = {cabecalho, fonte};
-    glShaderSource(s, 2, partes, nullptr);
-    glCompileShader(s);
-    GLint feito = GL_FALSE;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &feito);
-    if (feito != GL_TRUE) {
-        erro = registo(s, false);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint ligar(ProgramaTerreno programa, std::string& erro) {
-    const GLuint v = compilar(GL_VERTEX_SHADER, cabecalho(programa), VERTICES, erro);
-    if (v == 0) return 0;
-    const GLuint f = compilar(GL_FRAGMENT_SHADER, cabecalho(programa), PIXEIS, erro);
-    if (f == 0) {
-        glDeleteShader(v);
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);  // kept by the program while it lives
-    glDeleteShader(f);
-    GLint feito = GL_FALSE;
-    glGetProgramiv(p, GL_LINK_STATUS, &feito);
-    if (feito != GL_TRUE) {
-        erro = registo(p, true);
-        glDeleteProgram(p);
-        return 0;
-    }
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "areia"), 0);
-    glUseProgram(0);
-    return p;
-}
-
 constexpr size_t NUM_PROGRAMAS = 3;
 struct Programas {
     std::array<GLuint, NUM_PROGRAMAS> nomes{};
@@ -135,17 +77,13 @@ struct Programas {
 };
 Programas programas;
 
-bool temShaders() {
-    const auto* versao = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return versao != nullptr && versao[0] >= '2' && versao[0] <= '9';
-}
-
 void construir() {
     programas.tentado = true;
-    std::string erro = "OpenGL older than 2.0";
-    bool todos = temShaders();
+    std::string erro;
+    bool todos = true;
     for (size_t k = 0; todos && k < NUM_PROGRAMAS; ++k) {
-        programas.nomes[k] = ligar(static_cast<ProgramaTerreno>(k), erro);
+        programas.nomes[k] =
+            construirPrograma(cabecalho(static_cast<ProgramaTerreno>(k)), VERTICES, PIXEIS, erro);
         todos = programas.nomes[k] != 0;
     }
     if (todos) return;
@@ -157,22 +95,13 @@ void construir() {
 
 }  // namespace
 
-bool sombreadorTerrenoPermitido = true;
-
 bool usarSombreadorTerreno(ProgramaTerreno programa) {
-    if (!sombreadorTerrenoPermitido) return false;
+    if (!programasPermitidos) return false;
     // A program name from an earlier context means nothing in this one: build them again.
-    if (programas.tentado && programas.nomes[0] != 0 && !glIsProgram(programas.nomes[0])) programas = {};
+    if (programas.tentado && programas.nomes[0] != 0 && !programaVivo(programas.nomes[0])) programas = {};
     if (!programas.tentado) construir();
     const GLuint p = programas.nomes[static_cast<size_t>(programa)];
-    if (p == 0) return false;
-    const bool nevoeiro = glIsEnabled(GL_FOG);
-    GLint modo = GL_LINEAR;
-    glGetIntegerv(GL_FOG_MODE, &modo);
-    if (nevoeiro && modo != GL_LINEAR) return false;  // the programs know only the scene's linear haze
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "nevoeiro"), nevoeiro ? 1 : 0);
-    return true;
+    return p != 0 && usarComNevoeiro(p);
 }
 
 void largarSombreadorTerreno() {

@@ -14,13 +14,9 @@ enum class ProgramaTerreno {
     CorNevoeiroNosVertices,  // the current colour, hazed at the vertices and blended between them
 };
 
-// Puts the program in use. False when the renderer builds no shader programs (said once on stderr), or
-// the fog is not the linear kind the scene sets: the caller then draws with the fixed lighting and fog as
-// set. Needs the OpenGL context; builds the programs on first use in it.
+// Puts the program in use. False when the renderer builds no shader programs (said once on stderr), they
+// are not allowed (programa_gl.h), or the fog is not the linear kind the scene sets: the caller then draws
+// with the fixed lighting and fog as set. Needs the OpenGL context; builds the programs on first use in it.
 bool usarSombreadorTerreno(ProgramaTerreno programa);
 // Back to the fixed pipeline.
 void largarSombreadorTerreno();
-
-// False: usarSombreadorTerreno always answers false and the ground is drawn by the fixed pipeline, the
-// picture the programs must match (for the tests that compare them).
-extern bool sombreadorTerrenoPermitido;

@@ -30,6 +30,8 @@
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
+#include "programa_gl.h"
+#include "sombreador_cena.h"
 #include "sombreador_terreno.h"
 #include "terreno.h"
 
@@ -377,25 +379,30 @@ TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
     reporCamara();
 }
 
-// The ground alone as the game draws it, through its shader programs or the fixed light and fog.
-std::vector<unsigned char> chaoSombreado(bool programas) {
-    sombreadorTerrenoPermitido = programas;
+// The ground and the city as the game draws them (the sky left out), through their shader programs or the
+// fixed light and fog.
+std::vector<unsigned char> chaoECidade(bool programas) {
+    programasPermitidos = programas;
     const std::vector<unsigned char> cor = sobreMagenta([](const AngulosCeu&) {
         comecarLuzDoDia();
         desenharChao();
+        desenharCena();
         acabarLuzDoDia();
     });
-    sombreadorTerrenoPermitido = true;
+    programasPermitidos = true;
     return cor;
 }
 
-// The ground's shader programs draw what the fixed light and fog draw, by day and at dusk: from the free
-// camera framing the map (the far level), from much further (very far: the grid hazed at its vertices)
-// and from the chase camera (near and far blocks). Only where the very far grid's haze is blended between
-// its vertices may a pixel stray by two levels; elsewhere a colour is rounded a level apart at most.
-TEST_F(QuadrosConducao, TheGroundsShadersDrawWhatTheFixedLightAndFogDraw) {
+// The ground's and the city's shader programs draw what the fixed light and fog draw, by day and at dusk
+// (the city tinted): from the free camera framing the map (the far level), from much further (very far:
+// the grid hazed at its vertices, the facades in their colours) and from the chase camera (near and far
+// blocks). Only where the very far grid's haze is blended between its vertices may a pixel stray by two
+// levels; elsewhere a colour is rounded a level apart at most.
+TEST_F(QuadrosConducao, TheGroundsAndCitysShadersDrawWhatTheFixedLightAndFogDraw) {
     ASSERT_TRUE(usarSombreadorTerreno(ProgramaTerreno::Areia)) << "the renderer built no ground shaders";
     largarSombreadorTerreno();
+    ASSERT_TRUE(usarSombreadorCena()) << "the renderer built no city shaders";
+    largarSombreadorCena();
     ASSERT_TRUE(iniciarMapa("mapas/serra_nublada.txt"));  // hills under a cloudy sky's haze
     struct Vista {
         const char* nome;
@@ -417,13 +424,13 @@ TEST_F(QuadrosConducao, TheGroundsShadersDrawWhatTheFixedLightAndFogDraw) {
                 ASSERT_EQ(detalheTerreno(camara, distanciaMaisPerto(camara, *jogo->mapa.grafo)),
                           DetalheTerreno::MuitoLonge);
             }
-            const std::vector<unsigned char> fixo = chaoSombreado(false), programas = chaoSombreado(true);
-            size_t longe = 0, chao = 0;  // channels more than the view's allowance apart; ground pixels
+            const std::vector<unsigned char> fixo = chaoECidade(false), programas = chaoECidade(true);
+            size_t longe = 0, chao = 0;  // channels more than the view's allowance apart; pixels drawn
             for (size_t k = 0; k < fixo.size(); ++k)
                 longe += std::abs(fixo[k] - programas[k]) > v.desvioMaximo;
             for (size_t p = 0; p + 2 < fixo.size(); p += 3)
                 chao += !(fixo[p] == 255 && fixo[p + 1] == 0 && fixo[p + 2] == 255);
-            EXPECT_GT(chao, static_cast<size_t>(L * A / 10)) << "the view shows too little ground to compare";
+            EXPECT_GT(chao, static_cast<size_t>(L * A / 10)) << "the view shows too little to compare";
             // Else only a texel here and there, where the two work out a pixel's mipmap a hair apart.
             EXPECT_LE(longe, fixo.size() / 10000);
         }

@@ -1,0 +1,22 @@
+// desenho/programa_gl.h — builds the small shader programs that stand in for the fixed pipeline where its
+// own programs cost the software renderer more per pixel (the ground's, the city's).
+#pragma once
+
+#include <string>
+
+// The program from one vertex and one pixel source, each opened by `cabecalho` (the language version and
+// the variant's switches); its sampler `imagem`, if any, on texture unit 0. 0 when the renderer has no
+// shaders (OpenGL older than 2.0) or a source does not build: `erro` then says why.
+unsigned construirPrograma(const char* cabecalho, const char* vertices, const char* pixeis,
+                           std::string& erro);
+
+// Whether a program built in an earlier context is still a program in the current one.
+bool programaVivo(unsigned programa);
+
+// Puts `programa` in use with its `nevoeiro` switch set from the frame's fog. False (and nothing in use)
+// when the fog is on but not the linear kind the scene sets, which the programs do not know.
+bool usarComNevoeiro(unsigned programa);
+
+// False: the ground and the city are drawn by the fixed pipeline, the picture their programs must match
+// (for the tests that compare them).
+extern bool programasPermitidos;
