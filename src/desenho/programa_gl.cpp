@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 namespace {
 
@@ -81,8 +82,12 @@ unsigned construirPrograma(const char* cabecalho, const char* vertices, const ch
     return p;
 }
 
-bool programaVivo(unsigned programa) {
-    return programa != 0 && glIsProgram(programa);
+const void* contextoActual() {
+    return glXGetCurrentContext();
+}
+
+bool programaVivo(unsigned programa, const void* contexto) {
+    return programa != 0 && contexto == contextoActual() && glIsProgram(programa);
 }
 
 bool usarComNevoeiro(unsigned programa) {

@@ -10,8 +10,11 @@
 unsigned construirPrograma(const char* cabecalho, const char* vertices, const char* pixeis,
                            std::string& erro);
 
-// Whether a program built in an earlier context is still a program in the current one.
-bool programaVivo(unsigned programa);
+// Whether `programa`, built in context `contexto` (contextoActual() then), is still a program here: not when
+// the current context is another, or the name no longer names a program.
+bool programaVivo(unsigned programa, const void* contexto);
+// The current OpenGL context, as a mark to keep beside what was built in it.
+const void* contextoActual();
 
 // Puts `programa` in use with its `nevoeiro` switch set from the frame's fog. False (and nothing in use)
 // when the fog is on but not the linear kind the scene sets, which the programs do not know.

@@ -46,12 +46,14 @@ void main() {
 
 struct Programas {
     unsigned comImagem = 0, semImagem = 0;
-    bool tentado = false;  // built, or failed, in this context
+    bool tentado = false;  // built, or failed, in `contexto`
+    const void* contexto = nullptr;
 };
 Programas programas;
 
 void construir() {
     programas.tentado = true;
+    programas.contexto = contextoActual();
     std::string erro;
     programas.comImagem = construirPrograma("#version 110\n#define IMAGEM\n", VERTICES, PIXEIS, erro);
     programas.semImagem =
@@ -68,7 +70,9 @@ void construir() {
 bool usarSombreadorCena() {
     if (!programasPermitidos) return false;
     // A program name from an earlier context means nothing in this one: build them again.
-    if (programas.tentado && programas.comImagem != 0 && !programaVivo(programas.comImagem)) programas = {};
+    if (programas.tentado && programas.comImagem != 0 &&
+        !programaVivo(programas.comImagem, programas.contexto))
+        programas = {};
     if (!programas.tentado) construir();
     if (programas.comImagem == 0) return false;
     // Each takes the frame's fog switch now; the Lotes draws then only pick one per material.

@@ -73,12 +73,14 @@ const char* cabecalho(ProgramaTerreno p) {
 constexpr size_t NUM_PROGRAMAS = 3;
 struct Programas {
     std::array<GLuint, NUM_PROGRAMAS> nomes{};
-    bool tentado = false;  // built, or failed, in this context
+    bool tentado = false;  // built, or failed, in `contexto`
+    const void* contexto = nullptr;
 };
 Programas programas;
 
 void construir() {
     programas.tentado = true;
+    programas.contexto = contextoActual();
     std::string erro;
     bool todos = true;
     for (size_t k = 0; todos && k < NUM_PROGRAMAS; ++k) {
@@ -98,7 +100,8 @@ void construir() {
 bool usarSombreadorTerreno(ProgramaTerreno programa) {
     if (!programasPermitidos) return false;
     // A program name from an earlier context means nothing in this one: build them again.
-    if (programas.tentado && programas.nomes[0] != 0 && !programaVivo(programas.nomes[0])) programas = {};
+    if (programas.tentado && programas.nomes[0] != 0 && !programaVivo(programas.nomes[0], programas.contexto))
+        programas = {};
     if (!programas.tentado) construir();
     const GLuint p = programas.nomes[static_cast<size_t>(programa)];
     return p != 0 && usarComNevoeiro(p);
