@@ -30,7 +30,7 @@
 #include "partida/partida.h"
 #include "passos.h"
 #include "simbolos.h"
-#include "sombreador_cena.h"
+#include "sombreadores.h"
 #include "terreno.h"
 #include "texto.h"
 #include "textura.h"

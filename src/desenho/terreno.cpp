@@ -17,7 +17,7 @@
 #include "luz_do_dia.h"
 #include "mundo/mundo.h"
 #include "partida/partida.h"
-#include "sombreador_terreno.h"
+#include "sombreadores.h"
 #include "textura.h"
 
 namespace {

@@ -31,8 +31,7 @@
 #include "mundo/mundo.h"
 #include "partida/partida.h"
 #include "programa_gl.h"
-#include "sombreador_cena.h"
-#include "sombreador_terreno.h"
+#include "sombreadores.h"
 #include "terreno.h"
 
 namespace {
