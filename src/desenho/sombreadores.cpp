@@ -68,6 +68,9 @@ void main() {
 // Every program, the ground's first in ProgramaTerreno's order, by its first lines: the language version
 // and the variant's switches.
 enum Programa : size_t { AREIA, COR, COR_NEVOEIRO_NOS_VERTICES, CENA_IMAGEM, CENA_COR, NUM_PROGRAMAS };
+static_assert(static_cast<size_t>(ProgramaTerreno::Areia) == AREIA &&
+              static_cast<size_t>(ProgramaTerreno::Cor) == COR &&
+              static_cast<size_t>(ProgramaTerreno::CorNevoeiroNosVertices) == COR_NEVOEIRO_NOS_VERTICES);
 constexpr std::array<const char*, NUM_PROGRAMAS> CABECALHOS = {
     "#version 110\n#define IMAGEM\n",
     "#version 110\n",
