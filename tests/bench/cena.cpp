@@ -8,12 +8,12 @@
 //   the kernel, most of what a first frame costs); beside them, in the same window, an empty frame
 //   (clear and swap) and a frame of the sky alone, and each view's ratio to the sky alone (the figure to
 //   steer by, as absolute times vary between machines), against frames of the sky drawn between the
-//   view's own. Then a table of the passes of each view (sky,
-//   ground, roads, facades, truck, labels, panels), each waited for to its end. Then it starts the game
-//   itself (a child process) to time the first menu frame from process start, and leaves one game in the
-//   planning view, one on the bay screen and one in the menu for ten seconds each to see what share of a
-//   core they use. With --imagens it writes each view as PPM at noon and at 23:00, with the labels at a
-//   fixed angle, for comparing frames across changes. With --so-arranque N it only times N start-ups.
+//   view's own. Then a table of the passes of each view (sky, ground, roads, facades, truck, labels,
+//   panels), each waited for to its end. Then it starts the game itself (a child process) to time the
+//   first menu frame from process start, and leaves one game in the planning view, one on the bay screen
+//   and one in the menu for ten seconds each to see what share of a core they use. With --imagens it writes
+//   each view as PPM at noon and at 23:00, with the labels at a fixed angle, for comparing frames across
+//   changes. With --so-arranque N it only times N start-ups.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <fcntl.h>
