@@ -461,7 +461,7 @@ class LotesCompilados {
 // The compiled scene: the roads' pavement and facades; the junctions' discs and facades at every level of
 // detail of their circles, recorded when a frame first needs it, a part per junction, so that each frame
 // draws each junction at its own level (the windows' lights draw over the same geometry); one list per
-// label's contents, and the truck's meshes. It lives for the run (never destroyed, like the textures).
+// label's contents, and the truck's batch. It lives for the run (never destroyed, like the textures).
 struct CenaCompilada {
     LotesCompilados camiao;
     LotesCompilados pisosEstradas, fachadasEstradas;
@@ -548,7 +548,7 @@ struct Assinatura {
     bool fonte = false;
     std::array<unsigned, 16> modelo{};  // the first materials' textures
     std::array<float, 7> transformacao{};
-    bool visivel = true, iluminado = true;
+    bool visivel = true;
     bool operator==(const Assinatura&) const = default;
 };
 
@@ -564,7 +564,6 @@ Assinatura assinaturaActual() {
                        modeloCamiao.rotacao[0], modeloCamiao.rotacao[1], modeloCamiao.rotacao[2],
                        modeloCamiao.escala};
     a.visivel = modeloCamiao.visivel;
-    a.iluminado = modeloCamiao.iluminado;
     return a;
 }
 
@@ -808,7 +807,6 @@ void carregarRecursosCena() {
     carregarTexturasCena();
     modeloCamiao.carregarModelo("models/BLITZ_L.3DS");
     modeloCamiao.rotacao[1] = 90;
-    modeloCamiao.iluminado = true;
     texturaLuzesCasas.carregarTga("images/houses1_lights.tga");
 }
 

@@ -39,43 +39,9 @@ void Model_3DS::carregarTexturas() {
 }
 
 void Model_3DS::desenharModelo() const {
-    if (!visivel) return;
-    glPushMatrix();
-    glTranslatef(posicao[0], posicao[1], posicao[2]);
-    glRotatef(rotacao[0], 1, 0, 0);
-    glRotatef(rotacao[1], 0, 1, 0);
-    glRotatef(rotacao[2], 0, 0, 1);
-    glScalef(escala, escala, escala);
-    for (const auto& objecto : objectos) {
-        if (!emFormaDeCarga(objecto)) continue;
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, objecto.vertices.data());
-        if (iluminado) {
-            glEnableClientState(GL_NORMAL_ARRAY);
-            glNormalPointer(GL_FLOAT, 0, objecto.normais.data());
-        }
-        if (objecto.texturado) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, objecto.coordTextura.data());
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-        for (const auto& grupo : objecto.grupos) {
-            if (grupo.indices.empty()) continue;
-            // A group whose material the file never defined draws untextured.
-            const bool comMaterial = grupo.material >= 0 && grupo.material < numMateriais();
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, comMaterial ? materiais[grupo.material].textura.textura : 0);
-            glPushMatrix();
-            glTranslatef(objecto.posicao[0], objecto.posicao[1], objecto.posicao[2]);
-            glRotatef(objecto.rotacao[2], 0, 0, 1);
-            glRotatef(objecto.rotacao[1], 0, 1, 0);
-            glRotatef(objecto.rotacao[0], 1, 0, 0);
-            glDrawElements(GL_TRIANGLES, grupo.numIndices(), GL_UNSIGNED_SHORT, grupo.indices.data());
-            glPopMatrix();
-        }
-    }
-    glPopMatrix();
+    Lotes lotes;
+    gravarModelo(lotes);
+    lotes.desenhar();
 }
 
 void Model_3DS::gravarModelo(Lotes& l) const {

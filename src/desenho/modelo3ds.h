@@ -71,13 +71,13 @@ class Model_3DS {
     // Makes every material's texture: its map through GLTexture::carregar, else its solid colour.
     void carregarTexturas();
 
-    // Draws under the current model-view matrix with vertex arrays, one glDrawElements per group. Leaves
-    // 2D texturing and the client arrays enabled (the scene switches texturing off after itself).
-    void desenharModelo() const;
-    // The same placing, recorded into a batch: each picture map in its own lot, every solid-colour material
+    // Records the model, placed, into a batch: each picture map in its own lot, every solid-colour material
     // in one lot of vertex colours (the colour its 2 x 2 texture holds), so the truck's sixty-odd groups
-    // draw in two calls. Normals are left out: for a view lit by an ambient tint alone.
+    // draw in two calls. Normals are left out: the scene lights the truck by its ambient tint alone.
     void gravarModelo(Lotes& l) const;
+    // Records it and draws the batch at once, under the current model-view matrix (Lotes::desenhar's state
+    // after).
+    void desenharModelo() const;
     // Scales every vertex normal to unit length; a zero normal stays zero.
     void normalizarNormais();
 
@@ -93,7 +93,6 @@ class Model_3DS {
     std::array<float, 3> posicao{};      // applied before drawing
     std::array<float, 3> rotacao{};      // degrees about x, then y, then z
     float escala = 1;
-    bool iluminado = true;  // send the normals
     bool visivel = true;
     std::string problema;  // first problem of the last load; empty when the file was sound
 };

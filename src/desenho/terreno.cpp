@@ -565,10 +565,6 @@ void desenharRuns(DetalheTerreno detalhe, const Runs& runs, bool enviada, bool n
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The whole grid, then the far ring. Very far, the grid is hazed at its vertices: its triangles are a few
 // pixels across, so a vertex's haze stands for its pixels' within a level or so. The ring's triangles
 // reach to the horizon, where the haze turns whole partway across one: it is hazed per pixel.
