@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -45,6 +46,16 @@ void PrintTo(TipoBase tipo, std::ostream* saida) {
 
 std::string nomeTipoBase(const ::testing::TestParamInfo<TipoBase>& info) {
     return info.param == TipoBase::sqlite ? "sqlite" : "postgres";
+}
+
+void esperarFimDoSegundo(int milissegundos) {
+    for (;;) {
+        const auto desde = std::chrono::system_clock::now().time_since_epoch();
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(desde).count() % 1000 >=
+            1000 - milissegundos)
+            return;
+        usleep(200);
+    }
 }
 
 std::string semPostgres() {

@@ -42,6 +42,10 @@ class BaseTeste {
     std::string destino_, nome_;
 };
 
+// Returns in the last few milliseconds of a wall-clock second, so that what the caller does next (a
+// tournament opened "now", a score judged by its date) straddles the turn of the second.
+void esperarFimDoSegundo(int milissegundos = 5);
+
 // Skips the current test when it runs on PostgreSQL and no server is named.
 #define SALTAR_SEM_POSTGRES(tipo)                                                                  \
     do {                                                                                           \

@@ -255,6 +255,16 @@ TEST_P(BaseTorneioTest, SubmissionsArrivingAtOnceAreAllRecordedOnce) {
     EXPECT_EQ(r.back().posicao, abaixo + 1);
 }
 
+// A map's first use at the turn of a second opens a tournament from the next second; the caller asking for
+// the map's open tournament still gets it rather than none.
+TEST_P(BaseTorneioTest, AMapsFirstUseAsTheClockTurnsFindsItsNewTournamentOpen) {
+    auto base = abrirBase(armazem->destino());
+    for (int mapa : {11, 12, 13, 14, 15}) {
+        esperarFimDoSegundo(1);
+        EXPECT_NE(base->torneioAbertoDoMapa(mapa), 0) << "map " << mapa;
+    }
+}
+
 // Several processes (here, several openers) starting on a fresh store at once all set it up or find it set
 // up; none fails and the seeds are there once.
 TEST_P(BaseTorneioTest, OpenersStartingAtOnceAllSucceed) {

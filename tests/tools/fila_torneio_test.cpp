@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base_sqlite.h"
+#include "base_teste.h"
 #include "base_torneio.h"
 #include "pasta_temporaria.h"
 #include "servidor_processo.h"
@@ -160,12 +160,7 @@ TEST_F(FilaTorneio, AScoreSentAsTheClockTurnsFindsItsMapsNewTournamentOpen) {
     ASSERT_FALSE(servidor.endpoint.empty());
     for (int mapa : {5, 6, 7}) {
         const int64_t numero = guardar(mapa, 50);
-        // The last few milliseconds of a second: the service opens the tournament in the next.
-        for (;;) {
-            const auto desde = std::chrono::system_clock::now().time_since_epoch();
-            if (std::chrono::duration_cast<std::chrono::milliseconds>(desde).count() % 1000 >= 995) break;
-            usleep(500);
-        }
+        esperarFimDoSegundo();  // the service opens the tournament in the next second
         testing::internal::CaptureStdout();
         const ResultadoEnvio enviado = enviarFila(tarefa(servidor.endpoint, numero));
         const std::string consola = testing::internal::GetCapturedStdout();

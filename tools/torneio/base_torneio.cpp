@@ -170,8 +170,11 @@ std::vector<LinhaClassificacao> BaseTorneio::classificacao(int mapa, int torneio
 }
 
 int BaseTorneio::torneioAbertoDoMapa(int mapa) {
+    // The list first: on the map's first use it opens the tournament from the store's present second, which
+    // may already be the next one; a clock read before it would find that tournament not yet begun.
+    const std::vector<TorneioGuardado> doMapa = torneios(mapa);
     const int64_t agora = segundosAgora();
-    for (const TorneioGuardado& t : torneios(mapa))
+    for (const TorneioGuardado& t : doMapa)
         if (!t.fechado && t.inicio <= agora && agora < t.fim) return t.id;
     return 0;
 }
