@@ -346,13 +346,23 @@ MalhaTerreno construirTerreno(const Grafo& grafo, DetalheTerreno detalhe, Amostr
         m.indices.insert(m.indices.end(), {b0, f0, f1, b0, f1, b1});
     }
 
-    // The skirts: along each block edge, every vertex on it joined to a copy FUNDO_SAIA below. An edge a
-    // cell bigger than a block crosses gets one too, never drawn: the blocks on its two sides are always
-    // drawn at one level.
+    // The skirts: along each block edge, every vertex on it joined to a copy FUNDO_SAIA below. A block's
+    // corner need not be a vertex (the side of a cell bigger than a block runs straight past it), so each
+    // skirt reaches out along its line to the nearest vertex on either side: it then hangs from the mesh's
+    // own edges over the whole block edge. An edge a cell bigger than a block crosses gets one too, never
+    // drawn: the blocks on its two sides are always drawn at one level.
     const auto saia = [&](int i0, int j0, int di, int dj) {
         const auto primeiro = static_cast<std::uint32_t>(m.indicesSaias.size());
+        const auto naGrelha = [lado](int i, int j) { return i >= 0 && j >= 0 && i <= lado && j <= lado; };
+        int inicio = 0, fim = passosBloco;
+        while (!arvore.canto(i0 + inicio * di, j0 + inicio * dj) &&
+               naGrelha(i0 + (inicio - 1) * di, j0 + (inicio - 1) * dj))
+            --inicio;
+        while (!arvore.canto(i0 + fim * di, j0 + fim * dj) &&
+               naGrelha(i0 + (fim + 1) * di, j0 + (fim + 1) * dj))
+            ++fim;
         std::uint32_t cimaAntes = UINT32_MAX, baixoAntes = UINT32_MAX;
-        for (int p = 0; p <= passosBloco; ++p) {
+        for (int p = inicio; p <= fim; ++p) {
             const int i = i0 + p * di, j = j0 + p * dj;
             if (!arvore.canto(i, j)) continue;
             const std::uint32_t cima = numero[arvore.indice(i, j)];

@@ -338,41 +338,50 @@ std::vector<unsigned char> soChao(bool blocos) {
     });
 }
 
-// From the camera orbiting the truck low over hilly and big maps, all round: the ground in near and far
-// blocks leaves no pixel empty under ground in its column where the near level alone shows ground (no gap
-// opens where blocks of the two levels meet), and it is not the near level alone (the far blocks are drawn).
+// From the camera orbiting the truck low over hilly and big maps, all round, the truck at its start and at
+// junctions across the map (so that blocks of the two levels meet in every way, big open cells among them):
+// the ground in near and far blocks leaves no pixel empty under ground in its column where the near level
+// alone shows ground (no gap opens where blocks of the two levels meet), and it is not the near level alone
+// (the far blocks are drawn).
 TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
     for (const char* mapa : {"colinas.txt", "serra_nublada.txt", "cidade_grande.txt"}) {
         SCOPED_TRACE(mapa);
         ASSERT_TRUE(iniciarMapa(std::string("mapas/") + mapa));
+        ASSERT_FALSE(jogo->viagem.camioes.empty());
+        const Grafo& g = *jogo->mapa.grafo;
+        std::vector<Vec3> lugares = {jogo->viagem.camioes[0]->posicao};
+        for (size_t i = 0; i < g.nodos.size(); i += std::max<size_t>(1, g.nodos.size() / 6))
+            lugares.push_back({g.nodos[i]->posX, g.nodos[i]->posY, g.nodos[i]->posZ});
         size_t diferentes = 0;  // pixels, all round
-        for (int k = 0; k < 8; ++k) {
-            SCOPED_TRACE(k * 45);
-            reporCamara();
-            camara.modo = CAMARA_CAMIAO;
-            camara.distancia = 40;
-            camara.elevacao = 0.25;
-            camara.azimute = k * std::numbers::pi / 4;
-            const std::vector<unsigned char> so = soChao(false), emBlocos = soChao(true);
-            // A gap: ground missing below ground in the same column, where the near level alone shows it.
-            // (The far level's skyline may lie a pixel lower, showing what is behind: that is no gap.)
-            const auto magenta = [](const std::vector<unsigned char>& cor, size_t p) {
-                return cor[p * 3] == 255 && cor[p * 3 + 1] == 0 && cor[p * 3 + 2] == 255;
-            };
-            size_t buracos = 0;
-            for (int x = 0; x < L; ++x) {
-                bool chaoAcima = false;
-                for (int y = A - 1; y >= 0; --y) {
-                    const size_t p = static_cast<size_t>(y) * L + static_cast<size_t>(x);
-                    diferentes += !std::equal(&so[p * 3], &so[p * 3 + 3], &emBlocos[p * 3]);
-                    if (!magenta(emBlocos, p))
-                        chaoAcima = true;
-                    else
-                        buracos += chaoAcima && !magenta(so, p);
+        for (size_t lugar = 0; lugar < lugares.size(); ++lugar)
+            for (int k = 0; k < 8; ++k) {
+                SCOPED_TRACE(testing::Message() << "place " << lugar << ", " << k * 45 << " degrees");
+                jogo->viagem.camioes[0]->posicao = lugares[lugar];
+                reporCamara();
+                camara.modo = CAMARA_CAMIAO;
+                camara.distancia = 40;
+                camara.elevacao = 0.25;
+                camara.azimute = k * std::numbers::pi / 4;
+                const std::vector<unsigned char> so = soChao(false), emBlocos = soChao(true);
+                // A gap: ground missing below ground in the same column, where the near level alone shows it.
+                // (The far level's skyline may lie a pixel lower, showing what is behind: that is no gap.)
+                const auto magenta = [](const std::vector<unsigned char>& cor, size_t p) {
+                    return cor[p * 3] == 255 && cor[p * 3 + 1] == 0 && cor[p * 3 + 2] == 255;
+                };
+                size_t buracos = 0;
+                for (int x = 0; x < L; ++x) {
+                    bool chaoAcima = false;
+                    for (int y = A - 1; y >= 0; --y) {
+                        const size_t p = static_cast<size_t>(y) * L + static_cast<size_t>(x);
+                        diferentes += !std::equal(&so[p * 3], &so[p * 3 + 3], &emBlocos[p * 3]);
+                        if (!magenta(emBlocos, p))
+                            chaoAcima = true;
+                        else
+                            buracos += chaoAcima && !magenta(so, p);
+                    }
                 }
+                EXPECT_EQ(buracos, 0u);
             }
-            EXPECT_EQ(buracos, 0u);
-        }
         EXPECT_GT(diferentes, 1000u);
     }
     reporCamara();
