@@ -75,8 +75,8 @@ TEST_P(BaseTorneioTest, RankingsFromCountsMatchThePlainRankingOfEveryRow) {
     auto base = abrirBase(armazem->destino());
     std::map<int, std::string> nomes{{1, "Jogador"}};
     for (int u = 2; u <= 5; ++u) {
-        ASSERT_TRUE(base->adicionarJogador(u, "J" + std::to_string(u), md5Hex("x")));
-        nomes[u] = "J" + std::to_string(u);
+        nomes[u] = std::string("J").append(std::to_string(u));  // `"J" + to_string` trips GCC 12's -Wrestrict
+        ASSERT_TRUE(base->adicionarJogador(u, nomes[u], md5Hex("x")));
     }
     const int fechado = base->criarTorneio("Fechado", 2, 0, 4102444800, true);
     std::vector<Linha> linhas;
