@@ -76,9 +76,6 @@ unsigned construirPrograma(const char* cabecalho, const char* vertices, const ch
         glDeleteProgram(p);
         return 0;
     }
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "imagem"), 0);
-    glUseProgram(0);
     return p;
 }
 

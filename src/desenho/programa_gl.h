@@ -5,8 +5,8 @@
 #include <string>
 
 // The program from one vertex and one pixel source, each opened by `cabecalho` (the language version and
-// the variant's switches); its sampler `imagem`, if any, on texture unit 0. 0 when the renderer has no
-// shaders (OpenGL older than 2.0) or a source does not build: `erro` then says why.
+// the variant's switches); its sampler `imagem`, if any, reads texture unit 0 (a sampler starts there). 0
+// when the renderer has no shaders (OpenGL older than 2.0) or a source does not build: `erro` then says why.
 unsigned construirPrograma(const char* cabecalho, const char* vertices, const char* pixeis,
                            std::string& erro);
 

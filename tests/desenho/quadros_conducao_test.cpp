@@ -265,6 +265,11 @@ std::vector<unsigned char> sobreMagenta(Desenho&& desenho) {
     return cor;
 }
 
+// Whether pixel `p` of a picture from sobreMagenta was left as cleared: nothing drawn there.
+bool vazio(const std::vector<unsigned char>& cor, size_t p) {
+    return cor[p * 3] == 255 && cor[p * 3 + 1] == 0 && cor[p * 3 + 2] == 255;
+}
+
 // The ground, then the sky as the game draws them, with the sky cut below the dip the ground covers
 // (`cortado`) or whole; `soCeu` leaves the ground out.
 std::vector<unsigned char> chaoECeu(bool cortado, bool soCeu = false) {
@@ -312,8 +317,7 @@ TEST_F(QuadrosConducao, TheSkyLeftOutBelowTheGroundChangesNoPixel) {
             ASSERT_TRUE(std::isfinite(dip));
             const std::vector<unsigned char> ceu = chaoECeu(true, true);
             size_t vazios = 0;
-            for (size_t k = 0; k + 2 < ceu.size(); k += 3)
-                vazios += ceu[k] == 255 && ceu[k + 1] == 0 && ceu[k + 2] == 255;
+            for (size_t p = 0; p < ceu.size() / 3; ++p) vazios += vazio(ceu, p);
             EXPECT_GT(vazios, static_cast<size_t>(L * A / 20)) << "the sky was not cut at " << dip << " rad";
         }
     }
@@ -365,19 +369,16 @@ TEST_F(QuadrosConducao, NearAndFarBlocksOfTheGroundMeetWithoutAGap) {
                 const std::vector<unsigned char> so = soChao(false), emBlocos = soChao(true);
                 // A gap: ground missing below ground in the same column, where the near level alone shows it.
                 // (The far level's skyline may lie a pixel lower, showing what is behind: that is no gap.)
-                const auto magenta = [](const std::vector<unsigned char>& cor, size_t p) {
-                    return cor[p * 3] == 255 && cor[p * 3 + 1] == 0 && cor[p * 3 + 2] == 255;
-                };
                 size_t buracos = 0;
                 for (int x = 0; x < L; ++x) {
                     bool chaoAcima = false;
                     for (int y = A - 1; y >= 0; --y) {
                         const size_t p = static_cast<size_t>(y) * L + static_cast<size_t>(x);
                         diferentes += !std::equal(&so[p * 3], &so[p * 3 + 3], &emBlocos[p * 3]);
-                        if (!magenta(emBlocos, p))
+                        if (!vazio(emBlocos, p))
                             chaoAcima = true;
                         else
-                            buracos += chaoAcima && !magenta(so, p);
+                            buracos += chaoAcima && !vazio(so, p);
                     }
                 }
                 EXPECT_EQ(buracos, 0u);
@@ -436,8 +437,7 @@ TEST_F(QuadrosConducao, TheGroundsAndCitysShadersDrawWhatTheFixedLightAndFogDraw
             size_t longe = 0, chao = 0;  // channels more than the view's allowance apart; pixels drawn
             for (size_t k = 0; k < fixo.size(); ++k)
                 longe += std::abs(fixo[k] - programas[k]) > v.desvioMaximo;
-            for (size_t p = 0; p + 2 < fixo.size(); p += 3)
-                chao += !(fixo[p] == 255 && fixo[p + 1] == 0 && fixo[p + 2] == 255);
+            for (size_t p = 0; p < fixo.size() / 3; ++p) chao += !vazio(fixo, p);
             EXPECT_GT(chao, static_cast<size_t>(L * A / 10)) << "the view shows too little to compare";
             // Else only a texel here and there, where the two work out a pixel's mipmap a hair apart.
             EXPECT_LE(longe, fixo.size() / 10000);
